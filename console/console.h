@@ -1,0 +1,129 @@
+#pragma once
+// The console services every program calls: screen output, number and key
+// input, the F10 event, tunes, the clock, the random source and the command
+// interpreter. Everything goes through the platform seam.
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/platform.h"
+#include "console/random.h"
+#include "console/screen.h"
+#include "console/tune.h"
+
+namespace console {
+
+// Thrown by the run-again box on Yes; caught at the program's restart point.
+// Unwinding releases the run's tables and closes a file left open by a load.
+struct Restart {};
+
+// Thrown to end the program; the status is the process exit status.
+struct ProgramEnd {
+  int status = 0;
+};
+
+// An unrecoverable error: ends the program through the fatal error report.
+// The address identifies the failing step (high and low word of XXXX:XXXX).
+struct FatalError {
+  std::string message;
+  std::uint32_t address = 0;
+};
+[[noreturn]] void raise_fatal(std::string_view message, std::uint32_t address);
+
+class Console {
+ public:
+  Console(Platform& platform, std::string program_name);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  const std::string& program_name() const { return program_name_; }
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  bool interactive() const { return platform_.interactive; }
+
+  // --- screen output (text in code page 437) ---
+  void clear_screen();
+  void locate(int row, int column);
+  void locate_column(int column);
+  void set_colours(int foreground, int background);
+  void print(std::string_view text);
+  void print_line(std::string_view text = {});
+  void print_integer(long value);
+  void print_real(double value);
+  void end_line();
+  // Draw the screen on the terminal now.
+  void refresh();
+
+  // --- keyboard ---
+  // "? ", an edited line up to Enter, a line end; asks again on a bad entry.
+  std::int16_t read_integer();
+  float read_single();
+  // One keystroke: a character, or an extended key (KeyEvent kinds left to
+  // other_extended). F10, Ctrl-Break and Ctrl-P are never returned.
+  KeyEvent read_key();
+  void discard_keys();
+
+  // --- the F10 event ---
+  // Names the handler and enables the event. A held F10 acts at once.
+  void enable_f10(std::function<void()> handler);
+  void disable_f10();
+  // A step boundary: cheap; looks at the keyboard now and then and runs the
+  // F10 handler when the event is pending.
+  void poll() {
+    if (--poll_countdown_ <= 0) poll_slowly();
+  }
+  std::uint64_t poll_count() const { return polls_; }
+
+  // --- sound, clock, random source, command interpreter ---
+  void play(std::string_view music);
+  float time_of_day();
+  std::string date();
+  RandomSource& random() { return random_; }
+  void shell();
+
+  // Ends the program, the screen left as it is.
+  [[noreturn]] void end(int status = 0);
+  // Wait for the given time while still taking in keyboard events.
+  void pause(std::chrono::milliseconds duration);
+
+ private:
+  void poll_slowly();
+  void take_keyboard_events(std::chrono::milliseconds timeout);
+  void take_event(const KeyEvent& event);
+  void check_f10();
+  void check_break();
+  [[noreturn]] void do_break();
+  std::string read_line();
+  void toggle_printer_echo();
+  void echo_to_printer(std::string_view text);
+  void echo_line_end();
+  void render(bool now);
+
+  Platform& platform_;
+  std::string program_name_;
+  Screen screen_;
+  RandomSource random_;
+  TuneState tune_state_;
+
+  std::deque<KeyEvent> type_ahead_;
+  std::function<void()> f10_handler_;
+  bool f10_enabled_ = false;
+  bool f10_suspended_ = false;
+  bool f10_pending_ = false;
+  bool break_pending_ = false;
+  bool printer_echo_ = false;
+  bool cursor_visible_ = false;
+
+  int poll_countdown_ = 1;
+  std::uint64_t polls_ = 0;
+  std::chrono::steady_clock::time_point last_keyboard_look_{};
+  std::chrono::steady_clock::time_point last_render_{};
+  std::uint64_t rendered_version_ = ~std::uint64_t{0};
+};
+
+}  // namespace console

@@ -1,0 +1,15 @@
+#pragma once
+// Code page 437 as Unicode, for the terminal and the printer.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+char32_t cp437_to_unicode(std::uint8_t glyph);
+// The UTF-8 form of one glyph, and of a whole code page 437 text.
+std::string cp437_to_utf8(std::uint8_t glyph);
+std::string cp437_to_utf8(std::string_view text);
+
+}  // namespace console

@@ -1,0 +1,14 @@
+#pragma once
+// How numbers print: a sign place (blank or "-"), the digits, one blank.
+
+#include <cstdint>
+#include <string>
+
+namespace console {
+
+std::string format_integer(long value);
+// A double with at most 16 significant digits: plain when 16 digits suffice,
+// else one digit, point, further digits, "D", sign and the exponent.
+std::string format_real(double value);
+
+}  // namespace console

@@ -1,0 +1,120 @@
+#pragma once
+// The platform seam: everything the console needs from the machine. The real
+// side (console/real) talks to ncurses, ALSA, the system clock, $SHELL and
+// lp; the test side (console/testing) records and scripts.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/screen.h"
+#include "console/tune.h"
+
+namespace console {
+
+// One keyboard event. Characters come as their code (Enter is 13, Esc 27,
+// Backspace 8); F10, Ctrl-Break and Ctrl-PrtSc are events of their own and
+// never reach the program as keys.
+struct KeyEvent {
+  enum class Kind {
+    character,
+    f10,
+    ctrl_break,     // Ctrl-C in the raw terminal
+    printer_echo,   // Ctrl-P, the switch of printer echo
+    left, right, home, end, delete_key,
+    other_extended,  // any other function or cursor key
+    resize,          // the terminal changed size; redraw
+    hangup,          // the terminal is gone or a termination signal came
+  };
+  Kind kind = Kind::character;
+  std::uint8_t code = 0;  // the character, or the scan code of an extended key
+
+  static KeyEvent character(std::uint8_t c) { return {Kind::character, c}; }
+  static KeyEvent of(Kind kind, std::uint8_t code = 0) { return {kind, code}; }
+  bool operator==(const KeyEvent&) const = default;
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Mirror the screen model: draw what changed since the last call.
+  virtual void render(Screen& screen, bool cursor_visible) = 0;
+  // A short note to the user outside the 24-row screen (for instance that
+  // the printer could not be started); it must not damage the screen.
+  virtual void notify(std::string_view message) = 0;
+  // Hand the terminal to another program and take it back afterwards.
+  virtual void suspend() = 0;
+  virtual void resume(Screen& screen) = 0;
+  // Restore the terminal for good, leaving the last screen visible.
+  virtual void finish(const Screen& screen) = 0;
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // The next event, waiting at most `timeout` (zero: do not wait at all).
+  virtual std::optional<KeyEvent> read(std::chrono::milliseconds timeout) = 0;
+};
+
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+  // Sound the notes; returns when they have sounded (or their length has
+  // passed in silence).
+  virtual void play(const std::vector<Note>& notes) = 0;
+};
+
+struct Date {
+  int month = 1, day = 1, year = 1980;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Seconds since local midnight, in hundredths.
+  virtual double seconds_since_midnight() = 0;
+  virtual Date today() = 0;
+};
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+  enum class Result { finished, out_of_memory, cannot_start };
+  // Run the user's command interpreter interactively until it ends.
+  virtual Result run_interactive() = 0;
+};
+
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  // Start a print job; false with a reason when no printer can be started.
+  virtual bool open(std::string& why) = 0;
+  // Text already converted for the printer (UTF-8, line ends as "\n").
+  virtual void write(std::string_view text) = 0;
+  virtual void flush() = 0;
+  // End the job; a reason is returned when the printer failed meanwhile.
+  virtual std::optional<std::string> close() = 0;
+};
+
+struct Platform {
+  Display& display;
+  Keyboard& keyboard;
+  Speaker& speaker;
+  Clock& clock;
+  Shell& shell;
+  Printer& printer;
+  // True when standard input and standard output are both the terminal.
+  bool interactive = true;
+  // How many polls pass between two looks at the keyboard. The real side
+  // uses a larger stride and a time check; tests look at every poll.
+  int poll_stride = 1;
+  // Shortest time between two looks at the keyboard, and between two
+  // renders while output streams.
+  std::chrono::milliseconds keyboard_interval{0};
+  std::chrono::milliseconds render_interval{0};
+};
+
+}  // namespace console

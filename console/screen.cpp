@@ -1,0 +1,86 @@
+#include "console/screen.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace console {
+
+Screen::Screen() { clear(); }
+
+void Screen::clear() {
+  cells_.fill(Cell{' ', attribute_});
+  row_ = 1;
+  column_ = 1;
+  pending_ = false;
+  dirty_rows_ = (1u << rows) - 1;
+  ++version_;
+}
+
+void Screen::locate(int row, int column) {
+  row_ = std::clamp(row, 1, rows);
+  column_ = std::clamp(column, 1, columns);
+  pending_ = false;
+}
+
+void Screen::locate_column(int column) { locate(row_, column); }
+
+void Screen::scroll_up() {
+  std::memmove(&cells_[0], &cells_[columns], sizeof(Cell) * columns * (scroll_rows - 1));
+  std::fill_n(&cells_[index(scroll_rows, 1)], columns, Cell{' ', attribute_});
+  dirty_rows_ |= (1u << scroll_rows) - 1;
+  ++version_;
+}
+
+void Screen::advance_row() {
+  column_ = 1;
+  pending_ = false;
+  if (row_ >= scroll_rows) {
+    // Row 25 is outside the text window: a line end there stays on it.
+    if (row_ == scroll_rows) scroll_up();
+    return;
+  }
+  ++row_;
+}
+
+void Screen::put_char(std::uint8_t glyph) {
+  if (pending_) advance_row();
+  cells_[index(row_, column_)] = Cell{glyph, attribute_};
+  mark_row(row_);
+  if (column_ == columns) {
+    pending_ = true;
+  } else {
+    ++column_;
+  }
+}
+
+void Screen::put_text(std::string_view text) {
+  for (char c : text) put_char(static_cast<std::uint8_t>(c));
+}
+
+void Screen::put_number(std::string_view text) {
+  const int room = pending_ ? 0 : columns - column_ + 1;
+  const bool at_first_column = column_ == 1 && !pending_;
+  if (static_cast<int>(text.size()) > room && !at_first_column) advance_row();
+  put_text(text);
+}
+
+void Screen::line_end() { advance_row(); }
+
+void Screen::set_cell(int row, int column, Cell cell) {
+  cells_[index(row, column)] = cell;
+  mark_row(row);
+}
+
+std::string Screen::row_text(int row) const {
+  std::string text(columns, ' ');
+  for (int c = 1; c <= columns; ++c) text[c - 1] = static_cast<char>(at(row, c).glyph);
+  return text;
+}
+
+std::uint32_t Screen::take_dirty_rows() {
+  const std::uint32_t dirty = dirty_rows_;
+  dirty_rows_ = 0;
+  return dirty;
+}
+
+}  // namespace console

@@ -1,0 +1,96 @@
+#pragma once
+// The 25 x 80 text screen as the programs see it: cells, colours, cursor and
+// the rules of the console for printing, line ends, scrolling and number
+// fitting. Pure: the terminal only mirrors it.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// A cell attribute in the PC form: background in the high nibble, foreground
+// in the low one. Only the two pairs below occur.
+using Attribute = std::uint8_t;
+inline constexpr Attribute normal_colours = 0x07;   // light grey on black
+inline constexpr Attribute reverse_colours = 0x70;  // black on light grey
+constexpr Attribute make_attribute(int foreground, int background) {
+  return static_cast<Attribute>(((background & 0x0F) << 4) | (foreground & 0x0F));
+}
+
+// Code page 437 box glyphs.
+inline constexpr char glyph_top_left = static_cast<char>(201);
+inline constexpr char glyph_top_right = static_cast<char>(187);
+inline constexpr char glyph_bottom_left = static_cast<char>(200);
+inline constexpr char glyph_bottom_right = static_cast<char>(188);
+inline constexpr char glyph_horizontal = static_cast<char>(205);
+inline constexpr char glyph_vertical = static_cast<char>(186);
+
+struct Cell {
+  std::uint8_t glyph = ' ';  // code page 437
+  Attribute attribute = normal_colours;
+  bool operator==(const Cell&) const = default;
+};
+
+class Screen {
+ public:
+  static constexpr int rows = 25;
+  static constexpr int columns = 80;
+  static constexpr int scroll_rows = 24;  // rows 1 to 24 scroll; row 25 is never used
+
+  Screen();
+
+  // Blank every cell in the current colours; cursor to row 1, column 1.
+  void clear();
+  // Cursor to row and column (1-based); leaves any pending state.
+  void locate(int row, int column);
+  void locate_column(int column);
+  void set_attribute(Attribute attribute) { attribute_ = attribute; }
+  Attribute attribute() const { return attribute_; }
+
+  // Text in code page 437; wraps at column 80 character by character.
+  void put_text(std::string_view text);
+  void put_char(std::uint8_t glyph);
+  // A formatted number: when it does not fit in the rest of the row and the
+  // cursor is not in column 1, it starts on the next row.
+  void put_number(std::string_view text);
+  // Line end: to column 1 of the next row; on row 24 the rows 1 to 24 scroll.
+  void line_end();
+
+  int row() const { return row_; }
+  int column() const { return column_; }
+  // True after a character was written in column 80: the cursor is logically
+  // past the row and the next character goes to the next row first.
+  bool pending() const { return pending_; }
+
+  const Cell& at(int row, int column) const { return cells_[index(row, column)]; }
+  void set_cell(int row, int column, Cell cell);
+  // One row as text (code page 437 bytes), trailing blanks kept.
+  std::string row_text(int row) const;
+
+  // A counter that changes with every modification, so that a display can
+  // tell cheaply whether anything needs drawing.
+  std::uint64_t version() const { return version_; }
+  // Rows whose cells changed since the last call of take_dirty_rows (bit r-1).
+  std::uint32_t take_dirty_rows();
+
+ private:
+  static int index(int row, int column) { return (row - 1) * columns + (column - 1); }
+  void advance_row();  // down one row, scrolling rows 1-24 on row 24
+  void scroll_up();
+  void mark_row(int row) {
+    dirty_rows_ |= 1u << (row - 1);
+    ++version_;
+  }
+
+  std::array<Cell, rows * columns> cells_{};
+  int row_ = 1;
+  int column_ = 1;
+  bool pending_ = false;
+  Attribute attribute_ = normal_colours;
+  std::uint64_t version_ = 0;
+  std::uint32_t dirty_rows_ = 0;
+};
+
+}  // namespace console
