@@ -10,12 +10,15 @@
 namespace console {
 
 class Console;
+class DrawingFile;
 
 // k position columns of rows 0 to count; row 0 stays all zeros.
-// Column p (1 to k), row i (0 to count).
+// Column p (1 to k), row i (0 to count). Allocated with every entry 0 by
+// allocate_drawings_table; owned by the run and released with it.
 class DrawingsTable {
  public:
   DrawingsTable() = default;
+  // As allocate_drawings_table.
   DrawingsTable(int positions, int count);
   int positions() const { return positions_; }
   int count() const { return count_; }
@@ -38,6 +41,7 @@ class DrawingsTable {
 class BlockTable {
  public:
   BlockTable() = default;
+  // As allocate_block_table.
   BlockTable(int block_size, int count);
   int block_size() const { return block_size_; }
   int count() const { return count_; }
@@ -53,5 +57,28 @@ class BlockTable {
   int count_ = 0;
   std::vector<std::int16_t> cells_;
 };
+
+// The largest single array: 65,536 bytes of two-byte entries.
+inline constexpr long max_array_entries = 65536 / 2;
+
+// A table with every entry 0. "Subscript out of range" when the count is
+// negative or one array would exceed 65,536 bytes (a drawings table column
+// holds count + 1 entries, a block table array (count + 1) * (block_size + 1));
+// "Out of memory" when the memory cannot be had.
+DrawingsTable allocate_drawings_table(int positions, int count);
+BlockTable allocate_block_table(int block_size, int count);
+
+// Opens the file (even for a count of 0), reads table.count() drawings of
+// table.positions() numbers into rows 1 to count, and closes it. Polls the
+// console for F10 once per number and inside long fields; a restart thrown
+// from there closes the file on its way out.
+void load_drawings_table(Console& console, std::string_view file_name, DrawingsTable& table);
+// Opens the file and, for b = 1 to count and j = 1 to block_size, reads one
+// drawing of three numbers into positions 1 to 3 of entry (b, j); closes it.
+void load_block_table(Console& console, std::string_view file_name, BlockTable& table);
+
+// The reading part of the two loaders, on a file already open.
+void read_drawings(DrawingFile& file, DrawingsTable& table);
+void read_blocks(DrawingFile& file, BlockTable& table);
 
 }  // namespace console

@@ -1,0 +1,354 @@
+#include "console/drawing_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include "console/console.h"
+
+namespace console {
+
+namespace {
+
+// The decimal part of one field, taken in character by character so that a
+// field of any length needs no storage. Only what decides the rounded 16-bit
+// result is kept: the first significant digits, whether any non-zero digit
+// follows them, and where the decimal point stands.
+class DecimalField {
+ public:
+  void feed(unsigned char c) {
+    if (c == '\t' || c == 0) return;
+    const unsigned digit = static_cast<unsigned>(c) - '0';
+    const bool is_digit = digit < 10;
+    switch (state_) {
+      case State::start:
+        if (c == '+' || c == '-') {
+          negative_ = c == '-';
+          state_ = State::sign;
+          return;
+        }
+        [[fallthrough]];
+      case State::sign:
+        if (is_digit) {
+          integer_digit(digit);
+          state_ = State::integer;
+        } else {
+          state_ = c == '.' ? State::bare_point : State::done;
+        }
+        return;
+      case State::integer:
+        if (is_digit) {
+          integer_digit(digit);
+        } else if (c == '.') {
+          state_ = State::fraction;
+        } else {
+          state_ = exponent_letter(c) ? State::exponent_mark : State::done;
+        }
+        return;
+      case State::bare_point:
+        if (is_digit) {
+          fraction_digit(digit);
+          state_ = State::fraction;
+        } else {
+          state_ = State::done;
+        }
+        return;
+      case State::fraction:
+        if (is_digit) {
+          fraction_digit(digit);
+        } else {
+          state_ = exponent_letter(c) ? State::exponent_mark : State::done;
+        }
+        return;
+      case State::exponent_mark:
+        if (c == '+' || c == '-') {
+          exponent_negative_ = c == '-';
+          state_ = State::exponent_sign;
+          return;
+        }
+        [[fallthrough]];
+      case State::exponent_sign:
+      case State::exponent:
+        if (is_digit) {
+          exponent_ = std::min(exponent_ * 10 + digit, limit);
+          state_ = State::exponent;
+        } else {
+          state_ = State::done;
+        }
+        return;
+      case State::done:
+        return;
+    }
+  }
+
+  // An exponent letter without digits after it is not part of the number;
+  // its sign is then ignored too, as the exponent stays 0.
+  FieldValue finish() const {
+    if (count_ == 0) return {};
+    const std::int64_t point = point_ + (exponent_negative_ ? -exponent_ : exponent_);
+    if (point > 5) return {0, true};
+    if (point < 0) return {};  // below 0.1: rounds to 0
+    std::int32_t magnitude = 0;
+    for (int i = 0; i < point; ++i) magnitude = magnitude * 10 + (i < count_ ? digits_[i] : 0);
+    const int first_dropped = point < count_ ? digits_[point] : 0;
+    bool rest = sticky_;
+    for (int i = static_cast<int>(point) + 1; i < count_; ++i) rest = rest || digits_[i] != 0;
+    if (first_dropped > 5 || (first_dropped == 5 && (rest || (magnitude & 1) != 0))) ++magnitude;
+    if (magnitude > (negative_ ? 32768 : 32767)) return {0, true};
+    return {static_cast<std::int16_t>(negative_ ? -magnitude : magnitude), false};
+  }
+
+ private:
+  enum class State : std::uint8_t {
+    start, sign, integer, bare_point, fraction, exponent_mark, exponent_sign, exponent, done
+  };
+  // Seven digits decide a value below 10^5 and its rounding; the position
+  // counters saturate far beyond any that could still fit 16 bits.
+  static constexpr int kept = 7;
+  static constexpr std::int64_t limit = std::int64_t{1} << 40;
+
+  static bool exponent_letter(unsigned char c) {
+    return c == 'E' || c == 'e' || c == 'D' || c == 'd';
+  }
+  void integer_digit(unsigned digit) {
+    if (count_ == 0 && digit == 0) return;  // a leading zero
+    significant(digit);
+    if (point_ < limit) ++point_;
+  }
+  void fraction_digit(unsigned digit) {
+    if (count_ == 0 && digit == 0) {
+      if (point_ > -limit) --point_;  // a zero between the point and the first digit
+      return;
+    }
+    significant(digit);
+  }
+  void significant(unsigned digit) {
+    if (count_ < kept) {
+      digits_[count_++] = static_cast<std::uint8_t>(digit);
+    } else if (digit != 0) {
+      sticky_ = true;
+    }
+  }
+
+  State state_ = State::start;
+  bool negative_ = false;
+  bool exponent_negative_ = false;
+  bool sticky_ = false;  // a non-zero digit after the kept ones
+  int count_ = 0;
+  std::uint8_t digits_[kept] = {};
+  // The value is 0.d1d2d3... times 10 to the power of point_ + exponent.
+  std::int64_t point_ = 0;
+  std::int64_t exponent_ = 0;
+};
+
+bool same_but_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+// The failing open as the report names it.
+std::pair<std::string_view, std::uint16_t> open_failure(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return {"File not found", drawing_address::not_found};
+    case EACCES:
+    case EPERM:
+    case EAGAIN:   // another process holds a lease on the file (its own exclusive use)
+    case ETXTBSY:
+      return {"Permission denied", drawing_address::permission};
+    default:
+      return {"Path/File access error", drawing_address::access};
+  }
+}
+
+struct DirectoryCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+}  // namespace
+
+FieldValue field_value(std::string_view field) {
+  DecimalField decimal;
+  for (const char c : field) decimal.feed(static_cast<unsigned char>(c));
+  return decimal.finish();
+}
+
+std::string choose_file_name(std::string_view wanted, const std::vector<std::string>& names) {
+  const std::string* chosen = nullptr;
+  for (const std::string& name : names) {
+    if (name == wanted) return name;
+    if (same_but_case(name, wanted) && (chosen == nullptr || name < *chosen)) chosen = &name;
+  }
+  return chosen != nullptr ? *chosen : std::string{};
+}
+
+DrawingFile::DrawingFile(std::string_view name, Poll poll, std::uint16_t procedure)
+    : poll_(std::move(poll)), procedure_(procedure) {
+  std::string path(name);
+  struct stat status {};
+  if (path.empty()) fail("File not found", drawing_address::not_found);
+  // A bare name is looked up without regard to letter case; a name with a
+  // path in it is taken as it is.
+  if (path.find('/') == std::string::npos && ::lstat(path.c_str(), &status) != 0) {
+    if (errno != ENOENT) {
+      const auto [message, step] = open_failure(errno);
+      fail(message, step);
+    }
+    std::unique_ptr<DIR, DirectoryCloser> directory(::opendir("."));
+    if (!directory) fail("Path/File access error", drawing_address::access);
+    std::vector<std::string> variants;
+    std::size_t entries = 0;
+    while (const dirent* entry = ::readdir(directory.get())) {
+      if (++entries % 4096 == 0 && poll_) poll_();
+      if (same_but_case(entry->d_name, path)) variants.emplace_back(entry->d_name);
+    }
+    path = choose_file_name(path, variants);
+    if (path.empty()) fail("File not found", drawing_address::not_found);
+  }
+  // Look before opening, so that nothing but a regular file is ever opened
+  // (opening a device can have effects of its own); check again after.
+  if (::stat(path.c_str(), &status) != 0) {
+    const auto [message, step] = open_failure(errno);
+    fail(message, step);
+  }
+  if (!S_ISREG(status.st_mode)) fail("Path/File access error", drawing_address::access);
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    const auto [message, step] = open_failure(errno);
+    fail(message, step);
+  }
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    fail("Path/File access error", drawing_address::access);
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  fd_ = fd;
+  buffer_ = std::make_unique<unsigned char[]>(block_size);
+}
+
+DrawingFile DrawingFile::from_bytes(std::string bytes, Poll poll, std::uint16_t procedure) {
+  DrawingFile file;
+  file.memory_ = std::make_unique<std::string>(std::move(bytes));
+  file.poll_ = std::move(poll);
+  file.procedure_ = procedure;
+  return file;
+}
+
+DrawingFile::DrawingFile(DrawingFile&& other) noexcept { *this = std::move(other); }
+
+DrawingFile& DrawingFile::operator=(DrawingFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    memory_ = std::move(other.memory_);
+    memory_offset_ = std::exchange(other.memory_offset_, 0);
+    buffer_ = std::move(other.buffer_);
+    position_ = std::exchange(other.position_, nullptr);
+    end_ = std::exchange(other.end_, nullptr);
+    at_end_ = std::exchange(other.at_end_, true);
+    poll_ = std::move(other.poll_);
+    procedure_ = other.procedure_;
+  }
+  return *this;
+}
+
+DrawingFile::~DrawingFile() { close(); }
+
+void DrawingFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void DrawingFile::fail(std::string_view message, std::uint16_t step) const {
+  raise_fatal(message, drawing_address::make(procedure_, step));
+}
+
+bool DrawingFile::refill() {
+  if (at_end_) return false;
+  if (poll_) poll_();
+  if (fd_ >= 0) {
+    for (;;) {
+      const ssize_t got = ::read(fd_, buffer_.get(), block_size);
+      if (got > 0) {
+        position_ = buffer_.get();
+        end_ = position_ + got;
+        return true;
+      }
+      if (got == 0) break;
+      if (errno != EINTR) fail("Path/File access error", drawing_address::read_failed);
+    }
+  } else if (memory_ && memory_offset_ < memory_->size()) {
+    const std::size_t size = std::min(block_size, memory_->size() - memory_offset_);
+    position_ = reinterpret_cast<const unsigned char*>(memory_->data()) + memory_offset_;
+    end_ = position_ + size;
+    memory_offset_ += size;
+    return true;
+  }
+  at_end_ = true;
+  position_ = end_;
+  return false;
+}
+
+std::int16_t DrawingFile::read_number() {
+  if (poll_) poll_();
+  int c;
+  do {
+    c = next();
+  } while (c == ' ');
+  switch (c) {
+    case end_of_file:
+      fail("Input past end of file", drawing_address::past_end);
+    case ',':
+    case '\n':
+      return 0;  // an empty field
+    case '\r':
+      if (peek() == '\n') next();
+      return 0;
+    default:
+      break;
+  }
+  DecimalField field;
+  for (;;) {
+    field.feed(static_cast<unsigned char>(c));
+    c = next();
+    if (c == end_of_file || c == ',' || c == '\n') break;
+    if (c == '\r') {
+      if (peek() == '\n') next();
+      break;
+    }
+    if (c == ' ') {
+      // The spaces after a field, and a comma or line end after them, make
+      // one separator.
+      do {
+        c = peek();
+        if (c == ' ') next();
+      } while (c == ' ');
+      if (c == ',' || c == '\n') {
+        next();
+      } else if (c == '\r') {
+        next();
+        if (peek() == '\n') next();
+      }
+      break;
+    }
+  }
+  const FieldValue value = field.finish();
+  if (value.overflow) fail("Overflow", drawing_address::overflow);
+  return value.value;
+}
+
+}  // namespace console

@@ -1,0 +1,78 @@
+#include "console/drawings.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "console/console.h"
+#include "console/drawing_file.h"
+
+namespace console {
+
+namespace {
+
+// Entries of `columns` arrays of `entries` each, all zero; the checks of
+// the array size and of the memory come first.
+std::vector<std::int16_t> allocate_zeros(long entries, long columns, long count,
+                                         std::uint16_t procedure) {
+  using namespace drawing_address;
+  if (count < 0 || columns < 0 || entries > max_array_entries) {
+    raise_fatal("Subscript out of range", make(procedure, subscript));
+  }
+  try {
+    return std::vector<std::int16_t>(static_cast<std::size_t>(entries) *
+                                     static_cast<std::size_t>(columns));
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  raise_fatal("Out of memory", make(procedure, out_of_memory));
+}
+
+}  // namespace
+
+DrawingsTable::DrawingsTable(int positions, int count)
+    : positions_(positions),
+      count_(count),
+      cells_(allocate_zeros(static_cast<long>(count) + 1, positions, count,
+                            drawing_address::alloc_drawings)) {}
+
+BlockTable::BlockTable(int block_size, int count)
+    : block_size_(block_size),
+      count_(count),
+      cells_(allocate_zeros((static_cast<long>(count) + 1) * (static_cast<long>(block_size) + 1),
+                            block_size < 0 ? -1 : 3, count, drawing_address::alloc_blocks)) {}
+
+DrawingsTable allocate_drawings_table(int positions, int count) {
+  return DrawingsTable(positions, count);
+}
+
+BlockTable allocate_block_table(int block_size, int count) { return BlockTable(block_size, count); }
+
+void read_drawings(DrawingFile& file, DrawingsTable& table) {
+  for (int row = 1; row <= table.count(); ++row) {
+    for (int position = 1; position <= table.positions(); ++position) {
+      table.at(row, position) = read_drawing_number(file);
+    }
+  }
+}
+
+void read_blocks(DrawingFile& file, BlockTable& table) {
+  for (int block = 1; block <= table.count(); ++block) {
+    for (int j = 1; j <= table.block_size(); ++j) {
+      for (int position = 1; position <= 3; ++position) {
+        table.at(block, j, position) = read_drawing_number(file);
+      }
+    }
+  }
+}
+
+void load_drawings_table(Console& console, std::string_view file_name, DrawingsTable& table) {
+  DrawingFile file(file_name, [&console] { console.poll(); }, drawing_address::load_drawings);
+  read_drawings(file, table);
+}
+
+void load_block_table(Console& console, std::string_view file_name, BlockTable& table) {
+  DrawingFile file(file_name, [&console] { console.poll(); }, drawing_address::load_blocks);
+  read_blocks(file, table);
+}
+
+}  // namespace console
