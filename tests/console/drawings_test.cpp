@@ -1,0 +1,726 @@
+#include "console/drawings.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/drawing_file.h"
+#include "console/testing/test_platform.h"
+
+namespace console {
+
+namespace {
+
+using testing::Outcome;
+using testing::TestPlatform;
+
+// ------------------------------------------------------------ helpers
+
+// Every test here runs in a fresh temporary directory, the current one
+// restored afterwards.
+class DrawingsFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char cwd[PATH_MAX];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    previous_ = cwd;
+    std::string pattern = (std::filesystem::temp_directory_path() / "drawings-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    ASSERT_EQ(::chdir(directory_.c_str()), 0);
+  }
+  void TearDown() override {
+    EXPECT_EQ(::chdir(previous_.c_str()), 0);
+    std::error_code ignored;
+    std::filesystem::permissions(directory_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+  static void write_file(const std::string& name, const std::string& contents) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out << contents;
+    ASSERT_TRUE(out.good()) << name;
+  }
+
+  std::string previous_;
+  std::string directory_;
+};
+
+// How many descriptors of this process refer to the file.
+int descriptors_open_on(const std::string& path) {
+  const std::string wanted = std::filesystem::canonical(path).string();
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const auto target = std::filesystem::read_symlink(entry.path(), error);
+    if (!error && target == wanted) ++count;
+  }
+  return count;
+}
+
+// A loaded table flattened in reading order, or the fatal error message.
+struct Loaded {
+  std::vector<int> values;
+  std::string error;
+  bool zeros_kept = true;  // row 0 (and column 0) still all zeros
+};
+
+Loaded load_drawings(const std::string& name, int positions, int count) {
+  TestPlatform test;
+  Console console(test.platform(), "TAMBER");
+  Loaded loaded;
+  try {
+    DrawingsTable table = allocate_drawings_table(positions, count);
+    load_drawings_table(console, name, table);
+    for (int row = 1; row <= count; ++row) {
+      for (int p = 1; p <= positions; ++p) loaded.values.push_back(table.at(row, p));
+    }
+    for (int p = 1; p <= positions; ++p) loaded.zeros_kept = loaded.zeros_kept && table.at(0, p) == 0;
+  } catch (const FatalError& error) {
+    loaded.error = error.message;
+  }
+  return loaded;
+}
+
+Loaded load_blocks(const std::string& name, int block_size, int count) {
+  TestPlatform test;
+  Console console(test.platform(), "DORVAN");
+  Loaded loaded;
+  try {
+    BlockTable table = allocate_block_table(block_size, count);
+    load_block_table(console, name, table);
+    for (int b = 1; b <= count; ++b) {
+      for (int j = 1; j <= block_size; ++j) {
+        for (int p = 1; p <= 3; ++p) loaded.values.push_back(table.at(b, j, p));
+      }
+    }
+    for (int b = 0; b <= count; ++b) {
+      for (int j = 0; j <= block_size; ++j) {
+        if (b != 0 && j != 0) continue;
+        for (int p = 1; p <= 3; ++p) loaded.zeros_kept = loaded.zeros_kept && table.at(b, j, p) == 0;
+      }
+    }
+  } catch (const FatalError& error) {
+    loaded.error = error.message;
+  }
+  return loaded;
+}
+
+// Numbers read one by one from bytes in memory until the end of the file.
+struct Stream {
+  std::vector<int> numbers;
+  std::string error;
+};
+
+Stream read_all(const std::string& bytes, int limit = 100) {
+  DrawingFile file = DrawingFile::from_bytes(bytes, nullptr);
+  Stream stream;
+  try {
+    for (int i = 0; i < limit; ++i) stream.numbers.push_back(read_drawing_number(file));
+  } catch (const FatalError& error) {
+    stream.error = error.message;
+  }
+  return stream;
+}
+
+// "d,d+1,d+2" for the drawings first to last.
+std::string three_digit_file(int first, int last) {
+  std::string text;
+  for (int d = first; d <= last; ++d) {
+    text += std::to_string(d) + "," + std::to_string(d + 1) + "," + std::to_string(d + 2) + "\n";
+  }
+  return text;
+}
+std::vector<int> three_digit_values(int first, int last) {
+  std::vector<int> values;
+  for (int d = first; d <= last; ++d) values.insert(values.end(), {d, d + 1, d + 2});
+  return values;
+}
+
+// ------------------------------------------------------------ reading rules
+
+enum class Kind { drawings, blocks };
+
+struct RuleCase {
+  const char* name;
+  std::string text;  // "\n" stands for the line end under test
+  Kind kind;
+  int size;   // numbers per drawing, or the block size
+  int count;  // drawings, or blocks
+  std::vector<int> expected;
+  std::string error;  // the fatal error instead of a table
+};
+
+void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.name; }
+
+const RuleCase rule_cases[] = {
+    {"commas", "1,2,3\n", Kind::drawings, 3, 1, {1, 2, 3}, ""},
+    {"single_spaces", "1 2 3\n", Kind::drawings, 3, 1, {1, 2, 3}, ""},
+    {"commas_with_spaces", "1 , 2 ,3  ,  4\n", Kind::drawings, 4, 1, {1, 2, 3, 4}, ""},
+    {"spaces_before_line_end", "1 2 3   \n4 5 6\n", Kind::drawings, 3, 2, {1, 2, 3, 4, 5, 6}, ""},
+    {"leading_spaces", "   1,2,3\n  4,5,6\n", Kind::drawings, 3, 2, {1, 2, 3, 4, 5, 6}, ""},
+    {"blank_line_shifts_later_numbers", "1,2,3\n\n4,5,6\n7,8,9\n", Kind::drawings, 3, 3,
+     {1, 2, 3, 0, 4, 5, 6, 7, 8}, ""},
+    {"two_commas_give_0", "1,,2\n", Kind::drawings, 3, 1, {1, 0, 2}, ""},
+    {"comma_at_line_end_gives_0", "1,2,\n3\n", Kind::drawings, 4, 1, {1, 2, 0, 3}, ""},
+    {"four_numbers_shift_the_next_drawing", "1,2,3,4\n5,6,7\n", Kind::drawings, 3, 2,
+     {1, 2, 3, 4, 5, 6}, ""},
+    {"letter_x_reads_0", "7,x,9\n", Kind::drawings, 3, 1, {7, 0, 9}, ""},
+    {"text_after_a_number_ignored", "7x,x7,12abc\n", Kind::drawings, 3, 1, {7, 0, 12}, ""},
+    {"halves_to_even", "1.5,2.5,3.5,-2.5,0.5,2.51\n", Kind::drawings, 6, 1, {2, 2, 4, -2, 0, 3}, ""},
+    {"exponents", "1E2,1D2,25e-1,1e,+7,-0\n", Kind::drawings, 6, 1, {100, 100, 2, 1, 7, 0}, ""},
+    {"16_bit_limits", "32767,-32768\n", Kind::drawings, 2, 1, {32767, -32768}, ""},
+    {"40000_overflows", "1,2,3\n40000,5,6\n", Kind::drawings, 3, 2, {}, "Overflow"},
+    {"32768_overflows", "32768\n", Kind::drawings, 1, 1, {}, "Overflow"},
+    {"tab_inside_12", "1\t2,3,4\n", Kind::drawings, 3, 1, {12, 3, 4}, ""},
+    {"ctrl_z_ends_the_file", "1,2,3\n4,5,6\n\x1a" "7,8,9\n", Kind::drawings, 3, 2,
+     {1, 2, 3, 4, 5, 6}, ""},
+    {"ctrl_z_before_a_drawing_asked_for", "1,2,3\n4,5,6\n\x1a" "7,8,9\n", Kind::drawings, 3, 3, {},
+     "Input past end of file"},
+    {"ctrl_z_inside_a_field", "1,2,3\n4,5,6\x1a" "7\n", Kind::drawings, 3, 2, {1, 2, 3, 4, 5, 6}, ""},
+    {"exactly_n_drawings", "1,2,3\n4,5,6\n7,8,9\n", Kind::drawings, 3, 3,
+     {1, 2, 3, 4, 5, 6, 7, 8, 9}, ""},
+    {"n_minus_1_drawings", "1,2,3\n4,5,6\n", Kind::drawings, 3, 3, {}, "Input past end of file"},
+    {"last_line_without_line_end", "1,2,3\n4,5,6", Kind::drawings, 3, 2, {1, 2, 3, 4, 5, 6}, ""},
+    {"more_drawings_than_asked", "1,2,3\n4,5,6\n7,8,9\n", Kind::drawings, 3, 1, {1, 2, 3}, ""},
+    {"no_drawings_asked_of_an_empty_file", "", Kind::drawings, 6, 0, {}, ""},
+    {"six_numbers", "3,11,19,25,38,44\n1,2,5,9,21,49\n", Kind::drawings, 6, 2,
+     {3, 11, 19, 25, 38, 44, 1, 2, 5, 9, 21, 49}, ""},
+    {"block_of_threes_reads_drawings_1_to_15", three_digit_file(1, 20), Kind::blocks, 3, 5,
+     three_digit_values(1, 15), ""},
+    {"block_of_twos", three_digit_file(1, 20), Kind::blocks, 2, 4, three_digit_values(1, 8), ""},
+    {"block_of_threes_short_file", three_digit_file(1, 14), Kind::blocks, 3, 5, {},
+     "Input past end of file"},
+    {"no_blocks", "", Kind::blocks, 3, 0, {}, ""},
+};
+
+// The line ends a file may have: CR LF as written on DOS, LF alone as
+// written here, and a CR alone.
+struct LineEnd {
+  const char* name;
+  const char* text;
+};
+const LineEnd line_ends[] = {{"cr_lf", "\r\n"}, {"lf", "\n"}, {"cr", "\r"}};
+
+std::string with_line_ends(const std::string& text, const char* line_end) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') {
+      out += line_end;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+class DrawingsReadingRules : public DrawingsFiles,
+                             public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(DrawingsReadingRules, SameTableWithEveryLineEnd) {
+  const RuleCase& c = GetParam();
+  for (const LineEnd& line_end : line_ends) {
+    SCOPED_TRACE(line_end.name);
+    write_file("DATA", with_line_ends(c.text, line_end.text));
+    const Loaded loaded = c.kind == Kind::drawings ? load_drawings("DATA", c.size, c.count)
+                                                   : load_blocks("DATA", c.size, c.count);
+    EXPECT_EQ(loaded.error, c.error);
+    if (c.error.empty()) {
+      EXPECT_EQ(loaded.values, c.expected);
+      EXPECT_TRUE(loaded.zeros_kept);
+    }
+    EXPECT_EQ(descriptors_open_on("DATA"), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawings, DrawingsReadingRules, ::testing::ValuesIn(rule_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The next number is read exactly where the last one stopped, also across a
+// drawing: a block table and a drawings table of the same file both start
+// from its first line.
+TEST_F(DrawingsFiles, EachLoadReadsFromTheFirstLine) {
+  write_file("data3", three_digit_file(1, 10));
+  EXPECT_EQ(load_drawings("data3", 3, 4).values, three_digit_values(1, 4));
+  EXPECT_EQ(load_blocks("DATA3", 3, 2).values, three_digit_values(1, 6));
+  EXPECT_EQ(load_blocks("DATA3", 2, 1).values, three_digit_values(1, 2));
+}
+
+// ------------------------------------------------------------ one field
+
+struct FieldCase {
+  std::string field;
+  int value;
+  bool overflow;
+};
+
+// Control characters escaped and long fields cut short, so that the test
+// list stays readable.
+void PrintTo(const FieldCase& c, std::ostream* out) {
+  *out << '"';
+  for (std::size_t i = 0; i < c.field.size() && i < 40; ++i) {
+    const auto ch = static_cast<unsigned char>(c.field[i]);
+    if (ch < 32) {
+      *out << "\\x" << "0123456789abcdef"[ch >> 4] << "0123456789abcdef"[ch & 15];
+    } else {
+      *out << c.field[i];
+    }
+  }
+  *out << (c.field.size() > 40 ? "...\" (" : "\"");
+  if (c.field.size() > 40) *out << c.field.size() << " characters)";
+}
+
+class DrawingsFieldValue : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(DrawingsFieldValue, ExactValueRoundedHalfToEven) {
+  const FieldCase& c = GetParam();
+  const FieldValue got = field_value(c.field);
+  EXPECT_EQ(got.overflow, c.overflow);
+  if (!c.overflow) {
+    EXPECT_EQ(got.value, c.value);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, DrawingsFieldValue,
+    ::testing::Values(
+        // No decimal part: 0.
+        FieldCase{"", 0, false}, FieldCase{"x", 0, false}, FieldCase{"+", 0, false},
+        FieldCase{"-", 0, false}, FieldCase{".", 0, false}, FieldCase{"--1", 0, false},
+        FieldCase{".e5", 0, false}, FieldCase{"E5", 0, false},
+        // The longest leading part, the rest ignored.
+        FieldCase{"7x", 7, false}, FieldCase{"1.2.3", 1, false}, FieldCase{"12-3", 12, false},
+        FieldCase{"1e", 1, false}, FieldCase{"1e+", 1, false}, FieldCase{"1e-x", 1, false},
+        FieldCase{"1ex5", 1, false}, FieldCase{"5%", 5, false}, FieldCase{"&H10", 0, false},
+        // Points and fractions.
+        FieldCase{"1.", 1, false}, FieldCase{".6", 1, false}, FieldCase{"-.6", -1, false},
+        FieldCase{"000000000000000000000012", 12, false},
+        // Half to even, decided on the exact value.
+        FieldCase{"0.5", 0, false}, FieldCase{"1.5", 2, false}, FieldCase{"2.5", 2, false},
+        FieldCase{"3.5", 4, false}, FieldCase{"-2.5", -2, false}, FieldCase{"-3.5", -4, false},
+        FieldCase{"2.50000000000000000001", 3, false}, FieldCase{"2.49999999999999999999", 2, false},
+        FieldCase{"0.49999999999999999999", 0, false}, FieldCase{"12345.5", 12346, false},
+        FieldCase{"12344.5", 12344, false},
+        // Exponents with E or D, either case, signed.
+        FieldCase{"1E2", 100, false}, FieldCase{"1d2", 100, false}, FieldCase{"1e+2", 100, false},
+        FieldCase{"25E-1", 2, false}, FieldCase{"35D-1", 4, false}, FieldCase{"5e-1", 0, false},
+        FieldCase{"6e-1", 1, false}, FieldCase{"1e-99999999999999999999", 0, false},
+        FieldCase{"0e99999999999999999999", 0, false}, FieldCase{"123456789e-4", 12346, false},
+        FieldCase{"0.000000000000000000000000000000000001e37", 10, false},
+        FieldCase{"1.e4", 10000, false}, FieldCase{"3.2767E4", 32767, false},
+        // Tabs and code 0 inside a field are ignored.
+        FieldCase{"1\t2", 12, false}, FieldCase{std::string("1\0" "2", 3), 12, false},
+        FieldCase{"\t-\t3", -3, false},
+        // The 16-bit range, checked on the rounded value.
+        FieldCase{"32767", 32767, false}, FieldCase{"-32768", -32768, false},
+        FieldCase{"32767.49999999999999", 32767, false}, FieldCase{"-32768.5", -32768, false},
+        FieldCase{"32767.5", 0, true}, FieldCase{"-32768.500001", 0, true},
+        FieldCase{"32768", 0, true}, FieldCase{"-32769", 0, true}, FieldCase{"40000", 0, true},
+        FieldCase{"99999", 0, true}, FieldCase{"100000", 0, true}, FieldCase{"1e5", 0, true},
+        FieldCase{"1e99999999999999999999", 0, true},
+        // Long digit strings.
+        FieldCase{"1" + std::string(1'000'000, '0') + "e-1000000", 1, false},
+        FieldCase{"0." + std::string(1'000'000, '0') + "1e1000001", 1, false},
+        FieldCase{"2.5" + std::string(1'000'000, '0') + "1", 3, false},
+        FieldCase{std::string(1'000'000, '9'), 0, true}));
+
+// ------------------------------------------------------------ the stream
+
+struct StreamCase {
+  const char* name;
+  std::string bytes;
+  std::vector<int> numbers;  // every number before the end of the file
+};
+
+void PrintTo(const StreamCase& c, std::ostream* out) { *out << c.name; }
+
+class DrawingsStream : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(DrawingsStream, NumbersUpToTheEnd) {
+  const StreamCase& c = GetParam();
+  const Stream stream = read_all(c.bytes);
+  EXPECT_EQ(stream.numbers, c.numbers);
+  EXPECT_EQ(stream.error, "Input past end of file");
+}
+
+const std::string block_padding(DrawingFile::block_size - 2, ' ');
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, DrawingsStream,
+    ::testing::Values(
+        StreamCase{"empty", "", {}}, StreamCase{"spaces_only", "     ", {}},
+        StreamCase{"ctrl_z_first", "\x1a" "1,2", {}},
+        StreamCase{"one_number", "5", {5}},
+        StreamCase{"empty_fields_before_end", ",,", {0, 0}},
+        StreamCase{"blank_lines_crlf", "\r\n\r\n1", {0, 0, 1}},
+        StreamCase{"blank_lines_lf", "\n\n1", {0, 0, 1}},
+        // A separator made of spaces takes one comma or line end with it,
+        // and only one.
+        StreamCase{"space_comma_comma", "1 ,,2", {1, 0, 2}},
+        StreamCase{"space_line_end_line_end", "1  \r\n\r\n2", {1, 0, 2}},
+        StreamCase{"comma_space_comma", "1, ,2", {1, 0, 2}},
+        // Mixed line ends: a line feed that does not directly follow the
+        // carriage return ends a field of its own.
+        StreamCase{"cr_lf_lf", "1\r\n\n2", {1, 0, 2}},
+        StreamCase{"lf_cr_lf", "1\n\r\n2", {1, 0, 2}},
+        StreamCase{"cr_cr", "1\r\r2", {1, 0, 2}},
+        StreamCase{"cr_code_0_lf", std::string("1\r\0\n2", 5), {1, 0, 2}},
+        // Code 0 is ignored inside a field but is no space.
+        StreamCase{"code_0_field", std::string("1,\0,2", 5), {1, 0, 2}},
+        StreamCase{"code_0_alone", std::string("\0", 1), {0}},
+        StreamCase{"code_0_in_number", std::string("1\0" "2 3", 5), {12, 3}},
+        // Tabs are no separators.
+        StreamCase{"tab_field", "1,\t,2", {1, 0, 2}},
+        StreamCase{"tab_before_number", "\t5 6", {5, 6}},
+        // A CR LF split between two blocks of the file is one line end.
+        StreamCase{"line_end_across_blocks", "1" + block_padding + "\r\n2", {1, 2}},
+        StreamCase{"cr_lf_across_blocks_after_digits",
+                   std::string(DrawingFile::block_size - 2, '0') + "1\r\n2", {1, 2}},
+        StreamCase{"spaces_across_blocks", "1" + block_padding + "   ,2", {1, 2}},
+        // A field longer than a block.
+        StreamCase{"long_field", std::string(3 * DrawingFile::block_size, '0') + "7,8", {7, 8}},
+        StreamCase{"binary", std::string("\xff\xfe\x80\x01\x7f,3\x1a", 8), {0, 3}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same blocks read from a real file, whose reads end at block
+// boundaries too.
+TEST_F(DrawingsFiles, LineEndSplitBetweenTwoReadsOfTheFile) {
+  write_file("DATA", "1" + block_padding + "\r\n2,3\r\n");
+  EXPECT_EQ(load_drawings("DATA", 3, 1).values, (std::vector<int>{1, 2, 3}));
+}
+
+// ------------------------------------------------------------ opening
+
+TEST(DrawingsFileName, ExactFirstThenFirstInByteOrder) {
+  EXPECT_EQ(choose_file_name("DATA", {"data", "DATA", "Data"}), "DATA");
+  EXPECT_EQ(choose_file_name("DATA", {"data", "Data", "dATA"}), "Data");
+  EXPECT_EQ(choose_file_name("data3", {"Data3", "DATA3"}), "DATA3");
+  EXPECT_EQ(choose_file_name("DATA", {"DATA3", "DAT", "DATA.txt", "other"}), "");
+  EXPECT_EQ(choose_file_name("DATA", {}), "");
+  // Letters only: other bytes must be equal.
+  EXPECT_EQ(choose_file_name("DATA", {"D\xc1TA"}), "");
+}
+
+struct CaseFileSet {
+  const char* name;
+  std::vector<const char*> files;  // each holds its own index + 1
+  const char* asked;
+  int expected_index;
+};
+
+void PrintTo(const CaseFileSet& c, std::ostream* out) { *out << c.name; }
+
+class DrawingsOpenCase : public DrawingsFiles, public ::testing::WithParamInterface<CaseFileSet> {};
+
+TEST_P(DrawingsOpenCase, FindsTheFileWhateverTheLetterCase) {
+  const CaseFileSet& c = GetParam();
+  for (std::size_t i = 0; i < c.files.size(); ++i) {
+    write_file(c.files[i], std::to_string(i + 1) + "\r\n");
+  }
+  const Loaded loaded = load_drawings(c.asked, 1, 1);
+  ASSERT_EQ(loaded.error, "");
+  EXPECT_EQ(loaded.values, std::vector<int>{c.expected_index + 1});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, DrawingsOpenCase,
+    ::testing::Values(CaseFileSet{"upper_asked_lower_present", {"data"}, "DATA", 0},
+                      CaseFileSet{"lower_asked_upper_present", {"DATA3"}, "data3", 0},
+                      CaseFileSet{"mixed_case_present", {"Data"}, "DATA", 0},
+                      CaseFileSet{"exact_match_first", {"data", "DATA", "Data"}, "data", 0},
+                      CaseFileSet{"exact_match_first_upper", {"data", "DATA", "Data"}, "DATA", 1},
+                      CaseFileSet{"first_in_byte_order", {"data", "dAtA", "Data"}, "DATA", 2},
+                      CaseFileSet{"other_names_not_taken", {"DATA3", "data"}, "DATA", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DrawingsFiles, LinkToARegularFileIsRead) {
+  write_file("drawings.txt", "4,5,6\n");
+  ASSERT_EQ(::symlink("drawings.txt", "data"), 0);
+  EXPECT_EQ(load_drawings("DATA", 3, 1).values, (std::vector<int>{4, 5, 6}));
+}
+
+// ------------------------------------------------------------ the fatal error report
+
+// The report as the program runner shows it on the screen: the program
+// printed "RETRIEVING DATA..." on row 12 first; the report's line end takes
+// the message to row 13, and the key prompt follows an empty row 14.
+class DrawingsErrorReport : public DrawingsFiles {
+ protected:
+  // Runs `body` as TAMBER after "RETRIEVING DATA..." at row 12; the user
+  // answers the report's key wait.
+  Outcome run(const std::function<void(Console&)>& body, const std::string& name = "TAMBER") {
+    test_.keyboard.type("x");
+    return testing::run_scenario(test_, name, [&](Console& console) {
+      console.locate(12, 30);
+      console.print("RETRIEVING DATA...");
+      body(console);
+      console.print_line("LOADED");
+    });
+  }
+  void expect_report(const Outcome& outcome, const std::string& line) {
+    EXPECT_EQ(outcome.status, std::optional<int>(1));
+    EXPECT_EQ(outcome.row(12), std::string(29, ' ') + "RETRIEVING DATA...");
+    EXPECT_EQ(outcome.row(13), line);
+    EXPECT_EQ(outcome.row(14), "");
+    EXPECT_EQ(outcome.row(15), "Hit any key to return to system");
+    EXPECT_EQ(outcome.row(16), "");
+    EXPECT_TRUE(test_.keyboard.empty());
+  }
+  static std::function<void(Console&)> load(const char* name, int count) {
+    return [=](Console& console) {
+      DrawingsTable table = allocate_drawings_table(6, count);
+      load_drawings_table(console, name, table);
+    };
+  }
+
+  TestPlatform test_;
+};
+
+TEST_F(DrawingsErrorReport, MissingFile) {
+  expect_report(run(load("DATA", 10)), "File not found in module TAMBER   at address 2C10:0110");
+}
+
+TEST_F(DrawingsErrorReport, MissingFileWithNoDrawingsAsked) {
+  write_file("DATA3", "1,2,3\r\n");  // not the name asked for
+  expect_report(run(load("DATA", 0)), "File not found in module TAMBER   at address 2C10:0110");
+}
+
+TEST_F(DrawingsErrorReport, MissingFileForABlockTable) {
+  const Outcome outcome = run(
+      [](Console& console) {
+        BlockTable table = allocate_block_table(3, 5);
+        load_block_table(console, "DATA3", table);
+      },
+      "DORVAN");
+  expect_report(outcome, "File not found in module DORVAN   at address 2C20:0110");
+}
+
+TEST_F(DrawingsErrorReport, DanglingLink) {
+  ASSERT_EQ(::symlink("nowhere", "DATA"), 0);
+  expect_report(run(load("DATA", 1)), "File not found in module TAMBER   at address 2C10:0110");
+}
+
+TEST_F(DrawingsErrorReport, Directory) {
+  ASSERT_EQ(::mkdir("data", 0755), 0);
+  expect_report(run(load("DATA", 1)),
+                "Path/File access error in module TAMBER   at address 2C10:0130");
+}
+
+TEST_F(DrawingsErrorReport, LinkToADevice) {
+  ASSERT_EQ(::symlink("/dev/zero", "DATA"), 0);
+  expect_report(run(load("DATA", 1)),
+                "Path/File access error in module TAMBER   at address 2C10:0130");
+}
+
+// Nobody writes into the FIFO: opening it must not wait for a writer.
+TEST_F(DrawingsErrorReport, Fifo) {
+  ASSERT_EQ(::mkfifo("DATA", 0644), 0);
+  expect_report(run(load("DATA", 1)),
+                "Path/File access error in module TAMBER   at address 2C10:0130");
+}
+
+// A file another process holds for its own exclusive use: a write lease,
+// which refuses the open even to root.
+TEST_F(DrawingsErrorReport, FileLeasedByAnotherProcess) {
+  write_file("DATA", "1,2,3,4,5,6\r\n");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    ::signal(SIGIO, SIG_IGN);  // the kernel's request to give the lease up
+    const int fd = ::open("DATA", O_WRONLY);
+    const char result = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0 ? 'y' : 'n';
+    (void)!::write(ready[1], &result, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char result = 0;
+  (void)!::read(ready[0], &result, 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  if (result == 'y') {
+    expect_report(run(load("DATA", 1)),
+                  "Permission denied in module TAMBER   at address 2C10:0120");
+  }
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  if (result != 'y') GTEST_SKIP() << "file leases are not available here";
+}
+
+// Without read permission; root reads every file, so this one needs an
+// ordinary user.
+TEST_F(DrawingsErrorReport, FileWithoutReadPermission) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may read any file";
+  write_file("DATA", "1,2,3,4,5,6\r\n");
+  ASSERT_EQ(::chmod("DATA", 0), 0);
+  expect_report(run(load("DATA", 1)), "Permission denied in module TAMBER   at address 2C10:0120");
+}
+
+TEST_F(DrawingsErrorReport, ShortFile) {
+  write_file("DATA", "1,2,3,4,5,6\r\n7,8,9,10,11,12\r\n");
+  expect_report(run(load("DATA", 3)),
+                "Input past end of file in module TAMBER   at address 2C10:0210");
+}
+
+TEST_F(DrawingsErrorReport, ShortFileForABlockTable) {
+  write_file("data3", three_digit_file(1, 14));
+  const Outcome outcome = run(
+      [](Console& console) {
+        BlockTable table = allocate_block_table(3, 5);
+        load_block_table(console, "DATA3", table);
+      },
+      "DORVAN");
+  expect_report(outcome, "Input past end of file in module DORVAN   at address 2C20:0210");
+}
+
+TEST_F(DrawingsErrorReport, NumberBeyond16Bits) {
+  write_file("DATA", "1,2,3,4,5,6\r\n7,8,40000,10,11,12\r\n");
+  expect_report(run(load("DATA", 2)), "Overflow in module TAMBER   at address 2C10:0220");
+}
+
+TEST_F(DrawingsErrorReport, NegativeCount) {
+  write_file("DATA", "1,2,3,4,5,6\r\n");
+  expect_report(run(load("DATA", -1)),
+                "Subscript out of range in module TAMBER   at address 2C30:0310");
+}
+
+TEST_F(DrawingsErrorReport, BlockTableBeyond65536Bytes) {
+  const Outcome outcome = run([](Console&) { allocate_block_table(3, 8192); }, "DORVAN");
+  expect_report(outcome, "Subscript out of range in module DORVAN   at address 2C40:0310");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define DRAWINGS_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DRAWINGS_UNDER_ASAN 1
+#endif
+#endif
+
+// More memory than the machine can address.
+TEST_F(DrawingsErrorReport, OutOfMemory) {
+#ifdef DRAWINGS_UNDER_ASAN
+  GTEST_SKIP() << "the address sanitizer ends the program on an impossible allocation";
+#endif
+  const Outcome outcome = run([](Console&) { allocate_drawings_table(INT_MAX, 32767); });
+  expect_report(outcome, "Out of memory in module TAMBER   at address 2C30:0320");
+}
+
+// ------------------------------------------------------------ table sizes
+
+struct SizeCase {
+  Kind kind;
+  int size;
+  int count;
+  bool fits;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* out) {
+  *out << (c.kind == Kind::drawings ? "drawings " : "blocks ") << c.size << " x " << c.count;
+}
+
+class DrawingsTableSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(DrawingsTableSize, LimitOf65536BytesPerArray) {
+  const SizeCase& c = GetParam();
+  std::string error;
+  try {
+    if (c.kind == Kind::drawings) {
+      const DrawingsTable table = allocate_drawings_table(c.size, c.count);
+      EXPECT_EQ(table.count(), c.count);
+      EXPECT_EQ(table.positions(), c.size);
+      if (c.count >= 0) {
+        EXPECT_EQ(table.at(c.count, c.size), 0);
+      }
+    } else {
+      const BlockTable table = allocate_block_table(c.size, c.count);
+      EXPECT_EQ(table.count(), c.count);
+      EXPECT_EQ(table.block_size(), c.size);
+      EXPECT_EQ(table.at(c.count, c.size, 3), 0);
+    }
+  } catch (const FatalError& fatal) {
+    error = fatal.message;
+  }
+  EXPECT_EQ(error, c.fits ? "" : "Subscript out of range");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, DrawingsTableSize,
+    ::testing::Values(SizeCase{Kind::drawings, 6, 0, true}, SizeCase{Kind::drawings, 6, 32767, true},
+                      SizeCase{Kind::drawings, 3, 32767, true},
+                      SizeCase{Kind::drawings, 6, 32768, false},
+                      SizeCase{Kind::drawings, 6, -1, false},
+                      SizeCase{Kind::drawings, 6, INT_MIN, false},
+                      SizeCase{Kind::drawings, 6, INT_MAX, false},
+                      SizeCase{Kind::blocks, 3, 0, true}, SizeCase{Kind::blocks, 3, 8191, true},
+                      SizeCase{Kind::blocks, 3, 8192, false}, SizeCase{Kind::blocks, 2, 10921, true},
+                      SizeCase{Kind::blocks, 2, 10922, false}, SizeCase{Kind::blocks, 3, -1, false},
+                      SizeCase{Kind::blocks, 3, INT_MAX, false},
+                      SizeCase{Kind::blocks, -1, 5, false}));
+
+// ------------------------------------------------------------ F10 during a load
+
+class DrawingsRestart : public DrawingsFiles {
+ protected:
+  // Loads `count` drawings of six with F10 due after `polls` polls; the
+  // run-again box stands in as a handler that restarts at once. True when
+  // the load was interrupted.
+  bool interrupted(int count, long polls) {
+    TestPlatform test;
+    test.keyboard.f10_after_polls(polls);
+    Console console(test.platform(), "TAMBER");
+    console.enable_f10([] { throw Restart{}; });
+    try {
+      DrawingsTable table = allocate_drawings_table(6, count);
+      load_drawings_table(console, "DATA", table);
+    } catch (const Restart&) {
+      return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(DrawingsRestart, InterruptedLoadClosesTheFile) {
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "1,2,3,4,5,6\r\n";
+  write_file("DATA", text);
+  EXPECT_TRUE(interrupted(1000, 100));
+  EXPECT_EQ(descriptors_open_on("DATA"), 0);
+  // The next run opens and loads the file afresh.
+  EXPECT_EQ(load_drawings("DATA", 6, 1000).values.size(), 6000u);
+}
+
+// A single field of four megabytes still lets F10 through long before its end.
+TEST_F(DrawingsRestart, F10InsideAVeryLongField) {
+  write_file("DATA", std::string(4 << 20, '0') + "1,2,3,4,5,6\r\n");
+  EXPECT_TRUE(interrupted(1, 20));
+  EXPECT_EQ(descriptors_open_on("DATA"), 0);
+  EXPECT_EQ(load_drawings("DATA", 6, 1).values, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+// A line of a megabyte of spaces and commas: every number polls.
+TEST_F(DrawingsRestart, F10InsideAMegabyteLine) {
+  write_file("DATA", std::string(1 << 20, ',') + "\r\n");
+  EXPECT_TRUE(interrupted(30000, 1000));
+  EXPECT_EQ(descriptors_open_on("DATA"), 0);
+}
+
+}  // namespace
+
+}  // namespace console
