@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/number_entry.h"
 #include "console/platform.h"
 #include "console/random.h"
 #include "console/screen.h"
@@ -45,6 +46,7 @@ class Console {
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
   bool interactive() const { return platform_.interactive; }
+  std::chrono::milliseconds report_pause() const { return platform_.report_pause; }
 
   // --- screen output (text in code page 437) ---
   void clear_screen();
@@ -99,6 +101,9 @@ class Console {
   void check_break();
   [[noreturn]] void do_break();
   std::string read_line();
+  void read_entry(const std::function<EntryVerdict(std::string_view)>& accept);
+  // Print without a step boundary (inside a line entry or a report).
+  void say(std::string_view text, bool line_end);
   void toggle_printer_echo();
   void echo_to_printer(std::string_view text);
   void echo_line_end();

@@ -94,7 +94,9 @@ class Printer {
   virtual bool open(std::string& why) = 0;
   // Text already converted for the printer (UTF-8, line ends as "\n").
   virtual void write(std::string_view text) = 0;
-  virtual void flush() = 0;
+  // Send what was written; a reason is returned when the printer has failed
+  // (for instance lp ended with an error), and echo is then switched off.
+  virtual std::optional<std::string> flush() = 0;
   // End the job; a reason is returned when the printer failed meanwhile.
   virtual std::optional<std::string> close() = 0;
 };
@@ -115,6 +117,8 @@ struct Platform {
   // renders while output streams.
   std::chrono::milliseconds keyboard_interval{0};
   std::chrono::milliseconds render_interval{0};
+  // The brief pause of the fatal error report before it waits for its key.
+  std::chrono::milliseconds report_pause{0};
 };
 
 }  // namespace console

@@ -29,6 +29,7 @@ void Screen::scroll_up() {
   std::fill_n(&cells_[index(scroll_rows, 1)], columns, Cell{' ', attribute_});
   dirty_rows_ |= (1u << scroll_rows) - 1;
   ++version_;
+  ++scrolls_;
 }
 
 void Screen::advance_row() {

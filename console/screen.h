@@ -72,6 +72,8 @@ class Screen {
   // A counter that changes with every modification, so that a display can
   // tell cheaply whether anything needs drawing.
   std::uint64_t version() const { return version_; }
+  // How often rows 1 to 24 have scrolled.
+  std::uint64_t scroll_count() const { return scrolls_; }
   // Rows whose cells changed since the last call of take_dirty_rows (bit r-1).
   std::uint32_t take_dirty_rows();
 
@@ -90,6 +92,7 @@ class Screen {
   bool pending_ = false;
   Attribute attribute_ = normal_colours;
   std::uint64_t version_ = 0;
+  std::uint64_t scrolls_ = 0;
   std::uint32_t dirty_rows_ = 0;
 };
 

@@ -1,0 +1,417 @@
+#include "console/console.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include "console/cp437.h"
+#include "console/format.h"
+#include "console/number_entry.h"
+
+namespace console {
+
+namespace {
+
+// Stable addresses of the console's own fatal errors.
+constexpr std::uint32_t shell_address = 0x1A20'03C4;
+
+constexpr std::size_t longest_entry = 255;
+constexpr std::size_t type_ahead_limit = 64;
+constexpr int break_status = 130;
+constexpr int hangup_status = 129;
+
+bool is_printable(std::uint8_t c) { return c >= 32 && c != 127; }
+
+}  // namespace
+
+void raise_fatal(std::string_view message, std::uint32_t address) {
+  throw FatalError{std::string(message), address};
+}
+
+Console::Console(Platform& platform, std::string program_name)
+    : platform_(platform), program_name_(std::move(program_name)) {
+  poll_countdown_ = std::max(1, platform_.poll_stride);
+}
+
+Console::~Console() {
+  if (printer_echo_) platform_.printer.close();
+}
+
+// ---------------------------------------------------------------- output
+
+void Console::clear_screen() {
+  screen_.clear();
+  poll();
+}
+
+void Console::locate(int row, int column) {
+  screen_.locate(row, column);
+  poll();
+}
+
+void Console::locate_column(int column) {
+  screen_.locate_column(column);
+  poll();
+}
+
+void Console::set_colours(int foreground, int background) {
+  screen_.set_attribute(make_attribute(foreground, background));
+  poll();
+}
+
+void Console::print(std::string_view text) {
+  say(text, false);
+  poll();
+}
+
+void Console::print_line(std::string_view text) {
+  say(text, true);
+  poll();
+}
+
+void Console::print_integer(long value) {
+  char buffer[24];
+  const int length = std::snprintf(buffer, sizeof buffer, value < 0 ? "%ld " : " %ld ", value);
+  const std::string_view text(buffer, static_cast<std::size_t>(length));
+  screen_.put_number(text);
+  if (printer_echo_) echo_to_printer(text);
+  poll();
+}
+
+void Console::print_real(double value) {
+  const std::string text = format_real(value);
+  screen_.put_number(text);
+  if (printer_echo_) echo_to_printer(text);
+  poll();
+}
+
+void Console::end_line() {
+  say({}, true);
+  poll();
+}
+
+void Console::refresh() { render(true); }
+
+void Console::render(bool now) {
+  if (!now && screen_.version() == rendered_version_) return;
+  platform_.display.render(screen_, cursor_visible_);
+  rendered_version_ = screen_.version();
+  last_render_ = std::chrono::steady_clock::now();
+}
+
+// ---------------------------------------------------------------- the F10 event and the keyboard
+
+void Console::poll_slowly() {
+  poll_countdown_ = std::max(1, platform_.poll_stride);
+  ++polls_;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_keyboard_look_ >= platform_.keyboard_interval) {
+    last_keyboard_look_ = now;
+    take_keyboard_events(std::chrono::milliseconds(0));
+  }
+  if (now - last_render_ >= platform_.render_interval) render(false);
+  check_f10();
+}
+
+void Console::take_keyboard_events(std::chrono::milliseconds timeout) {
+  while (auto event = platform_.keyboard.read(timeout)) {
+    take_event(*event);
+    timeout = std::chrono::milliseconds(0);
+  }
+}
+
+void Console::take_event(const KeyEvent& event) {
+  switch (event.kind) {
+    case KeyEvent::Kind::f10:
+      if (f10_enabled_) f10_pending_ = true;
+      return;
+    case KeyEvent::Kind::ctrl_break:
+      break_pending_ = true;
+      return;
+    case KeyEvent::Kind::printer_echo:
+      toggle_printer_echo();
+      return;
+    case KeyEvent::Kind::resize:
+      render(true);
+      return;
+    case KeyEvent::Kind::hangup:
+      throw ProgramEnd{hangup_status};
+    default:
+      if (type_ahead_.size() < type_ahead_limit) type_ahead_.push_back(event);
+      return;
+  }
+}
+
+void Console::check_f10() {
+  if (!f10_pending_ || !f10_enabled_ || f10_suspended_ || !f10_handler_) return;
+  f10_pending_ = false;
+  f10_suspended_ = true;
+  struct Resume {
+    bool& suspended;
+    ~Resume() { suspended = false; }
+  } resume{f10_suspended_};
+  auto handler = f10_handler_;  // the handler may name a new one
+  handler();
+}
+
+void Console::enable_f10(std::function<void()> handler) {
+  f10_handler_ = std::move(handler);
+  f10_enabled_ = true;
+  check_f10();
+}
+
+void Console::disable_f10() {
+  f10_enabled_ = false;
+  f10_pending_ = false;
+}
+
+void Console::check_break() {
+  if (break_pending_) do_break();
+}
+
+void Console::do_break() {
+  break_pending_ = false;
+  if (screen_.column() != 1 || screen_.pending()) say("", true);
+  say("*Break*", true);
+  end(break_status);
+}
+
+KeyEvent Console::read_key() {
+  render(true);
+  while (type_ahead_.empty()) take_keyboard_events(std::chrono::milliseconds(100));
+  const KeyEvent key = type_ahead_.front();
+  type_ahead_.pop_front();
+  check_f10();
+  return key;
+}
+
+void Console::discard_keys() {
+  take_keyboard_events(std::chrono::milliseconds(0));
+  type_ahead_.clear();
+  poll();
+}
+
+void Console::pause(std::chrono::milliseconds duration) {
+  render(true);
+  const auto until = std::chrono::steady_clock::now() + duration;
+  while (std::chrono::steady_clock::now() < until) {
+    take_keyboard_events(std::chrono::milliseconds(0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  take_keyboard_events(std::chrono::milliseconds(0));
+}
+
+// ---------------------------------------------------------------- line entry
+
+// Edits one line in place after the "? ": printable keys insert at the
+// cursor, Backspace and Delete remove, Left/Right/Home/End move, Esc clears,
+// Enter ends. A long line runs over several rows; a scroll caused by it moves
+// its start up.
+std::string Console::read_line() {
+  // A pending cursor (the prompt ended in column 80) is resolved now; an
+  // empty line then needs no line end of its own.
+  const bool started_pending = screen_.pending();
+  if (started_pending) screen_.line_end();
+  // Cell index of the line's first character (row 1, column 1 is 0); it goes
+  // negative when the line has scrolled its start off the screen.
+  long origin = static_cast<long>(screen_.row() - 1) * Screen::columns + (screen_.column() - 1);
+  std::string text;
+  std::size_t cursor = 0;
+  std::size_t drawn = 0;  // characters on screen, the blanks of erased ones included
+
+  const auto place = [&](long cell) {
+    cell = std::clamp(cell, 0L, static_cast<long>(Screen::scroll_rows) * Screen::columns - 1);
+    screen_.locate(static_cast<int>(cell / Screen::columns) + 1,
+                   static_cast<int>(cell % Screen::columns) + 1);
+  };
+  const auto draw = [&](std::string_view shown) {
+    const auto first = static_cast<std::size_t>(std::max(0L, -origin));
+    place(origin + static_cast<long>(first));
+    if (first >= shown.size()) return;
+    const auto scrolls_before = screen_.scroll_count();
+    screen_.put_text(shown.substr(first));
+    origin -= static_cast<long>(screen_.scroll_count() - scrolls_before) * Screen::columns;
+  };
+  const auto redraw = [&] {
+    std::string shown = text;
+    if (drawn > text.size()) shown.append(drawn - text.size(), ' ');
+    draw(shown);
+    drawn = text.size();
+    place(origin + static_cast<long>(cursor));
+  };
+
+  cursor_visible_ = true;
+  for (;;) {
+    render(true);
+    while (type_ahead_.empty()) {
+      take_keyboard_events(std::chrono::milliseconds(100));
+      if (break_pending_) {
+        cursor_visible_ = false;
+        draw(text);
+        do_break();
+      }
+    }
+    const KeyEvent key = type_ahead_.front();
+    type_ahead_.pop_front();
+    switch (key.kind) {
+      case KeyEvent::Kind::character:
+        if (key.code == 13 || key.code == 10) {
+          cursor_visible_ = false;
+          redraw();
+          draw(text);  // leaves the cursor where the text ends, pending included
+          if (!(started_pending && text.empty())) screen_.line_end();
+          if (printer_echo_) {
+            echo_to_printer(text);
+            echo_line_end();
+          }
+          return text;
+        }
+        if (key.code == 8 || key.code == 127) {
+          if (cursor > 0) text.erase(--cursor, 1);
+        } else if (key.code == 27) {
+          text.clear();
+          cursor = 0;
+        } else if (is_printable(key.code) && text.size() < longest_entry) {
+          text.insert(cursor++, 1, static_cast<char>(key.code));
+        }
+        break;
+      case KeyEvent::Kind::left:
+        if (cursor > 0) --cursor;
+        break;
+      case KeyEvent::Kind::right:
+        if (cursor < text.size()) ++cursor;
+        break;
+      case KeyEvent::Kind::home:
+        cursor = 0;
+        break;
+      case KeyEvent::Kind::end:
+        cursor = text.size();
+        break;
+      case KeyEvent::Kind::delete_key:
+        if (cursor < text.size()) text.erase(cursor, 1);
+        break;
+      default:
+        break;
+    }
+    redraw();
+  }
+}
+
+void Console::say(std::string_view text, bool line_end) {
+  screen_.put_text(text);
+  if (line_end) screen_.line_end();
+  if (printer_echo_) {
+    echo_to_printer(text);
+    if (line_end) echo_line_end();
+  }
+}
+
+// One number entry as a single step: the F10 event acts only once it is
+// complete, bad entries and their "Redo from start" included.
+void Console::read_entry(const std::function<EntryVerdict(std::string_view)>& accept) {
+  check_break();
+  for (;;) {
+    say("? ", false);
+    const EntryVerdict verdict = accept(read_line());
+    if (verdict == EntryVerdict::ok) break;
+    if (verdict == EntryVerdict::overflow) say("Overflow", true);
+    say("Redo from start", true);
+  }
+  check_f10();
+}
+
+std::int16_t Console::read_integer() {
+  std::int16_t value = 0;
+  read_entry([&](std::string_view line) {
+    const IntegerEntry entry = parse_integer_entry(line);
+    value = entry.value;
+    return entry.verdict;
+  });
+  return value;
+}
+
+float Console::read_single() {
+  float value = 0;
+  read_entry([&](std::string_view line) {
+    const SingleEntry entry = parse_single_entry(line);
+    value = entry.value;
+    return entry.verdict;
+  });
+  return value;
+}
+
+// ---------------------------------------------------------------- printer echo
+
+void Console::toggle_printer_echo() {
+  if (printer_echo_) {
+    printer_echo_ = false;
+    if (auto failure = platform_.printer.close()) platform_.display.notify("Printer: " + *failure);
+    return;
+  }
+  std::string why;
+  if (platform_.printer.open(why)) {
+    printer_echo_ = true;
+  } else {
+    platform_.display.notify("Printer echo is off: " + why);
+  }
+}
+
+void Console::echo_to_printer(std::string_view text) { platform_.printer.write(cp437_to_utf8(text)); }
+
+void Console::echo_line_end() {
+  platform_.printer.write("\n");
+  if (auto failure = platform_.printer.flush()) {
+    printer_echo_ = false;
+    platform_.printer.close();
+    platform_.display.notify("Printer echo is off: " + *failure);
+  }
+}
+
+// ---------------------------------------------------------------- sound, clock, shell
+
+void Console::play(std::string_view music) {
+  check_break();
+  render(true);
+  platform_.speaker.play(parse_tune(music, tune_state_));
+  take_keyboard_events(std::chrono::milliseconds(0));
+  check_break();
+  check_f10();
+}
+
+float Console::time_of_day() {
+  const float seconds = static_cast<float>(platform_.clock.seconds_since_midnight());
+  poll();
+  return seconds;
+}
+
+std::string Console::date() {
+  const Date d = platform_.clock.today();
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", d.month % 100, d.day % 100, d.year % 10000);
+  poll();
+  return buffer;
+}
+
+void Console::shell() {
+  render(true);
+  platform_.display.suspend();
+  const Shell::Result result = platform_.shell.run_interactive();
+  platform_.display.resume(screen_);
+  rendered_version_ = screen_.version();
+  switch (result) {
+    case Shell::Result::finished:
+      break;
+    case Shell::Result::out_of_memory:
+      raise_fatal("Out of memory", shell_address);
+    case Shell::Result::cannot_start:
+      raise_fatal("Illegal function call", shell_address);
+  }
+  poll();
+}
+
+void Console::end(int status) {
+  render(true);
+  throw ProgramEnd{status};
+}
+
+}  // namespace console

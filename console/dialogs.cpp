@@ -1,0 +1,151 @@
+#include "console/dialogs.h"
+
+#include <string>
+
+namespace console {
+
+namespace {
+
+std::string repeated(char glyph, int times) { return std::string(static_cast<std::size_t>(times), glyph); }
+
+std::string edge(char left, int inner, char right) {
+  std::string line(1, left);
+  line += repeated(glyph_horizontal, inner);
+  line += right;
+  return line;
+}
+
+void print_at(Console& console, int row, int column, std::string_view text) {
+  console.locate(row, column);
+  console.print(text);
+}
+
+void draw_narrow_box(Console& console) {
+  console.locate(22, 45);
+  console.print_line(edge(glyph_top_left, 30, glyph_top_right));
+
+  print_at(console, 23, 45, std::string(1, glyph_vertical));
+  console.locate(23, 46);
+  console.set_colours(0, 7);
+  console.print(" RUN THE PROGRAM FOR ANOTHER  ");
+  console.locate(23, 76);
+  console.set_colours(7, 0);
+  console.print(std::string(1, glyph_vertical));
+
+  print_at(console, 24, 45, std::string(1, glyph_vertical));
+  console.locate(24, 46);
+  console.set_colours(0, 7);
+  console.print("  SET OF NUMBERS (Yes/No) ?   ");
+  console.locate(24, 76);
+  console.set_colours(7, 0);
+  console.print_line(std::string(1, glyph_vertical));
+
+  console.locate(24, 45);
+  console.print_line(edge(glyph_bottom_left, 30, glyph_bottom_right));
+}
+
+void draw_wide_box(Console& console, int row1, int row2, int row3) {
+  console.locate(row1, 10);
+  console.print_line(edge(glyph_top_left, 60, glyph_top_right));
+
+  print_at(console, row2, 10, std::string(1, glyph_vertical));
+  console.locate(row2, 11);
+  console.set_colours(0, 7);
+  console.print("       RUN THE PROGRAM FOR ANOTHER SET OF NUMBERS (Yes/No) ?");
+  console.locate(row2, 71);
+  console.set_colours(7, 0);
+  console.print_line(std::string(1, glyph_vertical));
+
+  console.locate(row3, 10);
+  console.print_line(edge(glyph_bottom_left, 60, glyph_bottom_right));
+}
+
+void draw_box(Console& console, BoxLayout layout) {
+  switch (layout) {
+    case BoxLayout::narrow:
+      draw_narrow_box(console);
+      break;
+    case BoxLayout::wide_scrolling:
+      draw_wide_box(console, 23, 24, 24);
+      break;
+    case BoxLayout::wide_fixed:
+      draw_wide_box(console, 21, 22, 23);
+      break;
+  }
+}
+
+}  // namespace
+
+void draw_title_frame(Console& console) {
+  console.locate(1, 1);
+  console.print_line(edge(glyph_top_left, 78, glyph_top_right));
+  const std::string side(1, glyph_vertical);
+  for (int i = 0; i < 21; ++i) {
+    console.print(side);
+    console.locate_column(80);
+    console.print(side);
+  }
+  console.print_line(edge(glyph_bottom_left, 78, glyph_bottom_right));
+}
+
+void start_sequence(Console& console, const RunAgain* enable_first) {
+  if (enable_first) enable_run_again(console, *enable_first);
+  console.clear_screen();
+  console.play(std::string(first_music) + std::string(second_music));
+  draw_title_frame(console);
+}
+
+void enable_run_again(Console& console, RunAgain box) {
+  console.enable_f10([&console, box] { run_again_box(console, box); });
+}
+
+void run_again_box(Console& console, RunAgain box) {
+  draw_box(console, box.layout);
+  const bool again = yes_no_prompt(console, second_music, [&] { draw_box(console, box.layout); });
+  if (!again) console.end();
+  if (box.clear_on_yes) console.clear_screen();
+  throw Restart{};
+}
+
+bool yes_no_prompt(Console& console, std::string_view music, const std::function<void()>& redraw) {
+  for (;;) {
+    console.discard_keys();
+    const KeyEvent key = console.read_key();
+    if (key.kind == KeyEvent::Kind::character) {
+      if (key.code == 'n' || key.code == 'N') return false;
+      if (key.code == 'y' || key.code == 'Y') return true;
+    }
+    console.play(music);
+    redraw();
+  }
+}
+
+void key_pause(Console& console) {
+  console.discard_keys();
+  console.read_key();
+}
+
+void key_pause_key_first(Console& console) {
+  console.read_key();
+  console.discard_keys();
+}
+
+void date_header(Console& console, bool second_empty_line) {
+  console.clear_screen();
+  console.end_line();
+  console.print(" TODAY, ");
+  console.print_line(console.date());
+  if (second_empty_line) console.end_line();
+}
+
+void run_with_restarts(const std::function<void()>& from_restart_point) {
+  for (;;) {
+    try {
+      from_restart_point();
+      return;
+    } catch (const Restart&) {
+    }
+  }
+}
+
+}  // namespace console

@@ -1,0 +1,78 @@
+#include "console/testing/test_platform.h"
+
+#include "console/cp437.h"
+#include "console/program.h"
+
+namespace console::testing {
+
+ScriptedKeyboard& ScriptedKeyboard::type(std::string_view characters) {
+  for (char c : characters) script_.push_back({KeyEvent::character(static_cast<std::uint8_t>(c)), -1});
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::press(KeyEvent key) {
+  script_.push_back({key, -1});
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::press_after_polls(KeyEvent key, long polls) {
+  script_.push_back({key, polls});
+  return *this;
+}
+
+std::optional<KeyEvent> ScriptedKeyboard::read(std::chrono::milliseconds timeout) {
+  const bool waiting = timeout.count() > 0;
+  if (!waiting) ++looks_;
+  if (script_.empty()) {
+    if (waiting) throw ScriptExhausted{};
+    if (++idle_ > idle_limit) throw ScriptExhausted{};
+    return std::nullopt;
+  }
+  Step& head = script_.front();
+  if (!waiting) {
+    if (head.after_polls < 0 || since_last_ < head.after_polls) {
+      ++since_last_;
+      if (++idle_ > idle_limit) throw ScriptExhausted{};
+      return std::nullopt;
+    }
+  }
+  const KeyEvent key = head.key;
+  script_.pop_front();
+  since_last_ = 0;
+  idle_ = 0;
+  return key;
+}
+
+TestPlatform::TestPlatform()
+    : platform_{display, keyboard, speaker, clock, shell, printer, true, 1,
+                std::chrono::milliseconds(0), std::chrono::milliseconds(0),
+                std::chrono::milliseconds(0)} {}
+
+std::string readable_row(const Screen& screen, int row) {
+  std::string text;
+  int last = Screen::columns;
+  while (last > 0 && screen.at(row, last).glyph == ' ') --last;
+  for (int c = 1; c <= last; ++c) text += cp437_to_utf8(screen.at(row, c).glyph);
+  return text;
+}
+
+std::string Outcome::row(int r) const { return readable_row(screen, r); }
+
+std::vector<std::string> Outcome::rows() const {
+  std::vector<std::string> all;
+  for (int r = 1; r <= Screen::scroll_rows; ++r) all.push_back(row(r));
+  return all;
+}
+
+Outcome run_scenario(TestPlatform& test, const std::string& name,
+                     const std::function<void(Console&)>& body) {
+  Outcome outcome;
+  try {
+    outcome.status = run_program(test.platform(), name, body);
+  } catch (const ScriptExhausted&) {
+  }
+  outcome.screen = test.display.last_screen;
+  return outcome;
+}
+
+}  // namespace console::testing

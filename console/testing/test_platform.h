@@ -1,0 +1,166 @@
+#pragma once
+// The test side of the platform seam: a key script, a fixed clock, a
+// recording speaker, printer and display, a stand-in command interpreter,
+// and a way to run a whole program on them.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "console/platform.h"
+
+namespace console::testing {
+
+// Thrown when the program waits for a key and the script has none left, or
+// polls for very long without the script moving on: the scenario is over.
+struct ScriptExhausted {};
+
+class ScriptedKeyboard : public Keyboard {
+ public:
+  // Keys the user types while the program waits for them.
+  ScriptedKeyboard& type(std::string_view characters);
+  ScriptedKeyboard& press(KeyEvent key);
+  // A key typed while the program works: delivered to a keyboard look (a
+  // non-waiting read) once `polls` such looks have passed since the key
+  // before it was taken. A waiting read takes it at once.
+  ScriptedKeyboard& press_after_polls(KeyEvent key, long polls);
+  ScriptedKeyboard& f10_after_polls(long polls) { return press_after_polls(KeyEvent::of(KeyEvent::Kind::f10), polls); }
+
+  std::optional<KeyEvent> read(std::chrono::milliseconds timeout) override;
+  bool empty() const { return script_.empty(); }
+  long looks() const { return looks_; }
+
+  // How many non-waiting reads may pass with no key due before the run is
+  // taken as stuck.
+  long idle_limit = 200'000'000;
+
+ private:
+  struct Step {
+    KeyEvent key;
+    long after_polls = -1;  // -1: only when the program waits
+  };
+  std::deque<Step> script_;
+  long since_last_ = 0;
+  long idle_ = 0;
+  long looks_ = 0;
+};
+
+class RecordingDisplay : public Display {
+ public:
+  void render(Screen&, bool) override { ++renders; }
+  void notify(std::string_view message) override { notes.emplace_back(message); }
+  void suspend() override { ++suspends; }
+  void resume(Screen&) override { ++resumes; }
+  void finish(const Screen& screen) override {
+    ++finishes;
+    last_screen = screen;
+  }
+
+  long renders = 0;
+  int suspends = 0, resumes = 0, finishes = 0;
+  std::vector<std::string> notes;
+  Screen last_screen;
+};
+
+class RecordingSpeaker : public Speaker {
+ public:
+  void play(const std::vector<Note>& notes) override { tunes.push_back(notes); }
+  std::vector<std::vector<Note>> tunes;
+};
+
+class FixedClock : public Clock {
+ public:
+  double seconds_since_midnight() override {
+    const double now = seconds;
+    seconds += step;
+    return now;
+  }
+  Date today() override { return date; }
+
+  double seconds = 45296.78;  // 12:34:56.78
+  double step = 0;            // added after every reading
+  Date date{12, 22, 2026};
+};
+
+class FakeShell : public Shell {
+ public:
+  Result run_interactive() override {
+    ++runs;
+    if (action) action();
+    return result;
+  }
+  std::function<void()> action;
+  Result result = Result::finished;
+  int runs = 0;
+};
+
+class RecordingPrinter : public Printer {
+ public:
+  bool open(std::string& why) override {
+    if (!can_open) {
+      why = "lp not found";
+      return false;
+    }
+    ++jobs;
+    return true;
+  }
+  void write(std::string_view text) override { pending += text; }
+  std::optional<std::string> flush() override {
+    printed += pending;
+    pending.clear();
+    if (fail_at_flush) return std::string("lp: no default destination");
+    return std::nullopt;
+  }
+  std::optional<std::string> close() override {
+    printed += pending;
+    pending.clear();
+    return std::nullopt;
+  }
+  bool can_open = true;
+  bool fail_at_flush = false;
+  int jobs = 0;
+  std::string printed;
+  std::string pending;
+};
+
+// All the doubles together, and the Platform over them.
+class TestPlatform {
+ public:
+  TestPlatform();
+  Platform& platform() { return platform_; }
+
+  ScriptedKeyboard keyboard;
+  RecordingDisplay display;
+  RecordingSpeaker speaker;
+  FixedClock clock;
+  FakeShell shell;
+  RecordingPrinter printer;
+
+ private:
+  Platform platform_;
+};
+
+// The outcome of a scenario: the exit status (or none when the script ran
+// out first) and the screen as the program left it.
+struct Outcome {
+  std::optional<int> status;
+  Screen screen;
+  // Rows 1 to 24 with trailing blanks removed.
+  std::string row(int r) const;
+  std::vector<std::string> rows() const;
+  // The attribute of a cell.
+  Attribute attribute(int r, int c) const { return screen.at(r, c).attribute; }
+};
+
+// Runs a program's body through the program runner on the test platform.
+Outcome run_scenario(TestPlatform& test, const std::string& name,
+                     const std::function<void(Console&)>& body);
+
+// A screen row with code page 437 glyphs as UTF-8 and trailing blanks removed.
+std::string readable_row(const Screen& screen, int row);
+
+}  // namespace console::testing

@@ -1,0 +1,125 @@
+#include "spralin/spralin.h"
+
+#include <string>
+
+#include "console/dialogs.h"
+#include "spralin/count.h"
+#include "spralin/sampling.h"
+
+namespace spralin {
+
+namespace {
+
+using console::Console;
+
+const console::RunAgain run_again{console::BoxLayout::wide_fixed, true};
+
+void help_text(Console& console) {
+  static constexpr const char* lines[] = {
+      "THIS PROGRAM ACCOMODATES ANY LOTTO FORMAT, SUCH AS:",
+      "4/35, 5/40, 6/40, 6/44, 6/48, 6/49, 7/80, 10/70, 10/80, ETC., ETC.",
+      "THE COMBINATIONS GENERATED ARE PURELY RANDOM.",
+      "PRESSING FUNCTION KEY <F10> LETS YOU RUN THE PROGRAM AGAIN ",
+      "AND SWITCH TO DIFFERENT LOTTO FORMATS.",
+  };
+  int row = 4;
+  for (const char* line : lines) {
+    console.locate(row++, 5);
+    console.print_line(line);
+  }
+}
+
+std::string edge(char left, char right) {
+  return left + std::string(78, console::glyph_horizontal) + right;
+}
+
+void box_walls(Console& console, int row) {
+  console.locate(row, 1);
+  console.print(std::string(1, console::glyph_vertical));
+  console.locate_column(80);
+  console.print_line(std::string(1, console::glyph_vertical));
+}
+
+// The count screen. The count stands on row 3 after the texts; a count too
+// long for the rest of that row gets a row of its own inside a taller box, so
+// that the box stays whole. The cursor ends on the row where output begins.
+void count_screen(Console& console, std::int16_t game_size, std::int16_t combination_size,
+                  const CombinationCount& count) {
+  console.clear_screen();
+  console.end_line();
+  console.locate(2, 1);
+  console.print_line(edge(console::glyph_top_left, console::glyph_top_right));
+
+  console.set_colours(0, 7);
+  console.locate(3, 5);
+  console.print(" TOTAL COMBINATIONS OF ");
+  console.print_integer(game_size);
+  console.print(" TAKEN ");
+  console.print_integer(combination_size);
+  console.print(" AT A TIME IS : ");
+  const std::string text = count_text(count);
+  const auto& screen = console.screen();
+  const int room = screen.pending() ? 0 : console::Screen::columns - screen.column() + 1;
+  int text_rows = 1;
+  if (static_cast<int>(text.size()) > room) {
+    console.end_line();
+    console.locate(4, 5);
+    text_rows = 2;
+  }
+  if (count.beyond_range) {
+    console.print(text);
+  } else {
+    console.print_real(count.value);
+  }
+  console.end_line();
+
+  console.set_colours(7, 0);
+  for (int row = 3; row < 3 + text_rows; ++row) box_walls(console, row);
+  console.locate(3 + text_rows, 1);
+  console.print_line(edge(console::glyph_bottom_left, console::glyph_bottom_right));
+
+  console.end_line();
+  console.end_line();
+  console.print_line("          Press any key to proceed...");
+  console.end_line();
+}
+
+[[noreturn]] void generate(Console& console, std::int16_t game_size, std::int16_t combination_size) {
+  console::RandomSource& random = console.random();
+  for (;;) {
+    random.reseed(static_cast<double>(console.time_of_day()));
+    draw_combination(
+        random, game_size, combination_size, [&](int number) { console.print_integer(number); },
+        [&] { console.poll(); });
+    console.end_line();
+  }
+}
+
+void from_restart_point(Console& console) {
+  console::enable_run_again(console, run_again);
+  console.locate(10, 5);
+  console.print_line("HOW MANY NUMBERS HAS YOUR LOTTO GAME....");
+  console.locate(11, 5);
+  console.print("(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ");
+  const std::int16_t game_size = console.read_integer();
+  console.locate(13, 5);
+  console.print_line("HOW MANY NUMBERS IN A COMBINATION WOULD YOU LIKE ...");
+  console.locate(14, 5);
+  console.print("(4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ");
+  const std::int16_t combination_size = console.read_integer();
+
+  const CombinationCount count = combination_count(game_size, combination_size);
+  count_screen(console, game_size, combination_size, count);
+  console::key_pause_key_first(console);
+  generate(console, game_size, combination_size);
+}
+
+}  // namespace
+
+void run(Console& console) {
+  console::start_sequence(console, nullptr);
+  help_text(console);
+  console::run_with_restarts([&] { from_restart_point(console); });
+}
+
+}  // namespace spralin

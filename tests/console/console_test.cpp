@@ -1,0 +1,320 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include "console/dialogs.h"
+#include "console/fatal.h"
+#include "console/testing/test_platform.h"
+
+namespace {
+
+using console::Console;
+using console::KeyEvent;
+using console::testing::Outcome;
+using console::testing::run_scenario;
+using console::testing::TestPlatform;
+
+KeyEvent key(KeyEvent::Kind kind) { return KeyEvent::of(kind); }
+
+// ---------------------------------------------------------------- number entry
+
+TEST(ConsoleReadNumber, EntriesAndTheirScreens) {
+  struct Case {
+    const char* name;
+    std::vector<KeyEvent> keys;
+    int value;
+    std::vector<std::string> rows;  // from the row of the prompt on
+  };
+  const auto typed = [](std::string_view text) {
+    std::vector<KeyEvent> keys;
+    for (char c : text) keys.push_back(KeyEvent::character(static_cast<std::uint8_t>(c)));
+    return keys;
+  };
+  const auto join = [](std::vector<KeyEvent> a, const std::vector<KeyEvent>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Case cases[] = {
+      {"plain", typed("12\r"), 12, {"Q? 12", ""}},
+      {"empty line is 0", typed("\r"), 0, {"Q?", ""}},
+      {"blanks around", typed("  -7  \r"), -7, {"Q?   -7", ""}},
+      {"bad entry", typed("abc\r7\r"), 7, {"Q? abc", "Redo from start", "? 7", ""}},
+      {"two values", typed("1,2\r3\r"), 3, {"Q? 1,2", "Redo from start", "? 3", ""}},
+      {"out of range", typed("40000\r5\r"), 5, {"Q? 40000", "Overflow", "Redo from start", "? 5", ""}},
+      {"half to even down", typed("2.5\r"), 2, {"Q? 2.5", ""}},
+      {"half to even up", typed("3.5\r"), 4, {"Q? 3.5", ""}},
+      {"exponent", typed("1.5E2\r"), 150, {"Q? 1.5E2", ""}},
+      {"editing keys",
+       join(join(join(typed("12"), {key(KeyEvent::Kind::left)}), typed("3")),
+            join({key(KeyEvent::Kind::end)}, join(typed("4"), join({key(KeyEvent::Kind::home), key(KeyEvent::Kind::delete_key)},
+                                                                     join(typed("\b"), join({key(KeyEvent::Kind::end)}, typed("\b\r"))))))),
+       32, {"Q? 32", ""}},
+      {"escape clears", join(typed("999"), join(typed("\x1b"), typed("8\r"))), 8, {"Q? 8", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestPlatform test;
+    for (const KeyEvent& k : c.keys) test.keyboard.press(k);
+    int value = -1;
+    const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+      console.locate(5, 1);
+      console.print("Q");
+      value = console.read_integer();
+    });
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(value, c.value);
+    for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(out.row(5 + static_cast<int>(i)), c.rows[i]) << i;
+  }
+}
+
+TEST(ConsoleReadNumber, SingleRealsAndLongLines) {
+  TestPlatform test;
+  test.keyboard.type("2.9\r").type(std::string(100, '1') + "\r").type("1.9\r");
+  float first = 0, second = 0;
+  const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+    first = console.read_single();
+    second = console.read_single();  // 1e99 overflows a single: asked again
+  });
+  EXPECT_FLOAT_EQ(first, 2.9f);
+  EXPECT_FLOAT_EQ(second, 1.9f);
+  EXPECT_EQ(out.row(2), "? " + std::string(78, '1'));  // the line runs on
+  EXPECT_EQ(out.row(3), std::string(22, '1'));
+  EXPECT_EQ(out.row(4), "Overflow");
+}
+
+TEST(ConsoleReadNumber, APromptEndingInColumn80) {
+  TestPlatform test;
+  test.keyboard.type("\r").type("5\r");
+  const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+    console.locate(3, 1);
+    console.print(std::string(78, '.'));
+    console.read_integer();  // "? " fills the row: an empty entry moves one row only
+    console.print("A");
+    console.locate(10, 1);
+    console.print(std::string(78, '.'));
+    console.read_integer();
+    console.print("B");
+  });
+  EXPECT_EQ(out.row(4), "A");
+  EXPECT_EQ(out.row(11), "5");
+  EXPECT_EQ(out.row(12), "B");
+}
+
+TEST(ConsoleReadNumber, ScrollsFromTheLastRow) {
+  TestPlatform test;
+  test.keyboard.type("1\r");
+  const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+    console.locate(1, 1);
+    console.print("top");
+    console.locate(24, 1);
+    console.print("Q");
+    console.read_integer();
+  });
+  EXPECT_EQ(out.row(23), "Q? 1");
+  EXPECT_EQ(out.row(24), "");
+  EXPECT_EQ(out.row(1), "");
+}
+
+// ---------------------------------------------------------------- F10, Ctrl-Break, printer echo
+
+TEST(ConsoleF10, IsHeldDuringAKeyWaitAndActsAfterTheKey) {
+  TestPlatform test;
+  test.keyboard.press(key(KeyEvent::Kind::f10)).type("a").type("b");
+  std::vector<std::string> events;
+  const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+    console.enable_f10([&] {
+      events.push_back("box");
+      throw console::Restart{};
+    });
+    try {
+      console.read_key();
+      events.push_back("returned");
+    } catch (const console::Restart&) {
+      events.push_back("restart");
+    }
+    events.push_back(std::string(1, static_cast<char>(console.read_key().code)));
+  });
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(events, (std::vector<std::string>{"box", "restart", "b"}));
+}
+
+TEST(ConsoleF10, IsHeldDuringALineEntryUntilItIsComplete) {
+  TestPlatform test;
+  test.keyboard.type("1").press(key(KeyEvent::Kind::f10)).type("x\r2\r");
+  std::string seen;
+  run_scenario(test, "TEST", [&](Console& console) {
+    console.enable_f10([&] { seen = console.screen().row_text(3).substr(0, 4); });
+    console.read_integer();
+  });
+  EXPECT_EQ(seen, "? 2 ");  // after the redo and the good entry
+}
+
+TEST(ConsoleF10, ActsBetweenStepsOnlyWhenEnabled) {
+  TestPlatform test;
+  test.keyboard.f10_after_polls(3).f10_after_polls(30);
+  int boxes = 0;
+  long polls_at_box = 0;
+  run_scenario(test, "TEST", [&](Console& console) {
+    for (int i = 0; i < 20; ++i) console.poll();  // not enabled: the first F10 is lost
+    console.enable_f10([&] {
+      ++boxes;
+      polls_at_box = test.keyboard.looks();
+      console.end();
+    });
+    for (;;) console.poll();
+  });
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(polls_at_box, 36);  // the look that took the second F10, and one finding nothing more
+}
+
+TEST(ConsoleF10, ASecondF10DuringTheBoxComesBackAfterTheRestart) {
+  TestPlatform test;
+  test.keyboard.f10_after_polls(5).press(key(KeyEvent::Kind::f10)).type("y").type("n");
+  int restarts = 0;
+  const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+    console::run_with_restarts([&] {
+      ++restarts;
+      console::enable_run_again(console, {console::BoxLayout::narrow, false});
+      for (;;) console.poll();
+    });
+  });
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(restarts, 2);
+}
+
+TEST(ConsoleBreak, IsHeldUntilTheNextLineEntry) {
+  TestPlatform test;
+  test.keyboard.press_after_polls(key(KeyEvent::Kind::ctrl_break), 2).type("k");
+  const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+    for (int i = 0; i < 10; ++i) console.poll();
+    console.read_key();  // a key wait does not end the program
+    console.print("still here");
+    console.read_integer();
+  });
+  EXPECT_EQ(out.status, 130);
+  EXPECT_EQ(out.row(1), "still here");
+  EXPECT_EQ(out.row(2), "*Break*");
+}
+
+TEST(ConsoleBreak, EndsBeforeATuneAndDuringALineEntry) {
+  TestPlatform tune;
+  tune.keyboard.press_after_polls(key(KeyEvent::Kind::ctrl_break), 0);
+  const Outcome before_tune = run_scenario(tune, "TEST", [&](Console& console) {
+    console.poll();
+    console.play("T120 L4 C");
+  });
+  EXPECT_EQ(before_tune.status, 130);
+  EXPECT_TRUE(tune.speaker.tunes.empty());
+
+  TestPlatform entry;
+  entry.keyboard.type("12").press(key(KeyEvent::Kind::ctrl_break));
+  const Outcome in_entry = run_scenario(entry, "TEST", [&](Console& console) { console.read_integer(); });
+  EXPECT_EQ(in_entry.status, 130);
+  EXPECT_EQ(in_entry.row(1), "? 12");
+  EXPECT_EQ(in_entry.row(2), "*Break*");
+}
+
+TEST(ConsolePrinterEcho, CopiesPrintedTextUntilSwitchedOff) {
+  TestPlatform test;
+  test.keyboard.press(key(KeyEvent::Kind::printer_echo)).type("7\r");
+  test.keyboard.press_after_polls(key(KeyEvent::Kind::printer_echo), 3);
+  const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+    console.print("HOW MANY");
+    console.read_integer();  // Ctrl-P typed during the entry switches echo on
+    console.print(std::string(1, console::glyph_top_left));
+    console.print_integer(42);
+    console.end_line();
+    console.poll();  // Ctrl-P again, typed after the line end: off
+    console.print_line("not printed");
+  });
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(test.printer.jobs, 1);
+  EXPECT_EQ(test.printer.printed, "7\n╔ 42 \n");
+}
+
+TEST(ConsolePrinterEcho, APrinterThatCannotStartIsToldWithoutTouchingTheScreen) {
+  TestPlatform test;
+  test.printer.can_open = false;
+  test.keyboard.press_after_polls(key(KeyEvent::Kind::printer_echo), 0);
+  const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+    console.print_line("line one");
+    console.print_line("line two");
+  });
+  ASSERT_EQ(test.display.notes.size(), 1u);
+  EXPECT_NE(test.display.notes[0].find("lp not found"), std::string::npos);
+  EXPECT_EQ(out.row(1), "line one");
+  EXPECT_EQ(out.row(2), "line two");
+  EXPECT_EQ(out.row(3), "");
+
+  TestPlatform failing;
+  failing.printer.fail_at_flush = true;
+  failing.keyboard.press_after_polls(key(KeyEvent::Kind::printer_echo), 0);
+  run_scenario(failing, "TEST", [&](Console& console) {
+    console.poll();
+    console.print_line("one");
+    console.print_line("two");
+  });
+  EXPECT_EQ(failing.printer.printed, "one\n");
+  ASSERT_EQ(failing.display.notes.size(), 1u);
+}
+
+// ---------------------------------------------------------------- clock, shell, report
+
+TEST(ConsoleClock, TimeOfDayAndDate) {
+  TestPlatform test;
+  test.clock.seconds = 86399.99;
+  test.clock.date = {3, 7, 2027};
+  float seconds = 0;
+  std::string date;
+  run_scenario(test, "TEST", [&](Console& console) {
+    seconds = console.time_of_day();
+    date = console.date();
+  });
+  EXPECT_EQ(seconds, 86399.99f);
+  EXPECT_EQ(date, "03-07-2027");
+}
+
+TEST(ConsoleShell, SuspendsTheDisplayAndReportsAFailureToStart) {
+  TestPlatform test;
+  const Outcome ran = run_scenario(test, "TEST", [&](Console& console) { console.shell(); });
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_EQ(test.display.suspends, 1);
+  EXPECT_EQ(test.display.resumes, 1);
+
+  for (auto [result, text] : {std::pair{console::Shell::Result::cannot_start, "Illegal function call"},
+                              std::pair{console::Shell::Result::out_of_memory, "Out of memory"}}) {
+    TestPlatform failing;
+    failing.shell.result = result;
+    failing.keyboard.type("k");
+    const Outcome out = run_scenario(failing, "DORVAN", [&](Console& console) { console.shell(); });
+    EXPECT_EQ(out.status, 1);
+    EXPECT_EQ(out.row(2).substr(0, std::string(text).size() + 31),
+              std::string(text) + " in module DORVAN   at address ");
+  }
+}
+
+TEST(FatalErrorReport, LinesAndTheKeyWait) {
+  TestPlatform test;
+  test.keyboard.type("k");
+  const Outcome out = run_scenario(test, "SPRALIN", [&](Console& console) {
+    console.locate(5, 3);
+    console.print("loading");
+    console::raise_fatal("Input past end of file", 0x0B2F'0145);
+  });
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(out.row(5), "  loading");
+  EXPECT_EQ(out.row(6), "Input past end of file in module SPRALIN  at address 0B2F:0145");
+  EXPECT_EQ(out.row(7), "");
+  EXPECT_EQ(out.row(8), "Hit any key to return to system");
+  EXPECT_EQ(out.screen.row(), 9);
+  EXPECT_TRUE(test.keyboard.empty());
+
+  TestPlatform redirected;
+  redirected.platform().interactive = false;
+  const Outcome quiet = run_scenario(redirected, "DORVAN", [&](Console&) { console::raise_fatal("Overflow", 0x12); });
+  EXPECT_EQ(quiet.status, 1);
+  EXPECT_EQ(quiet.row(2), "Overflow in module DORVAN   at address 0000:0012");
+  EXPECT_EQ(quiet.row(4), "");
+}
+
+}  // namespace

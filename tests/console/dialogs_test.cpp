@@ -1,0 +1,174 @@
+#include "console/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include "console/testing/test_platform.h"
+
+namespace {
+
+using console::BoxLayout;
+using console::Console;
+using console::KeyEvent;
+using console::testing::Outcome;
+using console::testing::run_scenario;
+using console::testing::TestPlatform;
+
+std::string times(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// 49 polls: an F10 after 60 looks comes once the screen is full.
+void fill_screen(Console& console) {
+  console.clear_screen();
+  for (int i = 1; i <= 24; ++i) {
+    console.locate(i, 1);
+    console.print("line " + std::to_string(i));
+  }
+}
+
+TEST(TitleFrame, UsesRows1To23) {
+  TestPlatform test;
+  const Outcome out = run_scenario(test, "TEST", [](Console& console) { console::draw_title_frame(console); });
+  EXPECT_EQ(out.row(1), "╔" + times("═", 78) + "╗");
+  for (int row = 2; row <= 22; ++row) EXPECT_EQ(out.row(row), "║" + std::string(78, ' ') + "║") << row;
+  EXPECT_EQ(out.row(23), "╚" + times("═", 78) + "╝");
+  EXPECT_EQ(out.row(24), "");
+  EXPECT_EQ(out.screen.row(), 24);
+  EXPECT_EQ(out.screen.column(), 1);
+}
+
+TEST(StartSequence, ClearsPlaysTheOpeningTuneThenDrawsTheFrame) {
+  TestPlatform test;
+  int frame_rows_at_tune = -1;
+  const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+    console.print("old");
+    console::start_sequence(console, nullptr);
+    frame_rows_at_tune = static_cast<int>(test.speaker.tunes.size());
+  });
+  ASSERT_EQ(test.speaker.tunes.size(), 1u);
+  // G G G E-flat, then F F F D, with their rests: the two strings as one.
+  std::vector<double> sounding;
+  for (const auto& note : test.speaker.tunes[0])
+    if (note.frequency > 0) sounding.push_back(note.frequency);
+  ASSERT_EQ(sounding.size(), 8u);
+  EXPECT_NEAR(sounding[0], 392.0, 0.01);
+  EXPECT_NEAR(sounding[3], 311.13, 0.01);
+  EXPECT_NEAR(sounding[4], 349.23, 0.01);
+  EXPECT_NEAR(sounding[7], 293.66, 0.01);
+  EXPECT_EQ(out.row(1).substr(0, 3), "╔");
+  EXPECT_EQ(frame_rows_at_tune, 1);
+}
+
+TEST(RunAgainBox, NarrowOverAFullScreenScrollsTwoRowsEachTime) {
+  TestPlatform test;
+  test.keyboard.f10_after_polls(60).type("x");
+  const Outcome out = run_scenario(test, "TEST", [](Console& console) {
+    console::enable_run_again(console, {BoxLayout::narrow, false});
+    fill_screen(console);
+    for (;;) console.poll();
+  });
+  EXPECT_FALSE(out.status);
+  EXPECT_EQ(out.row(1), "line 5");  // moved up two rows, and two more after the wrong key
+  EXPECT_EQ(out.row(16), "line 20");
+  EXPECT_EQ(out.row(17), "line 21");
+  // The remains of the first box above the new one.
+  EXPECT_EQ(out.row(18), "line 22" + std::string(37, ' ') + "╔" + times("═", 30) + "╗");
+  EXPECT_EQ(out.row(19), "line 23" + std::string(37, ' ') + "║ RUN THE PROGRAM FOR ANOTHER  ║");
+  EXPECT_EQ(out.row(20), "line 24" + std::string(37, ' ') + "╔" + times("═", 30) + "╗");
+  EXPECT_EQ(out.row(21), std::string(44, ' ') + "║ RUN THE PROGRAM FOR ANOTHER  ║");
+  EXPECT_EQ(out.row(22), std::string(44, ' ') + "║  SET OF NUMBERS (Yes/No) ?   ║");
+  EXPECT_EQ(out.row(23), std::string(44, ' ') + "╚" + times("═", 30) + "╝");
+  EXPECT_EQ(out.row(24), "");
+  EXPECT_EQ(out.attribute(21, 46), console::reverse_colours);
+  EXPECT_EQ(out.attribute(21, 45), console::normal_colours);
+  EXPECT_EQ(out.attribute(22, 75), console::reverse_colours);
+  EXPECT_EQ(out.attribute(22, 76), console::normal_colours);
+  ASSERT_EQ(test.speaker.tunes.size(), 1u);  // the second music string for the wrong key
+}
+
+TEST(RunAgainBox, WideLayouts) {
+  for (auto [layout, first_line] : {std::pair{BoxLayout::wide_scrolling, "line 3"}, std::pair{BoxLayout::wide_fixed, "line 1"}}) {
+    TestPlatform test;
+    test.keyboard.f10_after_polls(60).type("N");
+    const Outcome out = run_scenario(test, "TEST", [layout](Console& console) {
+      console::enable_run_again(console, {layout, false});
+      fill_screen(console);
+      for (;;) console.poll();
+    });
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.row(1), first_line);
+    EXPECT_EQ(out.row(21), (layout == BoxLayout::wide_fixed ? "line 21  " : "line 23  ") + std::string("╔") + times("═", 60) + "╗");
+    EXPECT_EQ(out.row(22).substr(9, std::string::npos), "║       RUN THE PROGRAM FOR ANOTHER SET OF NUMBERS (Yes/No) ?║");
+    EXPECT_EQ(out.row(23).substr(9), "╚" + times("═", 60) + "╝");
+    EXPECT_EQ(out.row(24), layout == BoxLayout::wide_fixed ? "line 24" : "");
+  }
+}
+
+TEST(RunAgainBox, YesRestartsAndMayClearFirst) {
+  for (bool clear : {false, true}) {
+    TestPlatform test;
+    test.keyboard.f10_after_polls(60).type("Y");
+    int passes = 0;
+    const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+      console::run_with_restarts([&] {
+        if (++passes == 2) return;
+        console::enable_run_again(console, {BoxLayout::wide_fixed, clear});
+        fill_screen(console);
+        for (;;) console.poll();
+      });
+    });
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(passes, 2);
+    EXPECT_EQ(out.row(1), clear ? "" : "line 1");
+  }
+}
+
+TEST(YesNoPrompt, OnlyTheFourLettersAnswer) {
+  TestPlatform test;
+  test.keyboard.type("a").press(KeyEvent::of(KeyEvent::Kind::other_extended, 72)).type("\r").type("N").type("y");
+  std::vector<bool> answers;
+  int redraws = 0;
+  run_scenario(test, "TEST", [&](Console& console) {
+    answers.push_back(console::yes_no_prompt(console, console::first_music, [&] { ++redraws; }));
+    answers.push_back(console::yes_no_prompt(console, console::first_music, [&] { ++redraws; }));
+  });
+  EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+  EXPECT_EQ(redraws, 3);
+  EXPECT_EQ(test.speaker.tunes.size(), 3u);
+}
+
+TEST(KeyPause, TheTwoOrders) {
+  for (bool key_first : {false, true}) {
+    TestPlatform test;
+    const auto typed_ahead = [&](char c) {
+      test.keyboard.press_after_polls(KeyEvent::character(static_cast<std::uint8_t>(c)), 0);
+    };
+    typed_ahead('a');
+    typed_ahead('b');
+    test.keyboard.type("cd");
+    std::string next;
+    run_scenario(test, "TEST", [&](Console& console) {
+      console.poll();  // 'a' and 'b' are typed ahead
+      key_first ? console::key_pause_key_first(console) : console::key_pause(console);
+      next = std::string(1, static_cast<char>(console.read_key().code));
+    });
+    EXPECT_EQ(next, key_first ? "c" : "d");
+  }
+}
+
+TEST(DateHeader, WithAndWithoutTheSecondEmptyLine) {
+  for (bool second : {false, true}) {
+    TestPlatform test;
+    const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+      console.print("old");
+      console::date_header(console, second);
+    });
+    EXPECT_EQ(out.row(1), "");
+    EXPECT_EQ(out.row(2), " TODAY, 12-22-2026");
+    EXPECT_EQ(out.screen.row(), second ? 4 : 3);
+  }
+}
+
+}  // namespace
