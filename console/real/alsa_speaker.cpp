@@ -1,0 +1,121 @@
+#include "console/real/alsa_speaker.h"
+
+#include <alsa/asoundlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdarg>
+#include <thread>
+
+#include "console/real/signals.h"
+
+namespace console {
+namespace {
+
+constexpr double amplitude = 0.2;
+constexpr double fade_seconds = 0.004;
+
+// ALSA reports its errors on standard error, which is the screen here.
+void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
+std::vector<std::int16_t> square_wave_samples(const std::vector<Note>& notes, unsigned rate) {
+  std::vector<std::int16_t> samples;
+  const double peak = amplitude * 32767.0;
+  // Sample positions are counted over the whole tune, so that rounding does
+  // not add up from note to note.
+  double start = 0;
+  for (const Note& note : notes) {
+    const auto first = static_cast<std::size_t>(std::llround(start * rate));
+    const auto end = static_cast<std::size_t>(std::llround((start + note.duration) * rate));
+    const auto tone_end = std::min(
+        end, first + static_cast<std::size_t>(std::llround(note.sounding * rate)));
+    samples.resize(std::max(samples.size(), end), 0);
+    if (note.frequency > 0 && tone_end > first) {
+      const std::size_t length = tone_end - first;
+      const double fade = std::max(1.0, std::min(fade_seconds * rate, length / 2.0));
+      for (std::size_t i = 0; i < length; ++i) {
+        const double phase = std::fmod(i * note.frequency / rate, 1.0);
+        double level = phase < 0.5 ? peak : -peak;
+        const double from_edge = static_cast<double>(std::min(i, length - 1 - i));
+        if (from_edge < fade) level *= from_edge / fade;
+        samples[first + i] = static_cast<std::int16_t>(std::lround(level));
+      }
+    }
+    start += note.duration;
+  }
+  return samples;
+}
+
+void wait_in_silence(double seconds) {
+  using clock = std::chrono::steady_clock;
+  const auto deadline =
+      clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
+  while (!termination_requested()) {
+    const auto now = clock::now();
+    if (now >= deadline) break;
+    std::this_thread::sleep_for(std::min<clock::duration>(deadline - now, std::chrono::milliseconds(20)));
+  }
+}
+
+AlsaSpeaker::~AlsaSpeaker() {
+  if (pcm_ != nullptr) snd_pcm_close(pcm_);
+}
+
+bool AlsaSpeaker::open_device() {
+  if (tried_) return pcm_ != nullptr;
+  tried_ = true;
+  snd_lib_error_set_handler(quiet_alsa);
+  if (snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+    pcm_ = nullptr;
+    return false;
+  }
+  // Mono, 16 bits, resampling allowed, a tenth of a second of buffer.
+  if (snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
+                         sample_rate, 1, 100'000) < 0) {
+    snd_pcm_close(pcm_);
+    pcm_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+bool AlsaSpeaker::sound(const std::vector<std::int16_t>& samples) {
+  if (snd_pcm_prepare(pcm_) < 0) return false;
+  std::size_t done = 0;
+  while (done < samples.size()) {
+    if (termination_requested()) {
+      snd_pcm_drop(pcm_);
+      return true;
+    }
+    const snd_pcm_sframes_t n =
+        snd_pcm_writei(pcm_, samples.data() + done, samples.size() - done);
+    if (n >= 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) {
+      return false;
+    }
+  }
+  // Blocks until the last sample has sounded.
+  return snd_pcm_drain(pcm_) >= 0;
+}
+
+void AlsaSpeaker::play(const std::vector<Note>& notes) {
+  if (notes.empty()) return;
+  const double total = tune_duration(notes);
+  if (!open_device()) {
+    wait_in_silence(total);
+    return;
+  }
+  const auto started = std::chrono::steady_clock::now();
+  if (!sound(square_wave_samples(notes, sample_rate))) {
+    // The device failed on the way: let the rest of the tune pass silently.
+    snd_pcm_drop(pcm_);
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
+    wait_in_silence(total - spent.count());
+  }
+}
+
+}  // namespace console

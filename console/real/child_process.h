@@ -1,0 +1,34 @@
+#pragma once
+// Starting and waiting for the child programs (the command interpreter and
+// lp): started directly, never through a shell, with the signals that this
+// program ignores or handles put back to their defaults in the child.
+
+#include <spawn.h>
+#include <sys/types.h>
+
+#include <string>
+
+namespace console {
+
+struct SpawnOptions {
+  // Descriptors to set up in the child (may be null).
+  const posix_spawn_file_actions_t* file_actions = nullptr;
+  // Put the child in a process group of its own, out of reach of signals
+  // sent to the terminal's foreground group.
+  bool own_process_group = false;
+};
+
+// Starts `file` (looked up on PATH when it has no slash) with argv[0] `name`
+// and no further arguments. Returns 0 and the child's id, or the errno value
+// of the failure (exec failures included: ENOENT, EACCES, ...).
+int spawn_program(const std::string& file, const std::string& name,
+                  const SpawnOptions& options, pid_t& child);
+
+// Waits for the child to end, through interruptions by signals. Returns the
+// wait status, or -1 when the child cannot be waited for.
+int wait_for_child(pid_t child);
+
+// The name of a program path without its directories ("/bin/bash" -> "bash").
+std::string program_name_of(const std::string& path);
+
+}  // namespace console

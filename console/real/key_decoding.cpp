@@ -1,0 +1,90 @@
+#include "console/real/key_decoding.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include <array>
+
+#include "console/cp437.h"
+
+namespace console {
+namespace {
+
+using Kind = KeyEvent::Kind;
+
+// Extended keys other than the ones the console knows carry the scan code
+// of the PC key, so that they stay apart; 0 where there is none.
+std::uint8_t scan_code(int key) {
+  if (key >= KEY_F(1) && key <= KEY_F(10)) return static_cast<std::uint8_t>(59 + key - KEY_F(1));
+  if (key == KEY_F(11)) return 133;
+  if (key == KEY_F(12)) return 134;
+  // Shifted F1 to F10 as most terminals send them.
+  if (key >= KEY_F(13) && key <= KEY_F(22)) return static_cast<std::uint8_t>(84 + key - KEY_F(13));
+  switch (key) {
+    case KEY_HOME: return 71;
+    case KEY_UP: return 72;
+    case KEY_PPAGE: return 73;
+    case KEY_LEFT: return 75;
+    case KEY_B2: return 76;
+    case KEY_RIGHT: return 77;
+    case KEY_END: return 79;
+    case KEY_DOWN: return 80;
+    case KEY_NPAGE: return 81;
+    case KEY_IC: return 82;
+    case KEY_DC: return 83;
+    case KEY_BTAB: return 15;
+    default: return 0;
+  }
+}
+
+std::optional<KeyEvent> decode_key_code(int key) {
+  switch (key) {
+    case KEY_F(10): return KeyEvent::of(Kind::f10, scan_code(key));
+    case KEY_LEFT: return KeyEvent::of(Kind::left, scan_code(key));
+    case KEY_RIGHT: return KeyEvent::of(Kind::right, scan_code(key));
+    case KEY_HOME: return KeyEvent::of(Kind::home, scan_code(key));
+    case KEY_END: return KeyEvent::of(Kind::end, scan_code(key));
+    case KEY_DC: return KeyEvent::of(Kind::delete_key, scan_code(key));
+    case KEY_ENTER: return KeyEvent::character(13);
+    case KEY_BACKSPACE: return KeyEvent::character(8);
+    case KEY_RESIZE: return KeyEvent::of(Kind::resize);
+    case KEY_MOUSE: return std::nullopt;
+    default: return KeyEvent::of(Kind::other_extended, scan_code(key));
+  }
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> unicode_to_cp437(char32_t c) {
+  if (c < 128) return static_cast<std::uint8_t>(c);
+  static const auto table = [] {
+    std::array<char32_t, 128> forms{};
+    for (int glyph = 128; glyph < 256; ++glyph) {
+      forms[glyph - 128] = cp437_to_unicode(static_cast<std::uint8_t>(glyph));
+    }
+    return forms;
+  }();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i] == c) return static_cast<std::uint8_t>(128 + i);
+  }
+  return std::nullopt;
+}
+
+std::optional<KeyEvent> decode_key(bool is_key_code, std::uint32_t value) {
+  if (is_key_code) return decode_key_code(static_cast<int>(value));
+  switch (value) {
+    case 3: return KeyEvent::of(Kind::ctrl_break);
+    case 16: return KeyEvent::of(Kind::printer_echo);
+    case '\r':
+    case '\n': return KeyEvent::character(13);
+    case 8:
+    case 127: return KeyEvent::character(8);
+    default: break;
+  }
+  if (const auto glyph = unicode_to_cp437(static_cast<char32_t>(value))) {
+    return KeyEvent::character(*glyph);
+  }
+  return std::nullopt;
+}
+
+}  // namespace console

@@ -1,0 +1,63 @@
+#include "console/real/real_program.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "console/program.h"
+#include "console/real/alsa_speaker.h"
+#include "console/real/lp_printer.h"
+#include "console/real/signals.h"
+#include "console/real/system_clock.h"
+#include "console/real/system_shell.h"
+#include "console/real/terminal.h"
+
+namespace console {
+namespace {
+
+constexpr int software_error_status = 70;
+
+void report_escape(const std::string& name, const char* what) {
+  std::fprintf(stderr, "%s: %s\n", name.c_str(), what);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+int run_real_program(const std::string& name, const std::function<void(Console&)>& body) {
+  using namespace std::chrono_literals;
+  // Before the terminal: curses then leaves our handlers in place.
+  install_signal_handlers();
+
+  std::unique_ptr<Terminal> terminal;
+  try {
+    terminal = std::make_unique<Terminal>();
+    AlsaSpeaker speaker;
+    SystemClock clock;
+    SystemShell shell;
+    LpPrinter printer;
+    Platform platform{*terminal, *terminal, speaker, clock, shell, printer};
+    platform.interactive = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+    platform.poll_stride = 64;
+    platform.keyboard_interval = 5ms;
+    platform.render_interval = 30ms;
+    platform.report_pause = 500ms;
+
+    int status = run_program(platform, name, body);
+    terminal->restore();
+    if (const int signal = termination_signal(); signal != 0) status = 128 + signal;
+    return status;
+  } catch (const std::exception& error) {
+    if (terminal) terminal->restore();
+    report_escape(name, error.what());
+  } catch (...) {
+    if (terminal) terminal->restore();
+    report_escape(name, "unexpected error");
+  }
+  return software_error_status;
+}
+
+}  // namespace console

@@ -1,0 +1,18 @@
+#pragma once
+// The main() of every program: the real platform around the program's body.
+
+#include <functional>
+#include <string>
+
+#include "console/console.h"
+
+namespace console {
+
+// Sets up the signal handling, the terminal, the speaker, the clock, the
+// command interpreter and the printer, runs the body through run_program
+// and returns the exit status: the program's own, 128 + the signal number
+// after a termination signal, 70 after an error that escaped (its text goes
+// to standard error once the terminal is restored).
+int run_real_program(const std::string& name, const std::function<void(Console&)>& body);
+
+}  // namespace console

@@ -1,0 +1,122 @@
+#include "console/real/signals.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace console {
+namespace {
+
+std::atomic<int> g_termination_signal{0};
+int g_wakeup_pipe[2] = {-1, -1};
+
+// The crash restore data, written only while the handlers cannot run into
+// a half-written copy: `g_crash_armed` is set after the data is complete.
+std::atomic<bool> g_crash_armed{false};
+int g_crash_fd = -1;
+int g_crash_output_fd = -1;
+struct termios g_crash_modes;
+char g_crash_sequence[512];
+std::size_t g_crash_length = 0;
+
+const int termination_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+const int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+void on_termination(int signal) {
+  const int saved_errno = errno;
+  int none = 0;
+  g_termination_signal.compare_exchange_strong(none, signal);
+  if (g_wakeup_pipe[1] >= 0) {
+    const char byte = 1;
+    // The pipe is non-blocking: a full pipe already wakes the reader.
+    [[maybe_unused]] ssize_t ignored = ::write(g_wakeup_pipe[1], &byte, 1);
+  }
+  errno = saved_errno;
+}
+
+// Only async-signal-safe calls here: tcsetattr and write.
+void on_crash(int signal) {
+  if (g_crash_armed.exchange(false)) {
+    ::tcsetattr(g_crash_fd, TCSANOW, &g_crash_modes);
+    std::size_t written = 0;
+    while (written < g_crash_length) {
+      const ssize_t n = ::write(g_crash_output_fd, g_crash_sequence + written,
+                                g_crash_length - written);
+      if (n <= 0) break;
+      written += static_cast<std::size_t>(n);
+    }
+  }
+  // SA_RESETHAND has put the default action back; SA_NODEFER lets the
+  // signal through at once.
+  ::raise(signal);
+}
+
+}  // namespace
+
+void install_signal_handlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+
+  if (::pipe2(g_wakeup_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    g_wakeup_pipe[0] = g_wakeup_pipe[1] = -1;
+  }
+
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = on_termination;
+  action.sa_flags = 0;  // no SA_RESTART: blocking calls return with EINTR
+  for (int signal : termination_signals) ::sigaction(signal, &action, nullptr);
+
+  struct sigaction crash {};
+  sigemptyset(&crash.sa_mask);
+  crash.sa_handler = on_crash;
+  crash.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (int signal : crash_signals) ::sigaction(signal, &crash, nullptr);
+
+  struct sigaction ignore {};
+  sigemptyset(&ignore.sa_mask);
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+bool termination_requested() {
+  return g_termination_signal.load(std::memory_order_relaxed) != 0;
+}
+
+int termination_signal() { return g_termination_signal.load(); }
+
+int termination_wakeup_fd() { return g_wakeup_pipe[0]; }
+
+void arm_crash_restore(int fd, const struct termios& modes, int output_fd,
+                       const char* sequence, std::size_t length) {
+  g_crash_armed.store(false);
+  g_crash_fd = fd;
+  g_crash_output_fd = output_fd;
+  g_crash_modes = modes;
+  g_crash_length = std::min(length, sizeof g_crash_sequence);
+  std::memcpy(g_crash_sequence, sequence, g_crash_length);
+  g_crash_armed.store(true);
+}
+
+void disarm_crash_restore() { g_crash_armed.store(false); }
+
+IgnoreInteractiveSignals::IgnoreInteractiveSignals() {
+  struct sigaction ignore {};
+  sigemptyset(&ignore.sa_mask);
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGINT, &ignore, &saved_interrupt_);
+  ::sigaction(SIGQUIT, &ignore, &saved_quit_);
+}
+
+IgnoreInteractiveSignals::~IgnoreInteractiveSignals() {
+  ::sigaction(SIGINT, &saved_interrupt_, nullptr);
+  ::sigaction(SIGQUIT, &saved_quit_, nullptr);
+}
+
+}  // namespace console

@@ -1,0 +1,52 @@
+#pragma once
+// Signals of the real programs. Termination signals (SIGTERM, SIGHUP, SIGINT,
+// SIGQUIT) only set a flag: the keyboard reports them as a hangup and the
+// program ends through its normal path, which restores the terminal. Crash
+// signals restore the terminal as far as that can be done safely inside a
+// signal handler and then take their default action. SIGPIPE is ignored, so
+// that a printer that went away shows up as EPIPE.
+
+#include <signal.h>
+
+#include <cstddef>
+
+struct termios;
+
+namespace console {
+
+// Installs the handlers; call before the terminal is set up, so that the
+// curses library leaves them alone. Safe to call more than once.
+void install_signal_handlers();
+
+// True once a termination signal came; the number of the first one (0 if none).
+bool termination_requested();
+int termination_signal();
+
+// A descriptor that becomes readable when a termination signal comes, for
+// waits that must end at once (poll on it beside the keyboard). -1 if none.
+int termination_wakeup_fd();
+
+// What a crash handler does to the terminal before the process dies: the
+// terminal modes to put back on `fd` and control strings to write to
+// `output_fd` (leave the alternate screen, show the cursor, plain colours).
+// The data is copied. `disarm_crash_restore` stops it (terminal already
+// restored, or handed to a child program).
+void arm_crash_restore(int fd, const struct termios& modes, int output_fd,
+                       const char* sequence, std::size_t length);
+void disarm_crash_restore();
+
+// Handlers for SIGINT and SIGQUIT ignored while a child program owns the
+// terminal (as system() does), put back by the destructor.
+class IgnoreInteractiveSignals {
+ public:
+  IgnoreInteractiveSignals();
+  ~IgnoreInteractiveSignals();
+  IgnoreInteractiveSignals(const IgnoreInteractiveSignals&) = delete;
+  IgnoreInteractiveSignals& operator=(const IgnoreInteractiveSignals&) = delete;
+
+ private:
+  struct sigaction saved_interrupt_ {};
+  struct sigaction saved_quit_ {};
+};
+
+}  // namespace console

@@ -1,0 +1,23 @@
+#pragma once
+// The time of day and the date from the system clock, in local time.
+
+#include <ctime>
+
+#include "console/platform.h"
+
+namespace console {
+
+// Seconds since the local midnight of `local`, the fraction `nanoseconds`
+// truncated to hundredths (13:34:56.789 -> 48896.78).
+double seconds_since_midnight_of(const std::tm& local, long nanoseconds);
+Date date_of(const std::tm& local);
+
+// Reads CLOCK_REALTIME and converts with localtime_r, so that a faked
+// system time (libfaketime) is seen as the programs' time.
+class SystemClock : public Clock {
+ public:
+  double seconds_since_midnight() override;
+  Date today() override;
+};
+
+}  // namespace console
