@@ -107,9 +107,11 @@ class DecimalField {
   enum class State : std::uint8_t {
     start, sign, integer, bare_point, fraction, exponent_mark, exponent_sign, exponent, done
   };
-  // Seven digits decide a value below 10^5 and its rounding; the position
-  // counters saturate far beyond any that could still fit 16 bits.
-  static constexpr int kept = 7;
+  // Six significant digits decide a value below 10^5 and its rounding (five
+  // whole digits and the first one dropped; later ones only count as
+  // non-zero or not). The position counters saturate far beyond any value
+  // that could still fit 16 bits.
+  static constexpr int kept = 6;
   static constexpr std::int64_t limit = std::int64_t{1} << 40;
 
   static bool exponent_letter(unsigned char c) {

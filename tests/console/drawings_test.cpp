@@ -15,12 +15,14 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/drawing_file.h"
 #include "console/testing/test_platform.h"
+#include "tests/console/plain_drawing_reader.h"
 
 namespace console {
 
@@ -402,6 +404,36 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DrawingsFiles, LineEndSplitBetweenTwoReadsOfTheFile) {
   write_file("DATA", "1" + block_padding + "\r\n2,3\r\n");
   EXPECT_EQ(load_drawings("DATA", 3, 1).values, (std::vector<int>{1, 2, 3}));
+}
+
+// ------------------------------------------------------------ beside the plain reader
+
+// Random files made of the characters that matter to the rules, read by the
+// block reader and by the plain getc reader: the same numbers and the same
+// failure. Some files are longer than a block, so that every separator also
+// falls on a block boundary now and then.
+TEST(DrawingsEquivalence, SameNumbersAsThePlainReader) {
+  static const char alphabet[] = "0123456789012345678901234567890123456789"
+                                 ",,,,,,     \r\n\r\n\r\n\t..--++eEdDx\x1a";
+  const std::size_t letters = sizeof alphabet;  // the terminating code 0 included
+  for (unsigned seed = 1; seed <= 3000; ++seed) {
+    std::mt19937 rng(seed);
+    const std::size_t length = seed % 50 == 0 ? DrawingFile::block_size + rng() % 200
+                                              : rng() % 120;
+    std::string bytes;
+    for (std::size_t i = 0; i < length; ++i) {
+      // Long runs of one character now and then: spaces, digits, line ends.
+      const char c = alphabet[rng() % letters];
+      const std::size_t run = rng() % 16 == 0 ? rng() % 8 : 1;
+      bytes.append(run, c);
+    }
+    if (seed % 50 == 0) bytes.replace(0, DrawingFile::block_size - 3 - seed % 5,
+                                      DrawingFile::block_size - 3 - seed % 5, ' ');
+    const plain::Numbers expected = plain::read_numbers(bytes, 200);
+    const Stream got = read_all(bytes, 200);
+    ASSERT_EQ(got.numbers, expected.values) << "seed " << seed;
+    ASSERT_EQ(got.error, expected.failure) << "seed " << seed;
+  }
 }
 
 // ------------------------------------------------------------ opening
