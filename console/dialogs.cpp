@@ -138,7 +138,14 @@ void date_header(Console& console, bool second_empty_line) {
   if (second_empty_line) console.end_line();
 }
 
-void run_with_restarts(const std::function<void()>& from_restart_point) {
+void run_with_restarts(const std::function<void()>& opening,
+                       const std::function<void()>& from_restart_point) {
+  try {
+    opening();
+    from_restart_point();
+    return;
+  } catch (const Restart&) {
+  }
   for (;;) {
     try {
       from_restart_point();

@@ -47,7 +47,10 @@ void key_pause_key_first(Console& console);
 // Clear, an empty row 1, " TODAY, " and the date; optionally one more line.
 void date_header(Console& console, bool second_empty_line);
 
-// Runs from the restart point again after every Restart.
-void run_with_restarts(const std::function<void()>& from_restart_point);
+// Runs the opening (start sequence, help screens, data-file question) and
+// then the restart point; a Restart anywhere, the opening included, goes on
+// at the restart point.
+void run_with_restarts(const std::function<void()>& opening,
+                       const std::function<void()>& from_restart_point);
 
 }  // namespace console

@@ -117,9 +117,12 @@ void from_restart_point(Console& console) {
 }  // namespace
 
 void run(Console& console) {
-  console::start_sequence(console, nullptr);
-  help_text(console);
-  console::run_with_restarts([&] { from_restart_point(console); });
+  console::run_with_restarts(
+      [&] {
+        console::start_sequence(console, nullptr);
+        help_text(console);
+      },
+      [&] { from_restart_point(console); });
 }
 
 }  // namespace spralin

@@ -172,7 +172,7 @@ TEST(ConsoleF10, ASecondF10DuringTheBoxComesBackAfterTheRestart) {
   test.keyboard.f10_after_polls(5).press(key(KeyEvent::Kind::f10)).type("y").type("n");
   int restarts = 0;
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
-    console::run_with_restarts([&] {
+    console::run_with_restarts([] {}, [&] {
       ++restarts;
       console::enable_run_again(console, {console::BoxLayout::narrow, false});
       for (;;) console.poll();

@@ -112,7 +112,7 @@ TEST(RunAgainBox, YesRestartsAndMayClearFirst) {
     test.keyboard.f10_after_polls(60).type("Y");
     int passes = 0;
     const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
-      console::run_with_restarts([&] {
+      console::run_with_restarts([] {}, [&] {
         if (++passes == 2) return;
         console::enable_run_again(console, {BoxLayout::wide_fixed, clear});
         fill_screen(console);

@@ -111,8 +111,12 @@ TEST(SpralinSampling, EqualsTheStraightforwardSampling) {
           fast, static_cast<std::int16_t>(game), static_cast<std::int16_t>(size),
           [&](int n) { taken.push_back(n); }, [] {});
       ASSERT_EQ(taken, plain.combination(game, size)) << game << "/" << size << " pass " << pass;
-      if (size >= 0 && size <= game) ASSERT_EQ(static_cast<int>(taken.size()), size);
-      if (size > game) ASSERT_EQ(static_cast<int>(taken.size()), game);
+      if (size >= 0 && size <= game) {
+        ASSERT_EQ(static_cast<int>(taken.size()), size);
+      }
+      if (size > game) {
+        ASSERT_EQ(static_cast<int>(taken.size()), game);
+      }
     }
     EXPECT_EQ(fast.state(), plain.s);
   }
