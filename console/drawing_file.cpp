@@ -306,7 +306,6 @@ bool DrawingFile::refill() {
 }
 
 std::int16_t DrawingFile::read_number() {
-  if (poll_) poll_();
   int c;
   do {
     c = next();
@@ -323,6 +322,28 @@ std::int16_t DrawingFile::read_number() {
     default:
       break;
   }
+  // The common field, up to five digits and a comma or line end, straight
+  // from the block; anything else goes the general way from its start.
+  if (static_cast<unsigned>(c) - '0' < 10 && end_ - position_ >= 7) {
+    const unsigned char* p = position_;
+    int value = c - '0';
+    for (int i = 0; i < 4 && static_cast<unsigned>(*p) - '0' < 10; ++i) value = value * 10 + (*p++ - '0');
+    if (value <= 32767) {
+      if (*p == ',' || *p == '\n') {
+        position_ = p + 1;
+        return static_cast<std::int16_t>(value);
+      }
+      if (*p == '\r') {
+        position_ = p[1] == '\n' ? p + 2 : p + 1;
+        return static_cast<std::int16_t>(value);
+      }
+    }
+  }
+  return read_field(c);
+}
+
+// Kept apart from read_number, so that the common path stays small.
+__attribute__((noinline)) std::int16_t DrawingFile::read_field(int c) {
   DecimalField field;
   for (;;) {
     field.feed(static_cast<unsigned char>(c));

@@ -46,9 +46,10 @@
 // waiting, so a FIFO or a device is refused at once.
 //
 // Polling: the poll callable (the console's step boundary, where F10 acts) is
-// called once per number and once per block read from the file, so a field
-// of any length still lets F10 through. It may throw (the restart): the file
-// is closed by the destructor.
+// called once per block read from the file and now and then while the
+// directory is searched, so a field of any length still lets F10 through;
+// the loaders poll once per number besides. It may throw (the restart): the
+// file is closed by the destructor.
 
 #include <cstddef>
 #include <cstdint>
@@ -132,6 +133,8 @@ class DrawingFile {
     return end_of_file;
   }
   bool refill();
+  // The general way of reading a field whose first character is `first`.
+  std::int16_t read_field(int first);
   void close();
   [[noreturn]] void fail(std::string_view message, std::uint16_t step) const;
 

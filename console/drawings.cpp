@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "console/console.h"
-#include "console/drawing_file.h"
 
 namespace console {
 
@@ -47,32 +46,14 @@ DrawingsTable allocate_drawings_table(int positions, int count) {
 
 BlockTable allocate_block_table(int block_size, int count) { return BlockTable(block_size, count); }
 
-void read_drawings(DrawingFile& file, DrawingsTable& table) {
-  for (int row = 1; row <= table.count(); ++row) {
-    for (int position = 1; position <= table.positions(); ++position) {
-      table.at(row, position) = read_drawing_number(file);
-    }
-  }
-}
-
-void read_blocks(DrawingFile& file, BlockTable& table) {
-  for (int block = 1; block <= table.count(); ++block) {
-    for (int j = 1; j <= table.block_size(); ++j) {
-      for (int position = 1; position <= 3; ++position) {
-        table.at(block, j, position) = read_drawing_number(file);
-      }
-    }
-  }
-}
-
 void load_drawings_table(Console& console, std::string_view file_name, DrawingsTable& table) {
   DrawingFile file(file_name, [&console] { console.poll(); }, drawing_address::load_drawings);
-  read_drawings(file, table);
+  read_drawings(file, table, [&console] { console.poll(); });
 }
 
 void load_block_table(Console& console, std::string_view file_name, BlockTable& table) {
   DrawingFile file(file_name, [&console] { console.poll(); }, drawing_address::load_blocks);
-  read_blocks(file, table);
+  read_blocks(file, table, [&console] { console.poll(); });
 }
 
 }  // namespace console

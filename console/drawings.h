@@ -7,10 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "console/drawing_file.h"
+
 namespace console {
 
 class Console;
-class DrawingFile;
 
 // k position columns of rows 0 to count; row 0 stays all zeros.
 // Column p (1 to k), row i (0 to count). Allocated with every entry 0 by
@@ -77,8 +78,28 @@ void load_drawings_table(Console& console, std::string_view file_name, DrawingsT
 // drawing of three numbers into positions 1 to 3 of entry (b, j); closes it.
 void load_block_table(Console& console, std::string_view file_name, BlockTable& table);
 
-// The reading part of the two loaders, on a file already open.
-void read_drawings(DrawingFile& file, DrawingsTable& table);
-void read_blocks(DrawingFile& file, BlockTable& table);
+// The reading part of the two loaders, on a file already open; `poll` is
+// called before every number.
+template <class Poll>
+void read_drawings(DrawingFile& file, DrawingsTable& table, Poll&& poll) {
+  for (int row = 1; row <= table.count(); ++row) {
+    for (int position = 1; position <= table.positions(); ++position) {
+      poll();
+      table.at(row, position) = read_drawing_number(file);
+    }
+  }
+}
+
+template <class Poll>
+void read_blocks(DrawingFile& file, BlockTable& table, Poll&& poll) {
+  for (int block = 1; block <= table.count(); ++block) {
+    for (int j = 1; j <= table.block_size(); ++j) {
+      for (int position = 1; position <= 3; ++position) {
+        poll();
+        table.at(block, j, position) = read_drawing_number(file);
+      }
+    }
+  }
+}
 
 }  // namespace console

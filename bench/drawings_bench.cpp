@@ -1,0 +1,129 @@
+// Loading a past-drawings file of 32,767 six-number drawings (the largest
+// table a 16-bit count allows) with load_drawings_table, beside the same
+// load done by the plain reader, one getc per character and each field
+// collected in a string. Both poll the same console once per number. The
+// ratio is printed after the table.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+
+#include "console/console.h"
+#include "console/drawings.h"
+#include "console/testing/test_platform.h"
+#include "tests/console/plain_drawing_reader.h"
+
+namespace {
+
+constexpr int drawings = 32767;
+
+// A file like the ones users keep: six distinct numbers of a 49-number game
+// per line, separated by commas, CR LF line ends. Written once into a
+// temporary directory that becomes the current one.
+struct Setup {
+  Setup() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "drawings-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr || ::chdir(pattern.c_str()) != 0) std::abort();
+    directory = pattern;
+    std::mt19937 rng(2024);
+    std::string text;
+    for (int i = 0; i < drawings; ++i) {
+      bool used[50] = {};
+      for (int p = 0; p < 6; ++p) {
+        int n;
+        do n = 1 + static_cast<int>(rng() % 49); while (used[n]);
+        used[n] = true;
+        text += std::to_string(n);
+        text += p < 5 ? "," : "\r\n";
+      }
+    }
+    std::ofstream("DATA", std::ios::binary) << text;
+    bytes = text.size();
+    test.keyboard.idle_limit = LONG_MAX;
+    test.platform().poll_stride = 1024;
+  }
+  ~Setup() { std::filesystem::remove_all(directory); }
+
+  std::filesystem::path directory;
+  std::size_t bytes = 0;
+  console::testing::TestPlatform test;
+};
+
+Setup& setup() {
+  static Setup instance;
+  return instance;
+}
+
+void BM_LoadDrawingsTable(benchmark::State& state) {
+  Setup& s = setup();
+  console::Console console(s.test.platform(), "TAMBER");
+  for (auto _ : state) {
+    console::DrawingsTable table = console::allocate_drawings_table(6, drawings);
+    console::load_drawings_table(console, "DATA", table);
+    benchmark::DoNotOptimize(table.at(drawings, 6));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.bytes));
+}
+BENCHMARK(BM_LoadDrawingsTable)->Unit(benchmark::kMillisecond);
+
+void BM_PlainGetcReader(benchmark::State& state) {
+  Setup& s = setup();
+  console::Console console(s.test.platform(), "TAMBER");
+  for (auto _ : state) {
+    console::DrawingsTable table = console::allocate_drawings_table(6, drawings);
+    std::FILE* file = std::fopen("DATA", "rb");
+    if (file == nullptr) std::abort();
+    console::plain::Reader reader(file);
+    for (int row = 1; row <= drawings; ++row) {
+      for (int p = 1; p <= 6; ++p) {
+        console.poll();
+        table.at(row, p) = reader.read();
+      }
+    }
+    std::fclose(file);
+    benchmark::DoNotOptimize(table.at(drawings, 6));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.bytes));
+}
+BENCHMARK(BM_PlainGetcReader)->Unit(benchmark::kMillisecond);
+
+// Prints the table as usual and keeps each benchmark's time for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& reports) override {
+    ConsoleReporter::ReportRuns(reports);
+    for (const Run& run : reports) {
+      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+  }
+  void print_ratio() const {
+    const auto load = times_.find("BM_LoadDrawingsTable");
+    const auto plain = times_.find("BM_PlainGetcReader");
+    if (load == times_.end() || plain == times_.end() || load->second <= 0) return;
+    std::printf("BM_PlainGetcReader / BM_LoadDrawingsTable: %.1f\n", plain->second / load->second);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.print_ratio();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,202 @@
+// Fuzz target for the drawings files: the number reader and both loaders.
+//
+// The first two bytes of an input choose the table shapes, the rest is the
+// file. Each input is
+//  - read number by number from memory and compared with the plain getc
+//    reader (the same numbers, the same failure),
+//  - loaded into a drawings table and a block table from memory, and
+//  - written to a file DATA in a temporary directory and loaded from there
+//    with load_drawings_table and load_block_table on a console over stub
+//    platform objects.
+// Fatal errors ("Input past end of file", "Overflow", ...) are expected and
+// caught; F10 never comes.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "console/drawing_file.h"
+#include "console/drawings.h"
+#include "console/platform.h"
+#include "tests/console/plain_drawing_reader.h"
+
+namespace {
+
+using namespace console;
+
+class StubDisplay : public Display {
+ public:
+  void render(Screen&, bool) override {}
+  void notify(std::string_view) override {}
+  void suspend() override {}
+  void resume(Screen&) override {}
+  void finish(const Screen&) override {}
+};
+
+class StubKeyboard : public Keyboard {
+ public:
+  std::optional<KeyEvent> read(std::chrono::milliseconds) override { return std::nullopt; }
+};
+
+class StubSpeaker : public Speaker {
+ public:
+  void play(const std::vector<Note>&) override {}
+};
+
+class StubClock : public Clock {
+ public:
+  double seconds_since_midnight() override { return 0; }
+  Date today() override { return {}; }
+};
+
+class StubShell : public Shell {
+ public:
+  Result run_interactive() override { return Result::finished; }
+};
+
+class StubPrinter : public Printer {
+ public:
+  bool open(std::string& why) override {
+    why = "no printer";
+    return false;
+  }
+  void write(std::string_view) override {}
+  std::optional<std::string> flush() override { return std::nullopt; }
+  std::optional<std::string> close() override { return std::nullopt; }
+};
+
+struct Stubs {
+  // The loaders read from the current directory: a fresh one of our own,
+  // entered only for the loads, so that the fuzzer's own relative paths
+  // (corpus, artifacts) keep working.
+  Stubs() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "drawings-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    directory = pattern;
+  }
+  ~Stubs() {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+  }
+  StubDisplay display;
+  StubKeyboard keyboard;
+  StubSpeaker speaker;
+  StubClock clock;
+  StubShell shell;
+  StubPrinter printer;
+  Platform platform{display, keyboard, speaker, clock, shell, printer, false, 1024};
+  Console console{platform, "DORVAN"};
+  std::filesystem::path directory;
+};
+
+Stubs& stubs() {
+  static Stubs instance;
+  return instance;
+}
+
+std::string fatal_message(const auto& action) {
+  try {
+    action();
+  } catch (const FatalError& error) {
+    return error.message;
+  }
+  return {};
+}
+
+void no_poll() {}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  Stubs& s = stubs();
+  const int positions = 1 + data[0] % 6;
+  const int count = data[0] / 6 % 40;       // 0 to 39 drawings
+  const int block_size = 2 + data[1] % 2;   // 2 or 3
+  const int blocks = data[1] / 2 % 20;      // 0 to 19 blocks
+  const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
+
+  // The reader beside the plain one.
+  {
+    const int limit = 300;
+    const plain::Numbers expected = plain::read_numbers(bytes, limit);
+    DrawingFile file = DrawingFile::from_bytes(bytes, nullptr);
+    int read = 0;
+    const std::string failure = fatal_message([&] {
+      for (; read < limit; ++read) {
+        const std::int16_t number = read_drawing_number(file);
+        if (read >= static_cast<int>(expected.values.size()) ||
+            number != expected.values[static_cast<std::size_t>(read)]) {
+          __builtin_trap();
+        }
+      }
+    });
+    if (failure != expected.failure || read != static_cast<int>(expected.values.size())) __builtin_trap();
+  }
+
+  // Both loaders, from memory and from a file.
+  std::string from_memory[2], from_file[2];
+  DrawingsTable drawings[2];
+  BlockTable block_tables[2];
+  from_memory[0] = fatal_message([&] {
+    drawings[0] = allocate_drawings_table(positions, count);
+    DrawingFile file = DrawingFile::from_bytes(bytes, nullptr);
+    read_drawings(file, drawings[0], no_poll);
+  });
+  from_memory[1] = fatal_message([&] {
+    block_tables[0] = allocate_block_table(block_size, blocks);
+    DrawingFile file = DrawingFile::from_bytes(bytes, nullptr);
+    read_blocks(file, block_tables[0], no_poll);
+  });
+  const int home = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (home < 0 || ::chdir(s.directory.c_str()) != 0) std::abort();
+  struct Return {
+    int home;
+    ~Return() {
+      if (::fchdir(home) != 0) std::abort();
+      ::close(home);
+    }
+  } back_home{home};
+  {
+    std::ofstream out("DATA", std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  from_file[0] = fatal_message([&] {
+    drawings[1] = allocate_drawings_table(positions, count);
+    load_drawings_table(s.console, "data", drawings[1]);
+  });
+  from_file[1] = fatal_message([&] {
+    block_tables[1] = allocate_block_table(block_size, blocks);
+    load_block_table(s.console, "Data", block_tables[1]);
+  });
+  if (from_memory[0] != from_file[0] || from_memory[1] != from_file[1]) __builtin_trap();
+  if (from_file[0].empty()) {
+    for (int p = 1; p <= positions; ++p) {
+      if (drawings[1].at(0, p) != 0) __builtin_trap();
+      for (int row = 1; row <= count; ++row) {
+        if (drawings[0].at(row, p) != drawings[1].at(row, p)) __builtin_trap();
+      }
+    }
+  }
+  if (from_file[1].empty()) {
+    for (int b = 0; b <= blocks; ++b) {
+      for (int j = 0; j <= block_size; ++j) {
+        for (int p = 1; p <= 3; ++p) {
+          const std::int16_t value = block_tables[1].at(b, j, p);
+          if ((b == 0 || j == 0) && value != 0) __builtin_trap();
+          if (value != block_tables[0].at(b, j, p)) __builtin_trap();
+        }
+      }
+    }
+  }
+  return 0;
+}
