@@ -56,6 +56,12 @@ std::string readable_row(const Screen& screen, int row) {
   return text;
 }
 
+std::string framed_row(int column, const std::string& text) {
+  const int after = Screen::columns - 1 - (column - 1) - static_cast<int>(text.size());
+  return "║" + std::string(static_cast<std::size_t>(column - 2), ' ') + text +
+         std::string(static_cast<std::size_t>(after > 0 ? after : 0), ' ') + "║";
+}
+
 std::string Outcome::row(int r) const { return readable_row(screen, r); }
 
 std::vector<std::string> Outcome::rows() const {

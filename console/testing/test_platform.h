@@ -51,7 +51,10 @@ class ScriptedKeyboard : public Keyboard {
 
 class RecordingDisplay : public Display {
  public:
-  void render(Screen&, bool) override { ++renders; }
+  void render(Screen& screen, bool) override {
+    ++renders;
+    shown = &screen;
+  }
   void notify(std::string_view message) override { notes.emplace_back(message); }
   void suspend() override { ++suspends; }
   void resume(Screen&) override { ++resumes; }
@@ -63,7 +66,8 @@ class RecordingDisplay : public Display {
   long renders = 0;
   int suspends = 0, resumes = 0, finishes = 0;
   std::vector<std::string> notes;
-  Screen last_screen;
+  const Screen* shown = nullptr;  // the screen as last rendered, while the program runs
+  Screen last_screen;             // the screen the program ended with
 };
 
 class RecordingSpeaker : public Speaker {
@@ -162,5 +166,9 @@ Outcome run_scenario(TestPlatform& test, const std::string& name,
 
 // A screen row with code page 437 glyphs as UTF-8 and trailing blanks removed.
 std::string readable_row(const Screen& screen, int row);
+
+// A row inside the title frame, as readable_row shows it, with the text
+// (ASCII) starting at the given column.
+std::string framed_row(int column, const std::string& text);
 
 }  // namespace console::testing

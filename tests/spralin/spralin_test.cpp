@@ -13,6 +13,7 @@
 namespace {
 
 using console::KeyEvent;
+using console::testing::framed_row;
 using console::testing::Outcome;
 using console::testing::run_scenario;
 using console::testing::TestPlatform;
@@ -167,22 +168,16 @@ TEST(SpralinProgram, OpeningHelpQuestionsAndCountScreen) {
   EXPECT_EQ(out.screen.row(), 9);
 }
 
-// A row of the title frame with the text from the given column.
-std::string framed(int column, const std::string& text) {
-  return "║" + std::string(static_cast<std::size_t>(column - 2), ' ') + text +
-         std::string(static_cast<std::size_t>(79 - (column - 1) - static_cast<int>(text.size())), ' ') + "║";
-}
-
 TEST(SpralinProgram, HelpTextInsideTheFrame) {
   TestPlatform test;
   const Outcome out = run_scenario(test, "SPRALIN", spralin::run);
-  EXPECT_EQ(out.row(4), framed(5, "THIS PROGRAM ACCOMODATES ANY LOTTO FORMAT, SUCH AS:"));
-  EXPECT_EQ(out.row(5), framed(5, "4/35, 5/40, 6/40, 6/44, 6/48, 6/49, 7/80, 10/70, 10/80, ETC., ETC."));
-  EXPECT_EQ(out.row(7), framed(5, "PRESSING FUNCTION KEY <F10> LETS YOU RUN THE PROGRAM AGAIN "));
-  EXPECT_EQ(out.row(8), framed(5, "AND SWITCH TO DIFFERENT LOTTO FORMATS."));
-  EXPECT_EQ(out.row(9), framed(2, ""));
-  EXPECT_EQ(out.row(10), framed(5, "HOW MANY NUMBERS HAS YOUR LOTTO GAME...."));
-  EXPECT_EQ(out.row(11), framed(5, "(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ? "));
+  EXPECT_EQ(out.row(4), framed_row(5, "THIS PROGRAM ACCOMODATES ANY LOTTO FORMAT, SUCH AS:"));
+  EXPECT_EQ(out.row(5), framed_row(5, "4/35, 5/40, 6/40, 6/44, 6/48, 6/49, 7/80, 10/70, 10/80, ETC., ETC."));
+  EXPECT_EQ(out.row(7), framed_row(5, "PRESSING FUNCTION KEY <F10> LETS YOU RUN THE PROGRAM AGAIN "));
+  EXPECT_EQ(out.row(8), framed_row(5, "AND SWITCH TO DIFFERENT LOTTO FORMATS."));
+  EXPECT_EQ(out.row(9), framed_row(2, ""));
+  EXPECT_EQ(out.row(10), framed_row(5, "HOW MANY NUMBERS HAS YOUR LOTTO GAME...."));
+  EXPECT_EQ(out.row(11), framed_row(5, "(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ? "));
   EXPECT_EQ(out.row(23).substr(0, 3), "╚");
 }
 

@@ -1,0 +1,193 @@
+#include "dorvan/dorvan.h"
+
+#include <gtest/gtest.h>
+
+#include "console/testing/test_platform.h"
+#include "console/testing/working_directory.h"
+
+namespace {
+
+using console::KeyEvent;
+using console::testing::framed_row;
+using console::testing::Outcome;
+using console::testing::run_scenario;
+using console::testing::TemporaryWorkingDirectory;
+using console::testing::TestPlatform;
+
+const std::string three_drawings = "1,2,3\r\n4,5,6\r\n7,8,9\r\n";
+
+// The eight answers, each with its Enter.
+std::string answers(std::initializer_list<const char*> values) {
+  std::string keys;
+  for (const char* value : values) keys += std::string(value) + "\r";
+  return keys;
+}
+
+int row_of(const Outcome& out, const std::string& text) {
+  for (int row = 1; row <= 24; ++row)
+    if (out.row(row) == text) return row;
+  return 0;
+}
+
+class DorvanProgram : public ::testing::Test {
+ protected:
+  TemporaryWorkingDirectory directory;
+  TestPlatform test;
+};
+
+TEST_F(DorvanProgram, HelpScreenAndAWrongKeyAtTheDataFileQuestion) {
+  test.keyboard.type("q");
+  const Outcome out = run_scenario(test, "DORVAN", dorvan::run);
+  EXPECT_FALSE(out.status);
+  EXPECT_EQ(out.row(2), framed_row(5, " THE PROGRAM NEEDS A DATA FILE WITH PAST DRAWINGS IN ORDER"));
+  EXPECT_EQ(out.row(5), framed_row(5, "     1) edlin data3"));
+  EXPECT_EQ(out.row(14), framed_row(5, "     DRAWING, USING edlin AGAIN. "));
+  EXPECT_EQ(out.row(18), framed_row(5, "     THE KEY COMBINATION AGAIN TO TURN OFF PRINTER ECHO."));
+  EXPECT_EQ(out.row(20), framed_row(5, "          IS data3 CREATED AND UPDATED (Y/N) ? "));
+  EXPECT_EQ(out.row(21), framed_row(2, ""));
+  // The opening tune, then the first music string alone (G G G E-flat).
+  ASSERT_EQ(test.speaker.tunes.size(), 2u);
+  EXPECT_NEAR(test.speaker.tunes[1][2].frequency, 392.0, 0.01);
+  EXPECT_EQ(test.speaker.tunes[1].size(), 6u);
+}
+
+TEST_F(DorvanProgram, ExplanatoryScreenAndTheFirstQuestionInReverse) {
+  test.keyboard.type("y").type(answers({"3", "0"}));
+  const Outcome out = run_scenario(test, "DORVAN", dorvan::run);
+  EXPECT_EQ(out.row(1), "");
+  EXPECT_EQ(out.row(3), "     THE PROGRAM LETS YOU WORK WITH A FLEXIBLE NUMBER OF PAST DRAWINGS,");
+  EXPECT_EQ(out.row(9), " DIGITS IN ANY POSITION FROM RECENT 30 OR SO DRAWINGS.");
+  EXPECT_EQ(out.row(10), "");
+  EXPECT_EQ(out.row(11), "WHAT IS THE TOTAL NUMBER OF PAST DRAWINGS YOU WANT TO USE ?");
+  EXPECT_EQ(out.row(12), " (Try 400-500) ? 3");
+  EXPECT_EQ(out.attribute(10, 1), console::normal_colours);  // an empty line paints nothing
+  EXPECT_EQ(out.attribute(11, 1), console::reverse_colours);
+  EXPECT_EQ(out.attribute(12, 18), console::reverse_colours);  // the typed answer
+  EXPECT_EQ(out.row(14), " FROM HOW MANY PAST DRAWINGS TO ELIMINATE THE front & back PAIRS ?");
+  EXPECT_EQ(out.row(15), " (Try 20-25 first)");
+  EXPECT_EQ(out.row(16), "? 0");
+  EXPECT_EQ(out.attribute(14, 2), console::normal_colours);
+  EXPECT_EQ(out.row(18), " HOW MANY RECENT DRAWINGS FOR VERTICALLITY (RECOMMENDED: 0 TO 5)?");
+  EXPECT_EQ(out.row(19), "?");
+}
+
+TEST_F(DorvanProgram, AWholeRunEndsWithReadyAndTheNarrowBox) {
+  directory.write_file("data3", three_drawings);
+  test.keyboard.type("y").type(answers({"3", "0", "0", "0", "0", "0", "0", "0"})).type("n");
+  const Outcome out = run_scenario(test, "DORVAN", dorvan::run);
+  ASSERT_EQ(out.status, 0);
+  // 997 combinations: 1,2,3 and 4,5,6 and 7,8,9 are missing. The box
+  // scrolled the last lines up two rows.
+  EXPECT_EQ(out.row(19), " 9  9  9  ( 997 )");
+  EXPECT_EQ(out.row(20), std::string(44, ' ') + "╔══════════════════════════════╗");
+  EXPECT_EQ(out.row(21), " READY !" + std::string(36, ' ') + "║ RUN THE PROGRAM FOR ANOTHER  ║");
+  EXPECT_EQ(out.row(22), std::string(44, ' ') + "║  SET OF NUMBERS (Yes/No) ?   ║");
+  EXPECT_EQ(out.row(23), std::string(44, ' ') + "╚══════════════════════════════╝");
+  EXPECT_EQ(out.row(24), "");
+}
+
+TEST_F(DorvanProgram, TheDateHeaderAndTheFirstLines) {
+  directory.write_file("data3", three_drawings);
+  test.keyboard.type("Y").type(answers({"1", "0", "1", "0", "0", "0", "0", "0"}));
+  test.keyboard.f10_after_polls(100).type("n");
+  const Outcome out = run_scenario(test, "DORVAN", dorvan::run);
+  ASSERT_EQ(out.status, 0);
+  // The box scrolled everything up two rows: the date header went first.
+  EXPECT_EQ(row_of(out, " TODAY, 12-22-2026"), 0);
+  EXPECT_EQ(out.row(2), " 0  0  0  ( 1 )");  // verticality: no 1 first, no 2 second, no 3 third
+  EXPECT_EQ(out.row(3), " 0  0  1  ( 2 )");
+  EXPECT_EQ(out.row(4), " 0  0  2  ( 3 )");
+  EXPECT_EQ(out.row(5), " 0  0  4  ( 4 )");
+}
+
+TEST_F(DorvanProgram, F10DuringTheWalkAndYesNumbersFromOneAgain) {
+  directory.write_file("data3", three_drawings);
+  test.keyboard.type("y").type(answers({"0", "0", "0", "0", "0", "0", "0", "0"}));
+  test.keyboard.f10_after_polls(400).type("y").type(answers({"0", "0", "0", "0", "0", "0", "0", "0"})).type("n");
+  const Outcome out = run_scenario(test, "DORVAN", dorvan::run);
+  ASSERT_EQ(out.status, 0);
+  // The second run printed all 1000 again from 1: the last line is numbered 1000.
+  EXPECT_EQ(out.row(19), " 9  9  9  ( 1000 )");
+  EXPECT_EQ(out.row(21).substr(0, 8), " READY !");
+}
+
+TEST_F(DorvanProgram, SynchronismAnswersBecomeBlockCounts) {
+  directory.write_file("data3", three_drawings);
+  // 2.9 and 1.9 give no blocks: all filters off, 1000 combinations.
+  test.keyboard.type("y").type(answers({"0", "0", "0", "0", "0", "0", "2.9", "1.9"})).type("n");
+  const Outcome off = run_scenario(test, "DORVAN", dorvan::run);
+  ASSERT_EQ(off.status, 0);
+  EXPECT_EQ(off.row(19), " 9  9  9  ( 1000 )");
+
+  // 5 and 5: one block of three (drawings 1 to 3) and two blocks of two,
+  // which need drawings 1 to 4: the file holds only three.
+  TestPlatform five;
+  five.keyboard.type("y").type(answers({"0", "0", "0", "0", "0", "0", "5", "5"})).type("k");
+  const Outcome short_file = run_scenario(five, "DORVAN", dorvan::run);
+  EXPECT_EQ(short_file.status, 1);
+  EXPECT_NE(row_of(short_file, "Hit any key to return to system"), 0);
+  const int report = row_of(short_file, "Hit any key to return to system") - 2;
+  EXPECT_EQ(short_file.row(report).substr(0, 48), "Input past end of file in module DORVAN   at add");
+}
+
+TEST_F(DorvanProgram, NegativeCountsStopRightAfterTheAnswer) {
+  struct Case {
+    std::string keys;
+    int answered;  // questions answered before the report
+  } cases[] = {
+      {answers({"-1"}), 1},
+      {answers({"0", "0", "0", "0", "0", "0", "-3"}), 7},
+      {answers({"0", "0", "0", "0", "0", "0", "0", "30000"}), 8},  // 15000 blocks of two pass the size limit
+  };
+  for (const Case& c : cases) {
+    TestPlatform t;
+    t.keyboard.type("y").type(c.keys).type("k");
+    const Outcome out = run_scenario(t, "DORVAN", dorvan::run);
+    EXPECT_EQ(out.status, 1);
+    const int hit = row_of(out, "Hit any key to return to system");
+    ASSERT_NE(hit, 0) << c.keys;
+    EXPECT_EQ(out.row(hit - 2).substr(0, 22), "Subscript out of range");
+    EXPECT_TRUE(t.keyboard.empty());
+  }
+}
+
+TEST_F(DorvanProgram, NoAtTheDataFileQuestionStartsTheCommandInterpreter) {
+  std::string shown_before_shell;
+  test.shell.action = [&] {
+    shown_before_shell = console::testing::readable_row(*test.display.shown, 2);
+    directory.write_file("data3", three_drawings);
+  };
+  test.keyboard.type("n").type(answers({"3", "0", "0", "0", "0", "0", "0", "0"})).type("n");
+  const Outcome out = run_scenario(test, "DORVAN", dorvan::run);
+  ASSERT_EQ(out.status, 0);
+  EXPECT_EQ(test.shell.runs, 1);
+  EXPECT_EQ(shown_before_shell, " PLEASE CREATE/UPDATE data3 ! WHEN DONE, TYPE exit TO RETURN TO PROGRAM...");
+  EXPECT_EQ(out.row(19), " 9  9  9  ( 997 )");
+}
+
+TEST_F(DorvanProgram, TheMessageBeforeTheCommandInterpreter) {
+  test.keyboard.type("N");
+  test.shell.action = [] {};
+  const Outcome out = run_scenario(test, "DORVAN", dorvan::run);
+  EXPECT_EQ(test.shell.runs, 1);
+  // After the interpreter: the explanatory screen, whether or not the file exists.
+  EXPECT_EQ(out.row(3), "     THE PROGRAM LETS YOU WORK WITH A FLEXIBLE NUMBER OF PAST DRAWINGS,");
+}
+
+TEST_F(DorvanProgram, F10DuringTheHelpScreenLeadsStraightToTheExplanatoryScreen) {
+  test.keyboard.f10_after_polls(5).type("y");
+  const Outcome out = run_scenario(test, "DORVAN", dorvan::run);
+  EXPECT_EQ(out.row(3), "     THE PROGRAM LETS YOU WORK WITH A FLEXIBLE NUMBER OF PAST DRAWINGS,");
+  EXPECT_EQ(out.row(12), " (Try 400-500) ?");
+}
+
+TEST_F(DorvanProgram, AMissingFileIsNoticedOnlyWhenTheLoadBegins) {
+  test.keyboard.type("y").type(answers({"0", "0", "0", "0", "0", "0", "0", "0"})).type("k");
+  const Outcome out = run_scenario(test, "DORVAN", dorvan::run);
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(out.row(2), " TODAY, 12-22-2026");
+  EXPECT_EQ(out.row(3), "");
+  EXPECT_EQ(out.row(4).substr(0, 41), "File not found in module DORVAN   at addr");
+}
+
+}  // namespace
