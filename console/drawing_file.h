@@ -108,8 +108,6 @@ class DrawingFile {
 
   // One number by the rules above.
   std::int16_t read_number();
-  // The descriptor of the open file, or -1 (a file in memory, or closed).
-  int descriptor() const { return fd_; }
 
  private:
   DrawingFile() = default;
