@@ -1,6 +1,7 @@
 #include "console/real/lp_printer.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -46,6 +47,17 @@ std::string start_failure(int error) {
   }
 }
 
+// An lp that goes away must show up as EPIPE, not end the program.
+void ignore_broken_pipes() {
+  struct sigaction current {};
+  if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+    struct sigaction ignore {};
+    sigemptyset(&ignore.sa_mask);
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, nullptr);
+  }
+}
+
 int open_capture() {
   int fd = ::memfd_create("lp-output", MFD_CLOEXEC);
   if (fd < 0) fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -61,6 +73,7 @@ LpPrinter::~LpPrinter() {
 bool LpPrinter::open(std::string& why) {
   if (child_ >= 0 && !failure_) return true;
   if (child_ >= 0 || failure_) close();
+  ignore_broken_pipes();
 
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -157,9 +158,10 @@ void Terminal::State::start() {
   if (!::isatty(STDOUT_FILENO)) return;  // nothing to draw on: plain mode
   ::tcgetattr(STDIN_FILENO, &shell_modes);
 
-  // The window size from the terminal, not from LINES/COLUMNS in the
-  // environment, so that resizing works.
-  use_env(FALSE);
+  // The window size from the terminal: LINES and COLUMNS in the
+  // environment would fix it for good and stop resizing from working.
+  ::unsetenv("LINES");
+  ::unsetenv("COLUMNS");
   screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) return;
   set_term(screen);
@@ -342,6 +344,9 @@ std::optional<KeyEvent> Terminal::State::take_curses_key() {
     const auto event = decode_key(status == KEY_CODE_YES, static_cast<std::uint32_t>(value));
     if (!event) continue;
     if (event->kind == Kind::resize) {
+      // What the terminal shows after a resize is its own business: draw
+      // everything anew.
+      clearok(curscr, TRUE);
       if (note_line >= 0) place_note();
       repaint();
     }
@@ -592,20 +597,28 @@ std::optional<KeyEvent> Terminal::read(std::chrono::milliseconds timeout) {
 
     const auto now = SteadyClock::now();
     if (s.curses && s.expire_note(now)) s.present();
-    if (!forever && now >= deadline) return std::nullopt;
+    const bool time_up = !forever && now >= deadline;
 
+    // Wait for input (not at all when the time is up: then the poll only
+    // tells whether the terminal is still there).
     auto wait = forever ? SteadyClock::duration::max() : deadline - now;
     if (s.note_line >= 0) wait = std::min(wait, s.note_until - now);
     int wait_ms = -1;
-    if (wait != SteadyClock::duration::max()) {
+    if (time_up) {
+      wait_ms = 0;
+    } else if (wait != SteadyClock::duration::max()) {
       const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
       wait_ms = static_cast<int>(std::clamp<long long>(ms, 0, INT_MAX));
     }
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeup, POLLIN, 0}};
     const int ready = ::poll(fds, wakeup >= 0 ? 2 : 1, wait_ms);
     if (termination_requested()) return hangup;
-    if (ready > 0 && (fds[0].revents & (POLLERR | POLLNVAL))) return hangup;
-    s.input_ready = ready > 0 && (fds[0].revents & (POLLIN | POLLHUP));
+    const short input = ready > 0 ? fds[0].revents : 0;
+    if ((input & (POLLERR | POLLNVAL)) || ((input & POLLHUP) && !(input & POLLIN))) {
+      return hangup;  // the terminal is gone
+    }
+    s.input_ready = (input & (POLLIN | POLLHUP)) != 0;
+    if (time_up) return std::nullopt;
   }
 }
 

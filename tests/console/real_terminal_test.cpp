@@ -1,0 +1,127 @@
+// The pure parts of the terminal: key decoding, glyph stand-ins and the
+// last screen written out as text.
+
+#include <gtest/gtest.h>
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include <string>
+
+#include "console/real/cell_style.h"
+#include "console/real/key_decoding.h"
+#include "console/real/screen_dump.h"
+
+namespace console {
+namespace {
+
+using Kind = KeyEvent::Kind;
+
+TEST(KeyDecoding, TerminalInputBecomesConsoleKeys) {
+  struct Case {
+    const char* what;
+    bool is_key_code;
+    std::uint32_t value;
+    std::optional<KeyEvent> expected;
+  };
+  const Case cases[] = {
+      {"letter", false, 'a', KeyEvent::character('a')},
+      {"CR", false, '\r', KeyEvent::character(13)},
+      {"LF", false, '\n', KeyEvent::character(13)},
+      {"KEY_ENTER", true, KEY_ENTER, KeyEvent::character(13)},
+      {"DEL", false, 127, KeyEvent::character(8)},
+      {"Ctrl-H", false, 8, KeyEvent::character(8)},
+      {"KEY_BACKSPACE", true, KEY_BACKSPACE, KeyEvent::character(8)},
+      {"Esc", false, 27, KeyEvent::character(27)},
+      {"Ctrl-Z", false, 26, KeyEvent::character(26)},
+      {"Ctrl-C", false, 3, KeyEvent::of(Kind::ctrl_break)},
+      {"Ctrl-P", false, 16, KeyEvent::of(Kind::printer_echo)},
+      {"F10", true, static_cast<std::uint32_t>(KEY_F(10)), KeyEvent::of(Kind::f10, 68)},
+      {"left", true, KEY_LEFT, KeyEvent::of(Kind::left, 75)},
+      {"right", true, KEY_RIGHT, KeyEvent::of(Kind::right, 77)},
+      {"home", true, KEY_HOME, KeyEvent::of(Kind::home, 71)},
+      {"end", true, KEY_END, KeyEvent::of(Kind::end, 79)},
+      {"delete", true, KEY_DC, KeyEvent::of(Kind::delete_key, 83)},
+      {"up", true, KEY_UP, KeyEvent::of(Kind::other_extended, 72)},
+      {"F1", true, static_cast<std::uint32_t>(KEY_F(1)), KeyEvent::of(Kind::other_extended, 59)},
+      {"F12", true, static_cast<std::uint32_t>(KEY_F(12)), KeyEvent::of(Kind::other_extended, 134)},
+      {"resize", true, KEY_RESIZE, KeyEvent::of(Kind::resize)},
+      {"e acute", false, 0xE9, KeyEvent::character(130)},
+      {"no glyph in code page 437", false, 0x4E00, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decode_key(c.is_key_code, c.value), c.expected) << c.what;
+  }
+}
+
+TEST(CellStyle, GlyphsWithoutUnicodeFallBackToAscii) {
+  struct Case {
+    std::uint8_t glyph;
+    char expected;
+  };
+  const Case cases[] = {
+      {'A', 'A'}, {' ', ' '}, {0, ' '},      {201, '+'}, {187, '+'}, {200, '+'},
+      {188, '+'}, {205, '-'}, {196, '-'},    {186, '|'}, {179, '|'}, {197, '+'},
+      {219, '#'}, {177, '#'}, {130, '?'},    {1, '?'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ascii_fallback(c.glyph), c.expected) << int(c.glyph);
+  }
+  EXPECT_EQ(box_part(201), BoxPart::top_left);
+  EXPECT_EQ(box_part(188), BoxPart::bottom_right);
+  EXPECT_EQ(box_part(204), BoxPart::tee_left);
+  EXPECT_EQ(box_part('x'), BoxPart::none);
+}
+
+class ScreenDumpTest : public ::testing::Test {
+ protected:
+  void print_at(int row, int column, const std::string& text, Attribute attribute = normal_colours) {
+    screen_.locate(row, column);
+    screen_.set_attribute(attribute);
+    screen_.put_text(text);
+    screen_.set_attribute(normal_colours);
+  }
+  Screen screen_;
+};
+
+TEST_F(ScreenDumpTest, RowsTrimmedReverseMarkedAndEndAtTheCursor) {
+  const std::string frame = {glyph_top_left, glyph_horizontal, glyph_top_right};
+  print_at(1, 1, frame + "   ");
+  print_at(3, 5, " YES ", reverse_colours);
+  print_at(3, 10, "ok");
+  screen_.locate(5, 1);  // rows 4 and 5 blank; the prompt comes on row 5
+
+  DumpStyle style;
+  style.reverse_on = "<";
+  style.reverse_off = ">";
+  EXPECT_EQ(screen_as_text(screen_, style),
+            "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97\n"
+            "\n"
+            "    < YES >ok\n"
+            "\n");
+
+  style.utf8 = false;
+  style.reverse_on.clear();
+  style.reverse_off.clear();
+  EXPECT_EQ(screen_as_text(screen_, style), "+-+\n\n     YES ok\n\n");
+}
+
+TEST_F(ScreenDumpTest, ContentBelowTheCursorAndReverseBlanksAreKept) {
+  print_at(20, 1, "box");
+  print_at(22, 78, "   ", reverse_colours);
+  screen_.locate(2, 1);
+  DumpStyle style;
+  style.reverse_on = "[";
+  style.reverse_off = "]";
+  std::string expected = "\n";  // row 1
+  for (int row = 2; row < 20; ++row) expected += "\n";
+  expected += "box\n\n" + std::string(77, ' ') + "[   ]\n";
+  EXPECT_EQ(screen_as_text(screen_, style), expected);
+}
+
+TEST_F(ScreenDumpTest, BlankScreenWithCursorHomeIsNothing) {
+  EXPECT_EQ(screen_as_text(screen_, DumpStyle{}), "");
+}
+
+}  // namespace
+}  // namespace console
