@@ -40,11 +40,24 @@ constexpr auto note_time_over = std::chrono::seconds(4);
 constexpr int escape_delay_ms = 25;
 const char* const enlarge_request = "Please enlarge the terminal to at least 80 x 24";
 
-// A terminal capability string; empty when the terminal has none.
+// A terminal capability string, ready to be written out (without the
+// padding marks "$<5>" that only tputs understands); empty when the
+// terminal has none.
 std::string capability(const char* name) {
   const char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  return value;
+  std::string text;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    text += *p;
+  }
+  return text;
 }
 
 bool locale_is_utf8() {
@@ -146,6 +159,8 @@ struct Terminal::State {
   void draw_note();
   bool expire_note(SteadyClock::time_point now);
   void invalidate() { row_shown.fill(false); }
+  Screen last_screen() const;
+  void write_out(const Screen& screen) const;
 
   std::optional<KeyEvent> take_curses_key();
   std::optional<KeyEvent> take_plain_key();
@@ -328,6 +343,49 @@ bool Terminal::State::expire_note(SteadyClock::time_point now) {
   return true;
 }
 
+// The model as last rendered.
+Screen Terminal::State::last_screen() const {
+  Screen last;
+  for (int row = 1; row <= shown_rows; ++row) {
+    for (int column = 1; column <= shown_columns; ++column) {
+      last.set_cell(row, column, shadow[(row - 1) * shown_columns + (column - 1)]);
+    }
+  }
+  last.locate(cursor_row, cursor_column);
+  return last;
+}
+
+// After curses has given the terminal back: the screen as plain text, so
+// that it stays in view with whatever comes next below it.
+void Terminal::State::write_out(const Screen& screen) const {
+  DumpStyle style;
+  style.utf8 = utf8;
+  std::string text;
+  if (curses) {
+    const std::string reverse_on = capability("rev");
+    const std::string reverse_off = capability("sgr0");
+    if (!reverse_on.empty() && !reverse_off.empty()) {
+      style.reverse_on = reverse_on;
+      style.reverse_off = reverse_off;
+    }
+    if (capability("smcup").empty()) {
+      // No alternate screen: the screen is still there. Write it over
+      // itself from the top, so that it is exactly the model, and clear
+      // below it.
+      text += capability("home");
+      style.line_end = capability("el") + "\n";
+      text += screen_as_text(screen, style);
+      text += capability("ed");
+    } else {
+      text = screen_as_text(screen, style);
+    }
+  } else {
+    text = screen_as_text(screen, style);
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
 std::optional<KeyEvent> Terminal::State::take_curses_key() {
   for (int tries = 0; tries < 64; ++tries) {
     wint_t value = 0;
@@ -504,7 +562,9 @@ void Terminal::suspend() {
   disarm_crash_restore();
   def_prog_mode();
   endwin();
-  std::fflush(stdout);
+  // The other program starts below the screen as it was, as it would on
+  // the console itself (the text above its prompt is often meant for it).
+  s.write_out(s.last_screen());
   s.suspended = true;
 }
 
@@ -536,50 +596,17 @@ void Terminal::finish(const Screen& screen) {
   State& s = *state_;
   if (s.finished) return;
   s.finished = true;
-
-  DumpStyle style;
-  style.utf8 = s.utf8;
-  std::string text;
   if (s.curses) {
     if (!s.suspended) endwin();
     disarm_crash_restore();
-    const std::string reverse_on = capability("rev");
-    const std::string reverse_off = capability("sgr0");
-    if (!reverse_on.empty() && !reverse_off.empty()) {
-      style.reverse_on = reverse_on;
-      style.reverse_off = reverse_off;
-    }
-    if (capability("smcup").empty()) {
-      // No alternate screen: the last screen is still there. Write it over
-      // itself from the top, so that it is exactly the model, and clear
-      // below it; the prompt then comes under it.
-      const std::string home = capability("home");
-      const std::string clear_line = capability("el");
-      if (!home.empty()) text += home;
-      style.line_end = clear_line + "\n";
-      text += screen_as_text(screen, style);
-      text += capability("ed");
-    } else {
-      text = screen_as_text(screen, style);
-    }
-  } else {
-    text = screen_as_text(screen, style);
   }
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  s.write_out(screen);
 }
 
 void Terminal::restore() {
   State& s = *state_;
   if (s.finished) return;
-  Screen last;
-  for (int row = 1; row <= shown_rows; ++row) {
-    for (int column = 1; column <= shown_columns; ++column) {
-      last.set_cell(row, column, s.shadow_at(row, column));
-    }
-  }
-  last.locate(s.cursor_row, s.cursor_column);
-  finish(last);
+  finish(s.last_screen());
 }
 
 std::optional<KeyEvent> Terminal::read(std::chrono::milliseconds timeout) {
