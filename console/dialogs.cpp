@@ -20,26 +20,24 @@ void print_at(Console& console, int row, int column, std::string_view text) {
   console.print(text);
 }
 
+// One text row of a box: the left wall, the text in reverse video from the
+// next column, the right wall; the line is ended when asked.
+void box_text_row(Console& console, int row, int left, int right, std::string_view text, bool end_line) {
+  print_at(console, row, left, std::string(1, glyph_vertical));
+  console.locate(row, left + 1);
+  console.set_colours(0, 7);
+  console.print(text);
+  console.locate(row, right);
+  console.set_colours(7, 0);
+  console.print(std::string(1, glyph_vertical));
+  if (end_line) console.end_line();
+}
+
 void draw_narrow_box(Console& console) {
   console.locate(22, 45);
   console.print_line(edge(glyph_top_left, 30, glyph_top_right));
-
-  print_at(console, 23, 45, std::string(1, glyph_vertical));
-  console.locate(23, 46);
-  console.set_colours(0, 7);
-  console.print(" RUN THE PROGRAM FOR ANOTHER  ");
-  console.locate(23, 76);
-  console.set_colours(7, 0);
-  console.print(std::string(1, glyph_vertical));
-
-  print_at(console, 24, 45, std::string(1, glyph_vertical));
-  console.locate(24, 46);
-  console.set_colours(0, 7);
-  console.print("  SET OF NUMBERS (Yes/No) ?   ");
-  console.locate(24, 76);
-  console.set_colours(7, 0);
-  console.print_line(std::string(1, glyph_vertical));
-
+  box_text_row(console, 23, 45, 76, " RUN THE PROGRAM FOR ANOTHER  ", false);
+  box_text_row(console, 24, 45, 76, "  SET OF NUMBERS (Yes/No) ?   ", true);
   console.locate(24, 45);
   console.print_line(edge(glyph_bottom_left, 30, glyph_bottom_right));
 }
@@ -47,15 +45,7 @@ void draw_narrow_box(Console& console) {
 void draw_wide_box(Console& console, int row1, int row2, int row3) {
   console.locate(row1, 10);
   console.print_line(edge(glyph_top_left, 60, glyph_top_right));
-
-  print_at(console, row2, 10, std::string(1, glyph_vertical));
-  console.locate(row2, 11);
-  console.set_colours(0, 7);
-  console.print("       RUN THE PROGRAM FOR ANOTHER SET OF NUMBERS (Yes/No) ?");
-  console.locate(row2, 71);
-  console.set_colours(7, 0);
-  console.print_line(std::string(1, glyph_vertical));
-
+  box_text_row(console, row2, 10, 71, "       RUN THE PROGRAM FOR ANOTHER SET OF NUMBERS (Yes/No) ?", true);
   console.locate(row3, 10);
   console.print_line(edge(glyph_bottom_left, 60, glyph_bottom_right));
 }
