@@ -130,7 +130,9 @@ struct Terminal::State {
   // Keyboard.
   bool input_ready = false;  // poll saw input (or an end) on standard input
   int empty_wakeups = 0;
-  bool input_lost = false;
+  bool input_is_terminal = false;
+  bool input_lost = false;   // the terminal is gone
+  bool input_ended = false;  // input from a file or pipe is used up
   std::string raw_input;  // without curses: bytes not yet decoded
   std::mbstate_t input_state{};
   bool after_cr = false;
@@ -162,6 +164,9 @@ struct Terminal::State {
   Screen last_screen() const;
   void write_out(const Screen& screen) const;
 
+  // A terminal that reads as ended has hung up; a file or pipe has only
+  // no more keys, which matters once the program waits for one.
+  void end_of_input() { (input_is_terminal ? input_lost : input_ended) = true; }
   std::optional<KeyEvent> take_curses_key();
   std::optional<KeyEvent> take_plain_key();
 };
@@ -170,6 +175,7 @@ void Terminal::State::start() {
   std::setlocale(LC_ALL, "");
   utf8 = locale_is_utf8();
   shadow.fill(Cell{});
+  input_is_terminal = ::isatty(STDIN_FILENO);
   if (!::isatty(STDOUT_FILENO)) return;  // nothing to draw on: plain mode
   ::tcgetattr(STDIN_FILENO, &shell_modes);
 
@@ -393,7 +399,7 @@ std::optional<KeyEvent> Terminal::State::take_curses_key() {
     if (status == ERR) {
       // Input was announced but none came: the end of the input (a lost
       // terminal reads as an endless end of file).
-      if (input_ready && ++empty_wakeups >= 3) input_lost = true;
+      if (input_ready && ++empty_wakeups >= 3) end_of_input();
       input_ready = false;
       return std::nullopt;
     }
@@ -416,12 +422,13 @@ std::optional<KeyEvent> Terminal::State::take_curses_key() {
 std::optional<KeyEvent> Terminal::State::take_plain_key() {
   for (;;) {
     if (raw_input.empty()) {
-      if (input_lost) return std::nullopt;
+      if (input_lost || input_ended) return std::nullopt;
       pollfd input{STDIN_FILENO, POLLIN, 0};
       if (::poll(&input, 1, 0) <= 0) return std::nullopt;
       char bytes[256];
       const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
-      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) input_lost = true;
+      if (n == 0) end_of_input();
+      if (n < 0 && errno != EINTR && errno != EAGAIN) input_lost = true;
       if (n <= 0) return std::nullopt;
       raw_input.assign(bytes, static_cast<std::size_t>(n));
     }
@@ -621,6 +628,10 @@ std::optional<KeyEvent> Terminal::read(std::chrono::milliseconds timeout) {
   for (;;) {
     if (auto event = s.curses ? s.take_curses_key() : s.take_plain_key()) return event;
     if (s.input_lost || termination_requested()) return hangup;
+    if (s.input_ended) {
+      if (timeout.count() != 0) return hangup;  // waiting for a key that cannot come
+      return std::nullopt;
+    }
 
     const auto now = SteadyClock::now();
     if (s.curses && s.expire_note(now)) s.present();
