@@ -1,6 +1,8 @@
 #include "console/real/alsa_speaker.h"
 
 #include <alsa/asoundlib.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +20,26 @@ constexpr double fade_seconds = 0.004;
 
 // ALSA reports its errors on standard error, which is the screen here.
 void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+
+// Standard error goes to /dev/null for the life of the object.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
 
 }  // namespace
 
@@ -68,6 +90,9 @@ bool AlsaSpeaker::open_device() {
   if (tried_) return pcm_ != nullptr;
   tried_ = true;
   snd_lib_error_set_handler(quiet_alsa);
+  // Sound server plugins may talk on standard error by themselves while the
+  // device is opened; that would land on the screen.
+  QuietStandardError quiet;
   if (snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) {
     pcm_ = nullptr;
     return false;
