@@ -177,7 +177,8 @@ void Terminal::State::start() {
   shadow.fill(Cell{});
   input_is_terminal = ::isatty(STDIN_FILENO);
   if (!::isatty(STDOUT_FILENO)) return;  // nothing to draw on: plain mode
-  ::tcgetattr(STDIN_FILENO, &shell_modes);
+  // Curses sets the modes of the terminal it writes to.
+  ::tcgetattr(STDOUT_FILENO, &shell_modes);
 
   // The window size from the terminal: LINES and COLUMNS in the
   // environment would fix it for good and stop resizing from working.
@@ -231,7 +232,7 @@ void Terminal::State::build_glyphs() {
 void Terminal::State::arm_crash() {
   const std::string sequence = capability("sgr0") + capability("cnorm") + capability("rmkx") +
                                capability("rmcup");
-  arm_crash_restore(STDIN_FILENO, shell_modes, STDOUT_FILENO, sequence.data(), sequence.size());
+  arm_crash_restore(STDOUT_FILENO, shell_modes, STDOUT_FILENO, sequence.data(), sequence.size());
 }
 
 void Terminal::State::draw_cell(int row, int column, const Cell& cell) {
