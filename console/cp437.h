@@ -8,6 +8,8 @@
 namespace console {
 
 char32_t cp437_to_unicode(std::uint8_t glyph);
+// Appends the UTF-8 encoding of a code point.
+void append_utf8(std::string& out, char32_t code_point);
 // The UTF-8 form of one glyph, and of a whole code page 437 text.
 std::string cp437_to_utf8(std::uint8_t glyph);
 std::string cp437_to_utf8(std::string_view text);
