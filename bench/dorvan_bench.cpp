@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 
+#include "bench/ratio_reporter.h"
 #include "dorvan/walk.h"
 #include "tests/dorvan/drawings_builder.h"
 #include "tests/dorvan/reference_filters.h"
@@ -103,37 +103,9 @@ void BM_DorvanScheduledScans(benchmark::State& state) {
 }
 BENCHMARK(BM_DorvanScheduledScans);
 
-// Prints the table as usual and keeps each benchmark's time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& reports) override {
-    ConsoleReporter::ReportRuns(reports);
-    for (const Run& run : reports) {
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-  }
-  void print_ratios() const {
-    const auto walk = times_.find("BM_DorvanWalk");
-    if (walk == times_.end() || walk->second <= 0) return;
-    for (const char* name : {"BM_DorvanPlainConditions", "BM_DorvanScheduledScans"}) {
-      const auto other = times_.find(name);
-      if (other == times_.end()) continue;
-      std::printf("%s / BM_DorvanWalk: %.1f\n", name, other->second / walk->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.print_ratios();
-  benchmark::Shutdown();
-  return 0;
+  return bench::run_with_ratios(argc, argv,
+                                {{"BM_DorvanWalk", "BM_DorvanPlainConditions"}, {"BM_DorvanWalk", "BM_DorvanScheduledScans"}});
 }

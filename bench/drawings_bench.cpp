@@ -13,10 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <random>
 #include <string>
 
+#include "bench/ratio_reporter.h"
 #include "console/console.h"
 #include "console/drawings.h"
 #include "console/testing/test_platform.h"
@@ -96,42 +96,8 @@ void BM_PlainGetcReader(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainGetcReader)->Unit(benchmark::kMillisecond);
 
-// Prints the table as usual and keeps each benchmark's time for the ratio:
-// the median when repetitions are asked for, else the single run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& reports) override {
-    ConsoleReporter::ReportRuns(reports);
-    for (const Run& run : reports) {
-      const std::string name = run.run_name.str();
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        times_[name] = run.GetAdjustedRealTime();
-        medians_[name] = true;
-      } else if (run.run_type == Run::RT_Iteration && !medians_[name]) {
-        times_[name] = run.GetAdjustedRealTime();
-      }
-    }
-  }
-  void print_ratio() const {
-    const auto load = times_.find("BM_LoadDrawingsTable");
-    const auto plain = times_.find("BM_PlainGetcReader");
-    if (load == times_.end() || plain == times_.end() || load->second <= 0) return;
-    std::printf("BM_PlainGetcReader / BM_LoadDrawingsTable: %.1f\n", plain->second / load->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-  std::map<std::string, bool> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.print_ratio();
-  benchmark::Shutdown();
-  return 0;
+  return bench::run_with_ratios(argc, argv, {{"BM_LoadDrawingsTable", "BM_PlainGetcReader"}});
 }
