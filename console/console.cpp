@@ -145,11 +145,7 @@ void Console::take_event(const KeyEvent& event) {
 void Console::check_f10() {
   if (!f10_pending_ || !f10_enabled_ || f10_suspended_ || !f10_handler_) return;
   f10_pending_ = false;
-  f10_suspended_ = true;
-  struct Resume {
-    bool& suspended;
-    ~Resume() { suspended = false; }
-  } resume{f10_suspended_};
+  const F10Suspension suspension(*this);
   auto handler = f10_handler_;  // the handler may name a new one
   handler();
 }

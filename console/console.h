@@ -74,6 +74,21 @@ class Console {
   // Names the handler and enables the event. A held F10 acts at once.
   void enable_f10(std::function<void()> handler);
   void disable_f10();
+  // While one lives, the event is suspended: an F10 pressed meanwhile is
+  // held and acts once the event is enabled again after it.
+  class F10Suspension {
+   public:
+    explicit F10Suspension(Console& console) : console_(console), was_(console.f10_suspended_) {
+      console.f10_suspended_ = true;
+    }
+    ~F10Suspension() { console_.f10_suspended_ = was_; }
+    F10Suspension(const F10Suspension&) = delete;
+    F10Suspension& operator=(const F10Suspension&) = delete;
+
+   private:
+    Console& console_;
+    bool was_;
+  };
   // A step boundary: cheap; looks at the keyboard now and then and runs the
   // F10 handler when the event is pending.
   void poll() {

@@ -90,6 +90,8 @@ void enable_run_again(Console& console, RunAgain box) {
 }
 
 void run_again_box(Console& console, RunAgain box) {
+  // Also when a program opens the box itself, F10 is no answer here.
+  const Console::F10Suspension suspension(console);
   draw_box(console, box.layout);
   const bool again = yes_no_prompt(console, second_music, [&] { draw_box(console, box.layout); });
   if (!again) console.end();

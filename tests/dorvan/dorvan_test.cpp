@@ -86,6 +86,18 @@ TEST_F(DorvanProgram, AWholeRunEndsWithReadyAndTheNarrowBox) {
   EXPECT_EQ(out.row(24), "");
 }
 
+TEST_F(DorvanProgram, F10InTheBoxAfterReadyComesBackAfterYes) {
+  directory.write_file("data3", three_drawings);
+  test.keyboard.type("y").type(answers({"3", "0", "0", "0", "0", "0", "0", "0"}));
+  test.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10)).type("y").type("n");
+  const Outcome out = run_scenario(test, "DORVAN", dorvan::run);
+  ASSERT_EQ(out.status, 0);
+  // Yes restarted: the held F10 opened the box as soon as the restart point
+  // armed the event again, before the explanatory text; one box only.
+  for (int row = 1; row <= 19; ++row) EXPECT_EQ(out.row(row), "") << row;
+  EXPECT_EQ(out.row(20), std::string(44, ' ') + "╔══════════════════════════════╗");
+}
+
 TEST_F(DorvanProgram, TheDateHeaderAndTheFirstLines) {
   directory.write_file("data3", three_drawings);
   test.keyboard.type("Y").type(answers({"1", "0", "1", "0", "0", "0", "0", "0"}));
