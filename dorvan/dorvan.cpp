@@ -16,7 +16,7 @@ using console::Console;
 const console::RunAgain run_again{console::BoxLayout::narrow, false};
 
 // Address of the fatal error of a block count beyond 16 bits.
-constexpr std::uint32_t block_count_address = 0x2C40'0A18;
+constexpr std::uint32_t block_count_address = 0x3D10'0220;
 
 void print_at(Console& console, int row, int column, std::string_view text) {
   console.locate(row, column);
