@@ -142,14 +142,15 @@ TEST_F(DorvanProgram, SynchronismAnswersBecomeBlockCounts) {
   EXPECT_EQ(short_file.row(report).substr(0, 48), "Input past end of file in module DORVAN   at add");
 }
 
-TEST_F(DorvanProgram, NegativeCountsStopRightAfterTheAnswer) {
+TEST_F(DorvanProgram, CountsThatCannotBeTablesStopRightAfterTheAnswer) {
   struct Case {
     std::string keys;
-    int answered;  // questions answered before the report
+    std::string message;
   } cases[] = {
-      {answers({"-1"}), 1},
-      {answers({"0", "0", "0", "0", "0", "0", "-3"}), 7},
-      {answers({"0", "0", "0", "0", "0", "0", "0", "30000"}), 8},  // 15000 blocks of two pass the size limit
+      {answers({"-1"}), "Subscript out of range"},
+      {answers({"0", "0", "0", "0", "0", "0", "-3"}), "Subscript out of range"},
+      {answers({"0", "0", "0", "0", "0", "0", "0", "30000"}), "Subscript out of range"},  // 15000 blocks of two
+      {answers({"0", "0", "0", "0", "0", "0", "1E9"}), "Overflow"},  // no 16-bit block count
   };
   for (const Case& c : cases) {
     TestPlatform t;
@@ -158,7 +159,7 @@ TEST_F(DorvanProgram, NegativeCountsStopRightAfterTheAnswer) {
     EXPECT_EQ(out.status, 1);
     const int hit = row_of(out, "Hit any key to return to system");
     ASSERT_NE(hit, 0) << c.keys;
-    EXPECT_EQ(out.row(hit - 2).substr(0, 22), "Subscript out of range");
+    EXPECT_EQ(out.row(hit - 2).substr(0, c.message.size() + 11), c.message + " in module ");
     EXPECT_TRUE(t.keyboard.empty());
   }
 }
