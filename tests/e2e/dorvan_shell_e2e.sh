@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# DORVAN's command interpreter: "n" at the data-file question hands the
+# terminal to $SHELL (here a stand-in that writes data3), and the run goes on
+# with the file it wrote; a $SHELL that cannot be started ends the program
+# through the fatal error report.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+need_program dorvan
+
+DATA_QUESTION="          IS data3 CREATED AND UPDATED (Y/N) ? "
+PLEASE=" PLEASE CREATE/UPDATE data3 ! WHEN DONE, TYPE exit TO RETURN TO PROGRAM..."
+LATER_QUESTIONS=(
+  " FROM HOW MANY PAST DRAWINGS TO ELIMINATE THE front & back PAIRS ?"
+  " HOW MANY RECENT DRAWINGS FOR VERTICALLITY (RECOMMENDED: 0 TO 5)?"
+  " HOW MANY RECENT DRAWINGS FOR NO-REPEAT DIGITS IN ANY POSITION ?"
+  " HOW MANY RECENT DRAWINGS FOR DOUBLE COLUMN (RECOMM.: 0 TO 10)?"
+  " HOW MANY RECENT DRAWINGS TO ELIMINATE EVERY DIGIT(RECOMM.: 0 OR 1)?"
+  " HOW MANY DRAWINGS FOR VERTICAL 3-SYNCHRONISM (Try 100-150) :"
+  " HOW MANY DRAWINGS FOR VERTICAL 2-SYNCHRONISM (Try 100-150) :"
+)
+
+# The stand-in interpreter: notes the terminal modes it got, waits until the
+# test lets it go (the file "release"), writes data3 and exits.
+cat >"$WORK/stand-in-shell" <<'EOF'
+#!/bin/sh
+stty -a > shell-modes.txt
+echo "STAND-IN SHELL: running"
+i=0
+while [ ! -e release ] && [ "$i" -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
+printf '3,3,3\r\n1,2,3\r\n' > data3
+echo "STAND-IN SHELL: exit"
+exit 0
+EOF
+chmod +x "$WORK/stand-in-shell"
+
+# ---------------------------------------------------------------- the interpreter writes data3
+step "n at the data-file question starts the interpreter below the message"
+[ ! -e "$WORK/data3" ] || fail "data3 exists before the run"
+e2e_start -t xterm-256color -e "SHELL=$WORK/stand-in-shell" -- "$BUILD_DIR/dorvan"
+wait_for "$DATA_QUESTION"
+send_keys n
+wait_for "STAND-IN SHELL: running"
+# While it runs, the message stays in view above what it prints.
+shown=$(pane)
+message_line=$(grep -n -x -F "$PLEASE" <<<"$shown" | head -n 1 | cut -d: -f1)
+shell_line=$(grep -n -F "STAND-IN SHELL: " <<<"$shown" | head -n 1 | cut -d: -f1)
+[ -n "$message_line" ] || fail "the message is not in view while the interpreter runs"
+[ "$shell_line" -gt "$message_line" ] || fail "the interpreter's output is not below the message"
+# The interpreter gets the terminal in its ordinary modes.
+expect_sane_modes "$(cat "$WORK/shell-modes.txt")"
+
+step "after the interpreter the explanatory screen comes back"
+touch "$WORK/release"
+wait_for "WHAT IS THE TOTAL NUMBER OF PAST DRAWINGS YOU WANT TO USE ?"
+wait_for_last_row " (Try 400-500) ?"
+[ -s "$WORK/data3" ] || fail "the stand-in did not write data3"
+expect_row 3 "     THE PROGRAM LETS YOU WORK WITH A FLEXIBLE NUMBER OF PAST DRAWINGS,"
+expect_not_shown "STAND-IN SHELL"
+expect_not_shown "$PLEASE"
+
+step "the run uses the file the interpreter wrote"
+# Two drawings, straight repeats only: 333 and 123 are left out.
+answer 2
+for question in "${LATER_QUESTIONS[@]}"; do
+  wait_for "$question"
+  wait_for_last_row "?"
+  answer 0
+done
+wait_for " READY !"
+wait_for "$NARROW_BOX_BOTTOM"
+expect_row 19 " 9  9  9  ( 998 )"
+expect_row_part 21 1 " READY !"
+send_keys n
+status=$(wait_for_exit)
+[ "$status" = 0 ] || fail "exit status $status, expected 0"
+tm kill-session -t e2e
+
+# ---------------------------------------------------------------- no interpreter
+step "an interpreter that cannot be started: the fatal error report"
+rm -f "$WORK/data3"
+e2e_start -t xterm-256color -e "SHELL=$WORK/no-such-interpreter" -- "$BUILD_DIR/dorvan"
+wait_for "$DATA_QUESTION"
+send_keys n
+wait_for "Hit any key to return to system"
+grep -q -E '^Illegal function call in module DORVAN   at address [0-9A-F]{4}:[0-9A-F]{4}$' <<<"$(pane)" ||
+  fail "no \"Illegal function call\" report"
+expect_shown "$PLEASE"
+# The report discards what was typed during its brief pause.
+status=$(press_until_exit Space)
+[ "$status" != 0 ] || fail "the fatal report ended the program with status 0"
+expect_sane_modes "$(stty -a -F "$(pane_tty)")"

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Printer echo in a real terminal: Ctrl-P (the Ctrl-PrtSc of the PC) during
+# SPRALIN's questions starts a job on a stand-in lp that copies what it gets
+# to a file; everything printed from then on goes there, the answers, the
+# count screen and the combinations, and Ctrl-P again ends the job. With the
+# clock frozen the combinations in the file are exactly the first ones of
+# the run, from the random source's start state.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+need_program spralin
+command -v faketime >/dev/null || { echo "$E2E_NAME: faketime is not installed" >&2; exit 1; }
+
+mkdir "$WORK/bin"
+cat >"$WORK/bin/lp" <<EOF
+#!/bin/sh
+cat > "$WORK/job.\$\$"
+echo "\$\$" >> "$WORK/jobs.done"
+EOF
+chmod +x "$WORK/bin/lp"
+
+printed_lines() { cat "$WORK"/job.* 2>/dev/null | wc -l; }
+
+wait_for_file_lines() {
+  local count=$1 deadline=$((SECONDS + E2E_TIMEOUT))
+  until [ "$(printed_lines)" -ge "$count" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the printer got fewer than $count lines"
+    sleep "$E2E_POLL"
+  done
+}
+
+step "Ctrl-P at the first question starts a print job"
+e2e_start -e "PATH=$WORK/bin:$PATH" -e DONT_FAKE_MONOTONIC=1 -- \
+  faketime -f '2026-12-22 12:34:56' "$BUILD_DIR/spralin"
+wait_for "(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ? "
+send_keys C-p
+deadline=$((SECONDS + E2E_TIMEOUT))
+until ls "$WORK"/job.* >/dev/null 2>&1; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "no print job started"
+  sleep "$E2E_POLL"
+done
+# Ctrl-P is no key: the entry is still empty.
+expect_shown "(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ?  "
+
+step "answers, count screen and combinations go to the printer"
+answer 49
+wait_for "(4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ? "
+answer 6
+wait_for "Press any key to proceed..."
+send_keys x
+wait_for_file_lines 200
+
+step "Ctrl-P again ends the job"
+send_keys C-p
+deadline=$((SECONDS + E2E_TIMEOUT))
+until [ -s "$WORK/jobs.done" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the print job was not closed"
+  sleep "$E2E_POLL"
+done
+[ "$(ls "$WORK"/job.* | wc -l)" -eq 1 ] || fail "more than one print job"
+job=$(ls "$WORK"/job.*)
+size=$(wc -c <"$job")
+# The combinations go on on the screen, no longer to the printer.
+before=$(pane | sed -n '1,23p')
+deadline=$((SECONDS + E2E_TIMEOUT))
+while [ "$(pane | sed -n '1,23p')" = "$before" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the generation stopped"
+  sleep "$E2E_POLL"
+done
+[ "$(wc -c <"$job")" -eq "$size" ] || fail "the printer still gets text after Ctrl-P"
+send_keys F10
+wait_for "$WIDE_BOX_TEXT"
+send_keys n
+status=$(wait_for_exit)
+[ "$status" = 0 ] || fail "exit status $status, expected 0"
+
+step "what the printer got"
+# The text from the moment echo came on: the first answer, the second
+# question, the count screen and the combinations. Only printed text and
+# line ends are echoed, so the cursor moves of the screens leave no trace.
+head -n 12 "$job" | sed 's/ *$//' >"$WORK/printed_head.txt"
+cat >"$WORK/expected_head.txt" <<EOF
+49
+HOW MANY NUMBERS IN A COMBINATION WOULD YOU LIKE ...
+(4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ? 6
+
+$FRAME_TOP
+ TOTAL COMBINATIONS OF  49  TAKEN  6  AT A TIME IS :  13983816
+║║
+$FRAME_BOTTOM
+
+
+          Press any key to proceed...
+
+EOF
+diff "$WORK/expected_head.txt" "$WORK/printed_head.txt" >&2 || fail "the printed text differs (diff above)"
+# Then the combinations, exactly the first ones of the run.
+sed -n '13,212p' "$job" | number_rows >"$WORK/printed_combinations.txt"
+spralin_reference 45296 49 6 200 >"$WORK/reference.txt"
+diff "$WORK/reference.txt" "$WORK/printed_combinations.txt" >&2 ||
+  fail "the first 200 combinations are not those of the frozen clock (diff above)"

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# SPRALIN in a real terminal: the restart through the run-again box, a
+# Ctrl-C held during generation until the next line entry or tune, and a
+# SIGTERM during generation, each leaving a usable terminal behind.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+need_program spralin
+
+QUESTION1="    HOW MANY NUMBERS HAS YOUR LOTTO GAME...."
+PROMPT1="    (35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ?"
+QUESTION2="    HOW MANY NUMBERS IN A COMBINATION WOULD YOU LIKE ..."
+PROMPT2="    (4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ?"
+
+# From the first question to combinations streaming.
+start_generation() {
+  wait_for "${PROMPT1#    }"
+  answer "$1"
+  wait_for "${PROMPT2#    }"
+  answer "$2"
+  wait_for "Press any key to proceed..."
+  send_keys x
+  wait_for_lines "$3" 20
+}
+
+open_box() {
+  send_keys F10
+  wait_for "$WIDE_BOX_TEXT"
+  wait_for "$WIDE_BOX_BOTTOM"
+}
+
+# ---------------------------------------------------------------- restart
+step "restart: F10 and y leave only the two questions"
+e2e_start -- "$BUILD_DIR/spralin"
+start_generation 49 6 '^( +[0-9]+){6} *$'
+open_box
+send_keys y
+wait_for_row 11 "$PROMPT1"
+expected=$(printf '\n\n\n\n\n\n\n\n\n%s\n%s\n\n\n\n\n\n\n\n\n\n\n\n\n\n' "$QUESTION1" "$PROMPT1")
+[ "$(pane)" = "$expected" ] || fail "the screen after the restart is not the first question alone"
+
+step "restart: the second question and a new format"
+answer 10
+wait_for_row 14 "$PROMPT2"
+expect_row 10 "$QUESTION1"
+expect_row 11 "$PROMPT1 10"
+expect_row 12 ""
+expect_row 13 "$QUESTION2"
+answer 5
+wait_for " TOTAL COMBINATIONS OF  10  TAKEN  5  AT A TIME IS :  252"
+send_keys x
+wait_for_lines '^( +[0-9]+){5} *$' 20
+
+step "a wrong key in the box draws it again; y restarts"
+open_box
+pane | sed -n '1,20p' >"$WORK/before_wrong_key.txt"
+send_keys z
+# The box stays where it is and nothing scrolls; the second tune plays.
+sleep 0.5
+expect_row_part 21 10 "$WIDE_BOX_TOP"
+expect_row_part 22 10 "$WIDE_BOX_TEXT"
+expect_row_part 23 10 "$WIDE_BOX_BOTTOM"
+pane | sed -n '1,20p' | cmp -s - "$WORK/before_wrong_key.txt" || fail "a wrong key moved the screen"
+# Keys typed while the tune plays are discarded when the prompt asks again,
+# and the box looks the same before and after: type y until it is taken.
+deadline=$((SECONDS + E2E_TIMEOUT))
+until [ "$(pane_row 11)" = "$PROMPT1" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "y in the box after a wrong key did not restart"
+  send_keys y
+  for _ in $(seq 30); do
+    [ "$(pane_row 11)" = "$PROMPT1" ] && break
+    sleep "$E2E_POLL"
+  done
+done
+# A y that came after the one taken would stand in the entry: Esc clears it.
+send_keys Escape
+wait_for_row 11 "$PROMPT1"
+
+step "Ctrl-C during generation is held until the next question"
+start_generation 49 6 '^( +[0-9]+){6} *$'
+send_keys C-c
+# The combinations keep coming: the break waits for a line entry.
+pane | sed -n '1,23p' >"$WORK/at_break.txt"
+deadline=$((SECONDS + E2E_TIMEOUT))
+while pane | sed -n '1,23p' | cmp -s - "$WORK/at_break.txt"; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the generation stopped at Ctrl-C"
+  sleep "$E2E_POLL"
+done
+expect_not_shown "*Break*"
+open_box
+send_keys y
+wait_for "*Break*"
+status=$(wait_for_exit)
+[ "$status" != 0 ] || fail "Ctrl-Break ended the program with status 0"
+history=$(pane_history)
+grep -q -F "$QUESTION1" <<<"$history" || fail "the first question is not on the last screen"
+# "*Break*" on the row below the question's text (the entry never began,
+# so no "? "), the marker below it.
+grep -A1 -x -F "${PROMPT1% ?}" <<<"$history" | tail -n 1 | grep -q -x -F '*Break*' ||
+  fail "\"*Break*\" does not follow the prompt of the first question"
+grep -A1 -x -F '*Break*' <<<"$history" | tail -n 1 | grep -q -x "EXIT=$status" ||
+  fail "the shell marker does not follow \"*Break*\""
+expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+tm kill-session -t e2e
+
+step "Ctrl-C held through the box ends at its wrong-key tune"
+e2e_start -- "$BUILD_DIR/spralin"
+start_generation 49 6 '^( +[0-9]+){6} *$'
+send_keys C-c
+open_box
+send_keys z
+wait_for "*Break*"
+status=$(wait_for_exit)
+[ "$status" != 0 ] || fail "Ctrl-Break ended the program with status 0"
+# The box leaves the cursor at row 24, column 1, where the interrupted line
+# may stand: "*Break*" begins that row.
+grep -A1 -F "$WIDE_BOX_BOTTOM" <<<"$(pane_history)" | tail -n 1 | grep -q '^\*Break\*' ||
+  fail "\"*Break*\" does not follow the box"
+tm kill-session -t e2e
+
+# ---------------------------------------------------------------- SIGTERM
+step "SIGTERM during generation restores the terminal"
+E2E_AFTER='stty -a; echo MODES-SHOWN' e2e_start -- "$BUILD_DIR/spralin"
+start_generation 49 6 '^( +[0-9]+){6} *$'
+pid=$(program_pid)
+kill -TERM "$pid"
+wait_for "MODES-SHOWN"
+history=$(pane_history)
+status=$(sed -n 's/^EXIT=\([0-9]*\)$/\1/p' <<<"$history" | tail -n 1)
+[ "$status" = 143 ] || fail "exit status $status after SIGTERM, expected 143"
+# The last screen stays: combinations right above the marker.
+above=$(grep -B3 -x "EXIT=$status" <<<"$history" | head -n 3 | number_rows | wc -l)
+[ "$above" -ge 2 ] || fail "the last screen is not above the shell marker"
+modes=$(sed -n '/^EXIT=/,/^MODES-SHOWN$/p' <<<"$history" | tr '\n' ' ')
+expect_sane_modes "$modes"
