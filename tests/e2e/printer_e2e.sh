@@ -98,3 +98,68 @@ sed -n '13,212p' "$job" | number_rows >"$WORK/printed_combinations.txt"
 spralin_reference 45296 49 6 200 >"$WORK/reference.txt"
 diff "$WORK/reference.txt" "$WORK/printed_combinations.txt" >&2 ||
   fail "the first 200 combinations are not those of the frozen clock (diff above)"
+tm kill-session -t e2e
+
+# ---------------------------------------------------------------- a whole DORVAN run on paper
+# The date header scrolls off the screen at once in a long run; on paper it
+# stands above the combinations.
+step "DORVAN: Ctrl-P at the data-file question, a whole run to READY"
+rm -f "$WORK"/job.* "$WORK/jobs.done"
+printf '1,2,3\r\n4,5,6\r\n7,8,9\r\n' >"$WORK/data3"
+e2e_start -t xterm-256color -e "PATH=$WORK/bin:$PATH" -e DONT_FAKE_MONOTONIC=1 -- \
+  faketime -f '2026-12-22 12:34:56' "$BUILD_DIR/dorvan"
+wait_for "IS data3 CREATED AND UPDATED (Y/N) ? "
+send_keys C-p
+deadline=$((SECONDS + E2E_TIMEOUT))
+until ls "$WORK"/job.* >/dev/null 2>&1; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "no print job started"
+  sleep "$E2E_POLL"
+done
+# Ctrl-P is no answer: the question still waits.
+expect_shown "IS data3 CREATED AND UPDATED (Y/N) ? "
+send_keys y
+wait_for_last_row " (Try 400-500) ?"
+answer 3
+for question in "DRAWINGS TO ELIMINATE THE front & back PAIRS" "FOR VERTICALLITY" "NO-REPEAT DIGITS" \
+  "FOR DOUBLE COLUMN" "ELIMINATE EVERY DIGIT" "VERTICAL 3-SYNCHRONISM" "VERTICAL 2-SYNCHRONISM"; do
+  wait_for "$question"
+  wait_for_last_row "?"
+  answer 0
+done
+wait_for "$NARROW_BOX_BOTTOM"
+send_keys C-p
+deadline=$((SECONDS + E2E_TIMEOUT))
+until [ -s "$WORK/jobs.done" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the print job was not closed"
+  sleep "$E2E_POLL"
+done
+send_keys n
+status=$(wait_for_exit)
+[ "$status" = 0 ] || fail "exit status $status, expected 0"
+
+step "DORVAN on paper: date header, 997 combinations, READY"
+job=$(ls "$WORK"/job.*)
+sed 's/ *$//' "$job" >"$WORK/dorvan_printed.txt"
+header=$(grep -n -x ' TODAY, 12-22-2026' "$WORK/dorvan_printed.txt" | cut -d: -f1)
+[ -n "$header" ] || fail "no date header on paper"
+{
+  echo " TODAY, 12-22-2026"
+  echo
+  counter=0
+  for d1 in 0 1 2 3 4 5 6 7 8 9; do
+    for d2 in 0 1 2 3 4 5 6 7 8 9; do
+      for d3 in 0 1 2 3 4 5 6 7 8 9; do
+        case "$d1$d2$d3" in 123 | 456 | 789) continue ;; esac
+        counter=$((counter + 1))
+        echo " $d1  $d2  $d3  ( $counter )"
+      done
+    done
+  done
+  echo
+  echo " READY !"
+} >"$WORK/dorvan_expected.txt"
+sed -n "${header},$((header + 1000))p" "$WORK/dorvan_printed.txt" >"$WORK/dorvan_run.txt"
+diff "$WORK/dorvan_expected.txt" "$WORK/dorvan_run.txt" >&2 || fail "the run on paper differs (diff above)"
+# The narrow box follows, its rows as printed.
+sed -n "$((header + 1001)),\$p" "$WORK/dorvan_printed.txt" | grep -q -x -F "$NARROW_BOX_BOTTOM" ||
+  fail "the run-again box is not on paper"
