@@ -1,0 +1,198 @@
+// SPRALIN's generation, combinations per second into the screen model:
+// the program's loop through the console (re-seed from the clock, the
+// selection sampling with a print and a poll per number, the line end),
+// beside the same work done plainly from the description (its own 24-bit
+// state, the sampling loop, each number formatted and put on a Screen, no
+// console, no poll) and beside a plain version that only appends the text to
+// a std::string. Then the cost of Console::poll() in a hot loop: a cheap loop
+// body with and without a poll. The ratios are printed after the table.
+
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "bench/ratio_reporter.h"
+#include "console/console.h"
+#include "console/random.h"
+#include "console/screen.h"
+#include "console/testing/test_platform.h"
+#include "spralin/sampling.h"
+
+namespace {
+
+using console::Console;
+using console::Screen;
+using console::testing::TestPlatform;
+
+// The test platform set up like the real one: a look at the keyboard every
+// 64 polls at most, and only every 5 ms; renders at most every 30 ms.
+struct BenchPlatform {
+  BenchPlatform() {
+    test.platform().poll_stride = 64;
+    test.platform().keyboard_interval = std::chrono::milliseconds(5);
+    test.platform().render_interval = std::chrono::milliseconds(30);
+    test.keyboard.idle_limit = LONG_MAX;
+  }
+  TestPlatform test;
+};
+
+// The program's loop body, one combination.
+void console_combination(Console& console, std::int16_t game_size, std::int16_t combination_size) {
+  console::RandomSource& random = console.random();
+  random.reseed(static_cast<double>(console.time_of_day()));
+  spralin::draw_combination(
+      random, game_size, combination_size, [&](int number) { console.print_integer(number); },
+      [&] { console.poll(); });
+  console.end_line();
+}
+
+// The description taken literally.
+class PlainSpralin {
+ public:
+  explicit PlainSpralin(float seconds) : seconds_(seconds) {}
+
+  template <typename Print>
+  void combination(int game_size, int combination_size, Print&& print) {
+    const double v = seconds_;
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const std::uint32_t x = static_cast<std::uint32_t>((bits >> 48) ^ (bits >> 32)) & 0xFFFFu;
+    s_ = (s_ % 256) + 256 * x;
+    int still_needed = combination_size;
+    int still_left = game_size;
+    for (int current_number = 1; current_number <= game_size; ++current_number) {
+      const double ratio = static_cast<double>(still_needed) / still_left;
+      s_ = (s_ * 16598013u + 12820163u) % 16777216u;
+      const float r = static_cast<float>(s_) / 16777216.0f;
+      if (r < ratio) {
+        print(current_number);
+        --still_needed;
+      }
+      --still_left;
+    }
+  }
+
+ private:
+  float seconds_;
+  std::uint32_t s_ = 327680;
+};
+
+void put_plain_number(Screen& screen, int number) {
+  char text[16];
+  const int length = std::snprintf(text, sizeof text, " %d ", number);
+  screen.put_number(std::string_view(text, static_cast<std::size_t>(length)));
+}
+
+// Both ways give the same screen; checked once before timing.
+bool same_output(std::int16_t game_size, std::int16_t combination_size) {
+  BenchPlatform platform;
+  Console console(platform.test.platform(), "SPRALIN");
+  PlainSpralin plain(static_cast<float>(platform.test.clock.seconds));
+  Screen screen;
+  for (int i = 0; i < 2000; ++i) {
+    console_combination(console, game_size, combination_size);
+    plain.combination(game_size, combination_size, [&](int n) { put_plain_number(screen, n); });
+    screen.line_end();
+  }
+  for (int row = 1; row <= Screen::rows; ++row) {
+    if (console.screen().row_text(row) != screen.row_text(row)) return false;
+  }
+  return true;
+}
+
+void BM_SpralinConsole(benchmark::State& state) {
+  const auto game_size = static_cast<std::int16_t>(state.range(0));
+  const auto combination_size = static_cast<std::int16_t>(state.range(1));
+  if (!same_output(game_size, combination_size)) {
+    state.SkipWithError("the console and the plain sampling differ");
+    return;
+  }
+  BenchPlatform platform;
+  Console console(platform.test.platform(), "SPRALIN");
+  for (auto _ : state) console_combination(console, game_size, combination_size);
+  benchmark::DoNotOptimize(console.screen().version());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SpralinConsole)->Args({49, 6})->Args({80, 20});
+
+void BM_SpralinPlainScreen(benchmark::State& state) {
+  const auto game_size = static_cast<int>(state.range(0));
+  const auto combination_size = static_cast<int>(state.range(1));
+  PlainSpralin plain(45296.78f);
+  Screen screen;
+  for (auto _ : state) {
+    plain.combination(game_size, combination_size, [&](int n) { put_plain_number(screen, n); });
+    screen.line_end();
+  }
+  benchmark::DoNotOptimize(screen.version());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SpralinPlainScreen)->Args({49, 6})->Args({80, 20});
+
+// The least a printing loop could do: the text appended to a string.
+void BM_SpralinPlainString(benchmark::State& state) {
+  const auto game_size = static_cast<int>(state.range(0));
+  const auto combination_size = static_cast<int>(state.range(1));
+  PlainSpralin plain(45296.78f);
+  std::string out;
+  out.reserve(1 << 16);
+  for (auto _ : state) {
+    plain.combination(game_size, combination_size, [&](int n) {
+      char text[16];
+      const int length = std::snprintf(text, sizeof text, " %d ", n);
+      out.append(text, static_cast<std::size_t>(length));
+    });
+    out += '\n';
+    if (out.size() > (1 << 15)) out.clear();
+  }
+  benchmark::DoNotOptimize(out.data());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SpralinPlainString)->Args({49, 6})->Args({80, 20});
+
+// ---------------------------------------------------------------- poll in a hot loop
+
+constexpr int loop_steps = 4096;
+
+// Cheap work: one step of the random source and a sum.
+void BM_LoopWithoutPoll(benchmark::State& state) {
+  console::RandomSource random;
+  float sum = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < loop_steps; ++i) sum += random.next();
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * loop_steps);
+}
+BENCHMARK(BM_LoopWithoutPoll);
+
+void BM_LoopWithPoll(benchmark::State& state) {
+  BenchPlatform platform;
+  Console console(platform.test.platform(), "SPRALIN");
+  console::RandomSource random;
+  float sum = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < loop_steps; ++i) {
+      sum += random.next();
+      console.poll();
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * loop_steps);
+}
+BENCHMARK(BM_LoopWithPoll);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return bench::run_with_ratios(argc, argv,
+                                {{"BM_SpralinConsole/49/6", "BM_SpralinPlainScreen/49/6"},
+                                 {"BM_SpralinConsole/80/20", "BM_SpralinPlainScreen/80/20"},
+                                 {"BM_SpralinConsole/49/6", "BM_SpralinPlainString/49/6"},
+                                 {"BM_SpralinConsole/80/20", "BM_SpralinPlainString/80/20"},
+                                 {"BM_LoopWithoutPoll", "BM_LoopWithPoll"}});
+}
