@@ -167,7 +167,9 @@ void Console::check_break() {
 
 void Console::do_break() {
   break_pending_ = false;
-  if (screen_.column() != 1 || screen_.pending()) say("", true);
+  // "*Break*" starts a row of its own, never over a half-printed line.
+  const bool row_blank = screen_.row_text(screen_.row()).find_first_not_of(' ') == std::string::npos;
+  if (screen_.column() != 1 || screen_.pending() || !row_blank) say("", true);
   say("*Break*", true);
   end(break_status);
 }

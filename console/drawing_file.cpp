@@ -97,7 +97,7 @@ class DecimalField {
     for (int i = 0; i < point; ++i) magnitude = magnitude * 10 + (i < count_ ? digits_[i] : 0);
     const int first_dropped = point < count_ ? digits_[point] : 0;
     bool rest = sticky_;
-    for (int i = static_cast<int>(point) + 1; i < count_; ++i) rest = rest || digits_[i] != 0;
+    for (int i = static_cast<int>(point) + 1; i < count_ && i < kept; ++i) rest = rest || digits_[i] != 0;
     if (first_dropped > 5 || (first_dropped == 5 && (rest || (magnitude & 1) != 0))) ++magnitude;
     if (magnitude > (negative_ ? 32768 : 32767)) return {0, true};
     return {static_cast<std::int16_t>(negative_ ? -magnitude : magnitude), false};

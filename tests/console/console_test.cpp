@@ -196,6 +196,20 @@ TEST(ConsoleBreak, IsHeldUntilTheNextLineEntry) {
   EXPECT_EQ(out.row(2), "*Break*");
 }
 
+TEST(ConsoleBreak, NeverOverwritesAHalfPrintedLine) {
+  TestPlatform test;
+  test.keyboard.press_after_polls(key(KeyEvent::Kind::ctrl_break), 0);
+  const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+    console.locate(24, 1);
+    console.print(" 20  21  44");
+    console.locate(24, 1);  // as a box leaves it
+    console.play("L4 C");
+  });
+  EXPECT_EQ(out.status, 130);
+  EXPECT_EQ(out.row(22), " 20  21  44");
+  EXPECT_EQ(out.row(23), "*Break*");
+}
+
 TEST(ConsoleBreak, EndsBeforeATuneAndDuringALineEntry) {
   TestPlatform tune;
   tune.keyboard.press_after_polls(key(KeyEvent::Kind::ctrl_break), 0);
