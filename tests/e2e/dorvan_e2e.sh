@@ -7,18 +7,7 @@ e2e_init "$@"
 need_program dorvan
 command -v faketime >/dev/null || { echo "$E2E_NAME: faketime is not installed" >&2; exit 1; }
 
-DATA_QUESTION="          IS data3 CREATED AND UPDATED (Y/N) ? "
 FIRST_QUESTION="WHAT IS THE TOTAL NUMBER OF PAST DRAWINGS YOU WANT TO USE ?"
-# The questions after the first, each with the answer it gets.
-LATER_QUESTIONS=(
-  " FROM HOW MANY PAST DRAWINGS TO ELIMINATE THE front & back PAIRS ?"
-  " HOW MANY RECENT DRAWINGS FOR VERTICALLITY (RECOMMENDED: 0 TO 5)?"
-  " HOW MANY RECENT DRAWINGS FOR NO-REPEAT DIGITS IN ANY POSITION ?"
-  " HOW MANY RECENT DRAWINGS FOR DOUBLE COLUMN (RECOMM.: 0 TO 10)?"
-  " HOW MANY RECENT DRAWINGS TO ELIMINATE EVERY DIGIT(RECOMM.: 0 OR 1)?"
-  " HOW MANY DRAWINGS FOR VERTICAL 3-SYNCHRONISM (Try 100-150) :"
-  " HOW MANY DRAWINGS FOR VERTICAL 2-SYNCHRONISM (Try 100-150) :"
-)
 
 dorvan() {
   e2e_start -t xterm-256color -e DONT_FAKE_MONOTONIC=1 "$@" -- \
@@ -34,7 +23,7 @@ expect_help_screen() {
   expect_row_part 14 5 "     DRAWING, USING edlin AGAIN. "
   expect_row_part 16 5 "      IF YOU WANT A PRINTOUT, TURN THE PRINTER ON, THEN PRESS  "
   expect_row_part 18 5 "     THE KEY COMBINATION AGAIN TO TURN OFF PRINTER ECHO."
-  expect_row_part 20 5 "$DATA_QUESTION"
+  expect_row_part 20 5 "$DORVAN_DATA_QUESTION"
 }
 
 expect_explanatory_screen() {
@@ -45,21 +34,6 @@ expect_explanatory_screen() {
   expect_row 9 " DIGITS IN ANY POSITION FROM RECENT 30 OR SO DRAWINGS."
   expect_row 10 ""
   expect_row 11 "$FIRST_QUESTION"
-}
-
-# answer_questions A1 ... A8: each answer once its question and its "? "
-# are shown (the prompt is then the last row with text).
-answer_questions() {
-  wait_for_last_row " (Try 400-500) ?"
-  answer "$1"
-  shift
-  local i=0 answer_text
-  for answer_text in "$@"; do
-    wait_for "${LATER_QUESTIONS[$i]}"
-    wait_for_last_row "?"
-    answer "$answer_text"
-    i=$((i + 1))
-  done
 }
 
 expect_narrow_box() {
@@ -74,7 +48,7 @@ expect_narrow_box() {
 step "help screen and the data-file question"
 printf '1,2,3\r\n4,5,6\r\n7,8,9\r\n' >"$WORK/data3"
 dorvan
-wait_for "$DATA_QUESTION"
+wait_for "$DORVAN_DATA_QUESTION"
 expect_help_screen
 
 step "y: the explanatory screen and the first question"
@@ -84,7 +58,7 @@ wait_for_row 12 " (Try 400-500) ?"
 expect_explanatory_screen
 
 step "the eight answers: 997 combinations, READY and the box"
-answer_questions 3 0 0 0 0 0 0 0
+dorvan_answer_questions 3 0 0 0 0 0 0 0
 wait_for " READY !"
 wait_for "$NARROW_BOX_BOTTOM"
 expect_narrow_box
@@ -118,11 +92,11 @@ tm kill-session -t e2e
 step "a run that keeps only 000, then y"
 printf '1,2,3\n4,5,6\n7,8,9\n' >"$WORK/data3"
 dorvan
-wait_for "$DATA_QUESTION"
+wait_for "$DORVAN_DATA_QUESTION"
 send_keys y
 wait_for_row 12 " (Try 400-500) ?"
 # Every digit of the three drawings eliminated: only 000 is left.
-answer_questions 3 0 0 0 0 3 0 0
+dorvan_answer_questions 3 0 0 0 0 3 0 0
 wait_for "$NARROW_BOX_BOTTOM"
 expect_row 2 " 0  0  0  ( 1 )"
 expect_row 3 ""
@@ -134,7 +108,7 @@ expect_explanatory_screen
 
 step "the date header (clock frozen), and a file too short for the answer"
 # Four drawings asked of a file of three: the load stops after the header.
-answer_questions 4 0 0 0 0 0 0 0
+dorvan_answer_questions 4 0 0 0 0 0 0 0
 wait_for "Hit any key to return to system"
 expect_row 1 ""
 expect_row 2 " TODAY, 12-22-2026"
@@ -159,7 +133,7 @@ expect_not_shown "IS data3 CREATED"
 
 step "enlarged to 80 x 25, the screen is drawn"
 tm resize-window -t e2e -x 80 -y 25
-wait_for "$DATA_QUESTION"
+wait_for "$DORVAN_DATA_QUESTION"
 expect_not_shown "Please enlarge"
 expect_help_screen
 
@@ -167,7 +141,7 @@ step "shrunk while asking, enlarged again"
 tm resize-window -t e2e -x 70 -y 25
 wait_for "Please enlarge the terminal to at least 80 x 24"
 tm resize-window -t e2e -x 80 -y 25
-wait_for "$DATA_QUESTION"
+wait_for "$DORVAN_DATA_QUESTION"
 expect_help_screen
 send_keys y
 wait_for_row 12 " (Try 400-500) ?"

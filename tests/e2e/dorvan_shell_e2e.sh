@@ -7,17 +7,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program dorvan
 
-DATA_QUESTION="          IS data3 CREATED AND UPDATED (Y/N) ? "
 PLEASE=" PLEASE CREATE/UPDATE data3 ! WHEN DONE, TYPE exit TO RETURN TO PROGRAM..."
-LATER_QUESTIONS=(
-  " FROM HOW MANY PAST DRAWINGS TO ELIMINATE THE front & back PAIRS ?"
-  " HOW MANY RECENT DRAWINGS FOR VERTICALLITY (RECOMMENDED: 0 TO 5)?"
-  " HOW MANY RECENT DRAWINGS FOR NO-REPEAT DIGITS IN ANY POSITION ?"
-  " HOW MANY RECENT DRAWINGS FOR DOUBLE COLUMN (RECOMM.: 0 TO 10)?"
-  " HOW MANY RECENT DRAWINGS TO ELIMINATE EVERY DIGIT(RECOMM.: 0 OR 1)?"
-  " HOW MANY DRAWINGS FOR VERTICAL 3-SYNCHRONISM (Try 100-150) :"
-  " HOW MANY DRAWINGS FOR VERTICAL 2-SYNCHRONISM (Try 100-150) :"
-)
 
 # The stand-in interpreter: notes the terminal modes it got, waits until the
 # test lets it go (the file "release"), writes data3 and exits.
@@ -37,7 +27,7 @@ chmod +x "$WORK/stand-in-shell"
 step "n at the data-file question starts the interpreter below the message"
 [ ! -e "$WORK/data3" ] || fail "data3 exists before the run"
 e2e_start -t xterm-256color -e "SHELL=$WORK/stand-in-shell" -- "$BUILD_DIR/dorvan"
-wait_for "$DATA_QUESTION"
+wait_for "$DORVAN_DATA_QUESTION"
 send_keys n
 wait_for "STAND-IN SHELL: running"
 # While it runs, the message stays in view above what it prints.
@@ -60,12 +50,7 @@ expect_not_shown "$PLEASE"
 
 step "the run uses the file the interpreter wrote"
 # Two drawings, straight repeats only: 333 and 123 are left out.
-answer 2
-for question in "${LATER_QUESTIONS[@]}"; do
-  wait_for "$question"
-  wait_for_last_row "?"
-  answer 0
-done
+dorvan_answer_questions 2 0 0 0 0 0 0 0
 wait_for " READY !"
 wait_for "$NARROW_BOX_BOTTOM"
 expect_row 19 " 9  9  9  ( 998 )"
@@ -79,7 +64,7 @@ tm kill-session -t e2e
 step "an interpreter that cannot be started: the fatal error report"
 rm -f "$WORK/data3"
 e2e_start -t xterm-256color -e "SHELL=$WORK/no-such-interpreter" -- "$BUILD_DIR/dorvan"
-wait_for "$DATA_QUESTION"
+wait_for "$DORVAN_DATA_QUESTION"
 send_keys n
 wait_for "Hit any key to return to system"
 grep -q -E '^Illegal function call in module DORVAN   at address [0-9A-F]{4}:[0-9A-F]{4}$' <<<"$(pane)" ||

@@ -346,3 +346,43 @@ expect_combinations() {
       }
     } END { exit bad }' "$3" >&2 || fail "lines that are no combinations of $2 out of $1"
 }
+
+# wait_for_file PATTERN WHAT: until a file matching the glob exists.
+wait_for_file() {
+  local deadline=$((SECONDS + E2E_TIMEOUT)) file
+  while :; do
+    for file in $1; do
+      [ -e "$file" ] && return 0
+    done
+    [ "$SECONDS" -lt "$deadline" ] || fail "$2"
+    sleep "$E2E_POLL"
+  done
+}
+
+# DORVAN's questions.
+DORVAN_DATA_QUESTION="          IS data3 CREATED AND UPDATED (Y/N) ? "
+# The seven after the first, in order.
+DORVAN_LATER_QUESTIONS=(
+  " FROM HOW MANY PAST DRAWINGS TO ELIMINATE THE front & back PAIRS ?"
+  " HOW MANY RECENT DRAWINGS FOR VERTICALLITY (RECOMMENDED: 0 TO 5)?"
+  " HOW MANY RECENT DRAWINGS FOR NO-REPEAT DIGITS IN ANY POSITION ?"
+  " HOW MANY RECENT DRAWINGS FOR DOUBLE COLUMN (RECOMM.: 0 TO 10)?"
+  " HOW MANY RECENT DRAWINGS TO ELIMINATE EVERY DIGIT(RECOMM.: 0 OR 1)?"
+  " HOW MANY DRAWINGS FOR VERTICAL 3-SYNCHRONISM (Try 100-150) :"
+  " HOW MANY DRAWINGS FOR VERTICAL 2-SYNCHRONISM (Try 100-150) :"
+)
+
+# dorvan_answer_questions A1 ... A8: each answer once its question and its
+# "? " are shown (the prompt is then the last row with text).
+dorvan_answer_questions() {
+  wait_for_last_row " (Try 400-500) ?"
+  answer "$1"
+  shift
+  local i=0 answer_text
+  for answer_text in "$@"; do
+    wait_for "${DORVAN_LATER_QUESTIONS[$i]}"
+    wait_for_last_row "?"
+    answer "$answer_text"
+    i=$((i + 1))
+  done
+}

@@ -33,11 +33,7 @@ e2e_start -e "PATH=$WORK/bin:$PATH" -e DONT_FAKE_MONOTONIC=1 -- \
   faketime -f '2026-12-22 12:34:56' "$BUILD_DIR/spralin"
 wait_for "(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ? "
 send_keys C-p
-deadline=$((SECONDS + E2E_TIMEOUT))
-until ls "$WORK"/job.* >/dev/null 2>&1; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "no print job started"
-  sleep "$E2E_POLL"
-done
+wait_for_file "$WORK/job.*" "no print job started"
 # Ctrl-P is no key: the entry is still empty.
 expect_shown "(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ?  "
 
@@ -51,11 +47,7 @@ wait_for_file_lines 200
 
 step "Ctrl-P again ends the job"
 send_keys C-p
-deadline=$((SECONDS + E2E_TIMEOUT))
-until [ -s "$WORK/jobs.done" ]; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the print job was not closed"
-  sleep "$E2E_POLL"
-done
+wait_for_file "$WORK/jobs.done" "the print job was not closed"
 [ "$(ls "$WORK"/job.* | wc -l)" -eq 1 ] || fail "more than one print job"
 job=$(ls "$WORK"/job.*)
 size=$(wc -c <"$job")
@@ -108,31 +100,16 @@ rm -f "$WORK"/job.* "$WORK/jobs.done"
 printf '1,2,3\r\n4,5,6\r\n7,8,9\r\n' >"$WORK/data3"
 e2e_start -t xterm-256color -e "PATH=$WORK/bin:$PATH" -e DONT_FAKE_MONOTONIC=1 -- \
   faketime -f '2026-12-22 12:34:56' "$BUILD_DIR/dorvan"
-wait_for "IS data3 CREATED AND UPDATED (Y/N) ? "
+wait_for "$DORVAN_DATA_QUESTION"
 send_keys C-p
-deadline=$((SECONDS + E2E_TIMEOUT))
-until ls "$WORK"/job.* >/dev/null 2>&1; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "no print job started"
-  sleep "$E2E_POLL"
-done
+wait_for_file "$WORK/job.*" "no print job started"
 # Ctrl-P is no answer: the question still waits.
-expect_shown "IS data3 CREATED AND UPDATED (Y/N) ? "
+expect_shown "$DORVAN_DATA_QUESTION"
 send_keys y
-wait_for_last_row " (Try 400-500) ?"
-answer 3
-for question in "DRAWINGS TO ELIMINATE THE front & back PAIRS" "FOR VERTICALLITY" "NO-REPEAT DIGITS" \
-  "FOR DOUBLE COLUMN" "ELIMINATE EVERY DIGIT" "VERTICAL 3-SYNCHRONISM" "VERTICAL 2-SYNCHRONISM"; do
-  wait_for "$question"
-  wait_for_last_row "?"
-  answer 0
-done
+dorvan_answer_questions 3 0 0 0 0 0 0 0
 wait_for "$NARROW_BOX_BOTTOM"
 send_keys C-p
-deadline=$((SECONDS + E2E_TIMEOUT))
-until [ -s "$WORK/jobs.done" ]; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the print job was not closed"
-  sleep "$E2E_POLL"
-done
+wait_for_file "$WORK/jobs.done" "the print job was not closed"
 send_keys n
 status=$(wait_for_exit)
 [ "$status" = 0 ] || fail "exit status $status, expected 0"

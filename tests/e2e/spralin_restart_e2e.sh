@@ -112,9 +112,10 @@ wait_for "*Break*"
 status=$(wait_for_exit)
 [ "$status" != 0 ] || fail "Ctrl-Break ended the program with status 0"
 # The box leaves the cursor at row 24, column 1, where the interrupted line
-# may stand: "*Break*" begins that row.
-grep -A1 -F "$WIDE_BOX_BOTTOM" <<<"$(pane_history)" | tail -n 1 | grep -q '^\*Break\*' ||
-  fail "\"*Break*\" does not follow the box"
+# may stand: "*Break*" takes a row of its own, right below the box or below
+# that line, which stays whole.
+grep -A2 -F "$WIDE_BOX_BOTTOM" <<<"$(pane_history)" | tail -n +2 | grep -q -x -F '*Break*' ||
+  fail "\"*Break*\" does not follow the box on a row of its own"
 tm kill-session -t e2e
 
 # ---------------------------------------------------------------- SIGTERM
