@@ -49,7 +49,7 @@ struct Setup {
     std::ofstream("DATA", std::ios::binary) << text;
     bytes = text.size();
     test.keyboard.idle_limit = LONG_MAX;
-    test.platform().poll_stride = 1024;
+    test.platform().keyboard_interval = std::chrono::milliseconds(5);
   }
   ~Setup() { std::filesystem::remove_all(directory); }
 

@@ -30,10 +30,9 @@ using console::Screen;
 using console::testing::TestPlatform;
 
 // The test platform set up like the real one: a look at the keyboard every
-// 64 polls at most, and only every 5 ms; renders at most every 30 ms.
+// 5 ms; renders at most every 30 ms.
 struct BenchPlatform {
   BenchPlatform() {
-    test.platform().poll_stride = 64;
     test.platform().keyboard_interval = std::chrono::milliseconds(5);
     test.platform().render_interval = std::chrono::milliseconds(30);
     test.keyboard.idle_limit = LONG_MAX;
@@ -158,13 +157,14 @@ BENCHMARK(BM_SpralinPlainString)->Args({49, 6})->Args({80, 20});
 
 constexpr int loop_steps = 4096;
 
-// Cheap work: one step of the random source and a sum.
+// Cheap work, as in selection sampling: one step of the random source and a
+// comparison that counts.
 void BM_LoopWithoutPoll(benchmark::State& state) {
   console::RandomSource random;
-  float sum = 0;
   for (auto _ : state) {
-    for (int i = 0; i < loop_steps; ++i) sum += random.next();
-    benchmark::DoNotOptimize(sum);
+    int taken = 0;
+    for (int i = 0; i < loop_steps; ++i) taken += random.next() < 0.5f;
+    benchmark::DoNotOptimize(taken);
   }
   state.SetItemsProcessed(state.iterations() * loop_steps);
 }
@@ -174,13 +174,13 @@ void BM_LoopWithPoll(benchmark::State& state) {
   BenchPlatform platform;
   Console console(platform.test.platform(), "SPRALIN");
   console::RandomSource random;
-  float sum = 0;
   for (auto _ : state) {
+    int taken = 0;
     for (int i = 0; i < loop_steps; ++i) {
-      sum += random.next();
+      taken += random.next() < 0.5f;
       console.poll();
     }
-    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(taken);
   }
   state.SetItemsProcessed(state.iterations() * loop_steps);
 }

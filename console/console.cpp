@@ -29,9 +29,9 @@ void raise_fatal(std::string_view message, std::uint32_t address) {
 }
 
 Console::Console(Platform& platform, std::string program_name)
-    : platform_(platform), program_name_(std::move(program_name)) {
-  poll_countdown_ = std::max(1, platform_.poll_stride);
-}
+    : platform_(platform),
+      program_name_(std::move(program_name)),
+      ticker_(look_due_, platform.keyboard_interval) {}
 
 Console::~Console() {
   if (printer_echo_) platform_.printer.close();
@@ -70,9 +70,10 @@ void Console::print_line(std::string_view text) {
 }
 
 void Console::print_integer(long value) {
-  char buffer[24];
-  const int length = std::snprintf(buffer, sizeof buffer, value < 0 ? "%ld " : " %ld ", value);
-  const std::string_view text(buffer, static_cast<std::size_t>(length));
+  // Formatted on the stack: this runs for every number of every combination.
+  IntegerText formatted;
+  format_integer(value, formatted);
+  const std::string_view text = formatted.text;
   screen_.put_number(text);
   if (printer_echo_) echo_to_printer(text);
   poll();
@@ -102,14 +103,9 @@ void Console::render(bool now) {
 // ---------------------------------------------------------------- the F10 event and the keyboard
 
 void Console::poll_slowly() {
-  poll_countdown_ = std::max(1, platform_.poll_stride);
-  ++polls_;
-  const auto now = std::chrono::steady_clock::now();
-  if (now - last_keyboard_look_ >= platform_.keyboard_interval) {
-    last_keyboard_look_ = now;
-    take_keyboard_events(std::chrono::milliseconds(0));
-  }
-  if (now - last_render_ >= platform_.render_interval) render(false);
+  if (ticker_.running()) look_due_.store(false, std::memory_order_relaxed);
+  take_keyboard_events(std::chrono::milliseconds(0));
+  if (std::chrono::steady_clock::now() - last_render_ >= platform_.render_interval) render(false);
   check_f10();
 }
 

@@ -3,6 +3,7 @@
 // input, the F10 event, tunes, the clock, the random source and the command
 // interpreter. Everything goes through the platform seam.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -13,6 +14,7 @@
 #include "console/number_entry.h"
 #include "console/platform.h"
 #include "console/random.h"
+#include "console/look_ticker.h"
 #include "console/screen.h"
 #include "console/tune.h"
 
@@ -92,9 +94,8 @@ class Console {
   // A step boundary: cheap; looks at the keyboard now and then and runs the
   // F10 handler when the event is pending.
   void poll() {
-    if (--poll_countdown_ <= 0) poll_slowly();
+    if (look_due_.load(std::memory_order_relaxed)) [[unlikely]] poll_slowly();
   }
-  std::uint64_t poll_count() const { return polls_; }
 
   // --- sound, clock, random source, command interpreter ---
   void play(std::string_view music);
@@ -109,7 +110,9 @@ class Console {
   void pause(std::chrono::milliseconds duration);
 
  private:
-  void poll_slowly();
+  // Out of line and marked cold, so that a hot loop keeps its values in
+  // registers around the flag test.
+  [[gnu::cold, gnu::noinline]] void poll_slowly();
   void take_keyboard_events(std::chrono::milliseconds timeout);
   void take_event(const KeyEvent& event);
   void check_f10();
@@ -139,9 +142,9 @@ class Console {
   bool printer_echo_ = false;
   bool cursor_visible_ = false;
 
-  int poll_countdown_ = 1;
-  std::uint64_t polls_ = 0;
-  std::chrono::steady_clock::time_point last_keyboard_look_{};
+  // Set by the ticker every keyboard interval (always set without one).
+  std::atomic<bool> look_due_{true};
+  LookTicker ticker_;
   std::chrono::steady_clock::time_point last_render_{};
   std::uint64_t rendered_version_ = ~std::uint64_t{0};
 };

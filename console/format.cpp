@@ -22,10 +22,20 @@ std::string exponent_text(int exponent) {
 
 }  // namespace
 
+void format_integer(long value, IntegerText& out) {
+  // to_chars writes the "-" of a negative value; a blank takes its place
+  // before other values.
+  char* start = out.buffer + 1;
+  char* end = std::to_chars(start, out.buffer + sizeof out.buffer - 1, value).ptr;
+  if (value >= 0) *--start = ' ';
+  *end++ = ' ';
+  out.text = std::string_view(start, static_cast<std::size_t>(end - start));
+}
+
 std::string format_integer(long value) {
-  // std::to_string already writes the "-" of a negative value.
-  if (value < 0) return std::to_string(value) + " ";
-  return " " + std::to_string(value) + " ";
+  IntegerText out;
+  format_integer(value, out);
+  return std::string(out.text);
 }
 
 std::string format_real(double value) {

@@ -110,12 +110,11 @@ struct Platform {
   Printer& printer;
   // True when standard input and standard output are both the terminal.
   bool interactive = true;
-  // How many polls pass between two looks at the keyboard. The real side
-  // uses a larger stride and a time check; tests look at every poll.
-  int poll_stride = 1;
-  // Shortest time between two looks at the keyboard, and between two
-  // renders while output streams.
+  // Time between two looks at the keyboard from the program's steps: a
+  // ticker marks a look as due, so a step boundary costs one flag test.
+  // Zero: every step boundary looks (the tests' deterministic mode).
   std::chrono::milliseconds keyboard_interval{0};
+  // Shortest time between two renders while output streams.
   std::chrono::milliseconds render_interval{0};
   // The brief pause of the fatal error report before it waits for its key.
   std::chrono::milliseconds report_pause{0};

@@ -41,7 +41,6 @@ int run_real_program(const std::string& name, const std::function<void(Console&)
     LpPrinter printer;
     Platform platform{*terminal, *terminal, speaker, clock, shell, printer};
     platform.interactive = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
-    platform.poll_stride = 64;
     platform.keyboard_interval = 5ms;
     platform.render_interval = 30ms;
     platform.report_pause = 500ms;

@@ -44,9 +44,7 @@ std::optional<KeyEvent> ScriptedKeyboard::read(std::chrono::milliseconds timeout
 }
 
 TestPlatform::TestPlatform()
-    : platform_{display, keyboard, speaker, clock, shell, printer, true, 1,
-                std::chrono::milliseconds(0), std::chrono::milliseconds(0),
-                std::chrono::milliseconds(0)} {}
+    : platform_{display, keyboard, speaker, clock, shell, printer} {}
 
 std::string readable_row(const Screen& screen, int row) {
   std::string text;
