@@ -149,6 +149,22 @@ TEST(ConsoleF10, IsHeldDuringALineEntryUntilItIsComplete) {
   EXPECT_EQ(seen, "? 2 ");  // after the redo and the good entry
 }
 
+TEST(ConsoleF10, IsHeldDuringATuneAndActsOnceItHasSounded) {
+  TestPlatform test;
+  test.keyboard.press_after_polls(key(KeyEvent::Kind::f10), 0);  // typed while the tune plays
+  std::size_t tunes_at_box = 0;
+  run_scenario(test, "TEST", [&](Console& console) {
+    console.enable_f10([&] {
+      tunes_at_box = test.speaker.tunes.size();
+      console.end();
+    });
+    console.play("T180 O2 L8 GGG");
+    console.print("not reached");
+  });
+  EXPECT_EQ(tunes_at_box, 1u);
+  EXPECT_EQ(test.display.last_screen.row_text(1).substr(0, 3), "   ");
+}
+
 TEST(ConsoleF10, ActsBetweenStepsOnlyWhenEnabled) {
   TestPlatform test;
   test.keyboard.f10_after_polls(3).f10_after_polls(30);
