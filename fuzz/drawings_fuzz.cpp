@@ -93,7 +93,7 @@ struct Stubs {
   StubClock clock;
   StubShell shell;
   StubPrinter printer;
-  Platform platform{display, keyboard, speaker, clock, shell, printer, false, 1024};
+  Platform platform{display, keyboard, speaker, clock, shell, printer, false};
   Console console{platform, "DORVAN"};
   std::filesystem::path directory;
 };
