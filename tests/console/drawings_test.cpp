@@ -22,6 +22,7 @@
 #include "console/console.h"
 #include "console/drawing_file.h"
 #include "console/testing/test_platform.h"
+#include "console/testing/working_directory.h"
 #include "tests/console/plain_drawing_reader.h"
 
 namespace console {
@@ -37,30 +38,11 @@ using testing::TestPlatform;
 // restored afterwards.
 class DrawingsFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char cwd[PATH_MAX];
-    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    previous_ = cwd;
-    std::string pattern = (std::filesystem::temp_directory_path() / "drawings-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    ASSERT_EQ(::chdir(directory_.c_str()), 0);
-  }
-  void TearDown() override {
-    EXPECT_EQ(::chdir(previous_.c_str()), 0);
-    std::error_code ignored;
-    std::filesystem::permissions(directory_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(directory_, ignored);
+  void write_file(const std::string& name, const std::string& contents) const {
+    directory_.write_file(name, contents);
   }
 
-  static void write_file(const std::string& name, const std::string& contents) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out << contents;
-    ASSERT_TRUE(out.good()) << name;
-  }
-
-  std::string previous_;
-  std::string directory_;
+  testing::TemporaryWorkingDirectory directory_;
 };
 
 // How many descriptors of this process refer to the file.
