@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/cp437.h"
+
 namespace console {
 namespace {
 
@@ -23,6 +25,10 @@ int g_crash_output_fd = -1;
 struct termios g_crash_modes;
 char g_crash_sequence[512];
 std::size_t g_crash_length = 0;
+std::atomic<const Cell*> g_crash_cells{nullptr};
+int g_crash_rows = 0;
+int g_crash_columns = 0;
+bool g_crash_utf8 = false;
 
 const int termination_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 const int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -39,17 +45,58 @@ void on_termination(int signal) {
   errno = saved_errno;
 }
 
-// Only async-signal-safe calls here: tcsetattr and write.
+void write_all(int fd, const char* data, std::size_t length) {
+  std::size_t written = 0;
+  while (written < length) {
+    const ssize_t n = ::write(fd, data + written, length - written);
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+}
+
+// One glyph into the buffer, without allocating: UTF-8, or ASCII with '+'
+// for everything beyond it.
+char* put_glyph(char* out, std::uint8_t glyph) {
+  const char32_t c = glyph < 0x20 || glyph == 0x7F ? U' ' : cp437_to_unicode(glyph);
+  if (!g_crash_utf8 || c < 0x80) {
+    *out++ = c < 0x80 ? static_cast<char>(c) : '+';
+  } else if (c < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (c >> 6));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xE0 | (c >> 12));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+void write_crash_screen() {
+  const Cell* cells = g_crash_cells.load();
+  if (cells == nullptr) return;
+  static char row_text[Screen::columns * 3 + 1];
+  const auto blank = [](const Cell& cell) { return cell.glyph == ' ' || cell.glyph == 0; };
+  int last_row = 0;
+  for (int row = 1; row <= g_crash_rows; ++row)
+    for (int column = 1; column <= g_crash_columns; ++column)
+      if (!blank(cells[(row - 1) * g_crash_columns + column - 1])) last_row = row;
+  for (int row = 1; row <= last_row; ++row) {
+    const Cell* line = cells + (row - 1) * g_crash_columns;
+    int used = g_crash_columns;
+    while (used > 0 && blank(line[used - 1])) --used;
+    char* out = row_text;
+    for (int column = 0; column < used && column < Screen::columns; ++column) out = put_glyph(out, line[column].glyph);
+    *out++ = '\n';
+    write_all(g_crash_output_fd, row_text, static_cast<std::size_t>(out - row_text));
+  }
+}
+
+// Only async-signal-safe calls here: tcsetattr, write and plain arithmetic.
 void on_crash(int signal) {
   if (g_crash_armed.exchange(false)) {
     ::tcsetattr(g_crash_fd, TCSANOW, &g_crash_modes);
-    std::size_t written = 0;
-    while (written < g_crash_length) {
-      const ssize_t n = ::write(g_crash_output_fd, g_crash_sequence + written,
-                                g_crash_length - written);
-      if (n <= 0) break;
-      written += static_cast<std::size_t>(n);
-    }
+    write_all(g_crash_output_fd, g_crash_sequence, g_crash_length);
+    write_crash_screen();
   }
   // SA_RESETHAND has put the default action back; SA_NODEFER lets the
   // signal through at once.
@@ -105,6 +152,14 @@ void arm_crash_restore(int fd, const struct termios& modes, int output_fd,
 }
 
 void disarm_crash_restore() { g_crash_armed.store(false); }
+
+void arm_crash_screen(const Cell* cells, int rows, int columns, bool utf8) {
+  g_crash_cells.store(nullptr);
+  g_crash_rows = rows;
+  g_crash_columns = columns;
+  g_crash_utf8 = utf8;
+  g_crash_cells.store(cells);
+}
 
 IgnoreInteractiveSignals::IgnoreInteractiveSignals() {
   struct sigaction ignore {};

@@ -12,6 +12,8 @@
 
 struct termios;
 
+#include "console/screen.h"
+
 namespace console {
 
 // Installs the handlers; call before the terminal is set up, so that the
@@ -34,6 +36,10 @@ int termination_wakeup_fd();
 void arm_crash_restore(int fd, const struct termios& modes, int output_fd,
                        const char* sequence, std::size_t length);
 void disarm_crash_restore();
+// The screen a crash handler writes out after the restore, so that the
+// user still sees it: rows of cells (kept by pointer, read only then), up
+// to the last row that shows something, as UTF-8 or plain ASCII.
+void arm_crash_screen(const Cell* cells, int rows, int columns, bool utf8);
 
 // Handlers for SIGINT and SIGQUIT ignored while a child program owns the
 // terminal (as system() does), put back by the destructor.

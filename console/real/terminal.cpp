@@ -233,6 +233,7 @@ void Terminal::State::arm_crash() {
   const std::string sequence = capability("sgr0") + capability("cnorm") + capability("rmkx") +
                                capability("rmcup");
   arm_crash_restore(STDOUT_FILENO, shell_modes, STDOUT_FILENO, sequence.data(), sequence.size());
+  arm_crash_screen(shadow.data(), shown_rows, shown_columns, utf8);
 }
 
 void Terminal::State::draw_cell(int row, int column, const Cell& cell) {

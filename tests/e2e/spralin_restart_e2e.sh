@@ -118,18 +118,27 @@ grep -A2 -F "$WIDE_BOX_BOTTOM" <<<"$(pane_history)" | tail -n +2 | grep -q -x -F
   fail "\"*Break*\" does not follow the box on a row of its own"
 tm kill-session -t e2e
 
-# ---------------------------------------------------------------- SIGTERM
-step "SIGTERM during generation restores the terminal"
-E2E_AFTER='stty -a; echo MODES-SHOWN' e2e_start -- "$BUILD_DIR/spralin"
-start_generation 49 6 '^( +[0-9]+){6} *$'
-pid=$(program_pid)
-kill -TERM "$pid"
-wait_for "MODES-SHOWN"
-history=$(pane_history)
-status=$(sed -n 's/^EXIT=\([0-9]*\)$/\1/p' <<<"$history" | tail -n 1)
-[ "$status" = 143 ] || fail "exit status $status after SIGTERM, expected 143"
-# The last screen stays: combinations right above the marker.
-above=$(grep -B3 -x "EXIT=$status" <<<"$history" | head -n 3 | number_rows | wc -l)
-[ "$above" -ge 2 ] || fail "the last screen is not above the shell marker"
-modes=$(sed -n '/^EXIT=/,/^MODES-SHOWN$/p' <<<"$history" | tr '\n' ' ')
-expect_sane_modes "$modes"
+# ---------------------------------------------------------------- signals
+# A termination signal ends the program through its normal way out; a crash
+# signal through the crash handler. Either way the terminal modes come back
+# and the last screen stays above the shell's next line.
+for case in TERM:143 HUP:129 SEGV:139; do
+  signal=${case%%:*}
+  expected=${case##*:}
+  step "SIG$signal during generation restores the terminal"
+  E2E_AFTER='stty -a; echo MODES-SHOWN' e2e_start -- "$BUILD_DIR/spralin"
+  start_generation 49 6 '^( +[0-9]+){6} *$'
+  pid=$(program_pid)
+  kill "-$signal" "$pid"
+  wait_for "MODES-SHOWN"
+  history=$(pane_history)
+  status=$(sed -n 's/^EXIT=\([0-9]*\)$/\1/p' <<<"$history" | tail -n 1)
+  [ "$status" = "$expected" ] || fail "exit status $status after SIG$signal, expected $expected"
+  # The last screen stays: combinations right above the marker (the shell
+  # may report a crash on a line of its own in between).
+  above=$(grep -B3 -x "EXIT=$status" <<<"$history" | head -n 3 | number_rows | wc -l)
+  [ "$above" -ge 2 ] || fail "the last screen is not above the shell marker after SIG$signal"
+  modes=$(sed -n '/^EXIT=/,/^MODES-SHOWN$/p' <<<"$history" | tr '\n' ' ')
+  expect_sane_modes "$modes"
+  tm kill-session -t e2e
+done
