@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 #include <string>
 
@@ -12,6 +14,7 @@ struct GlyphCase {
   int code;
   char32_t unicode;
   const char* utf8;
+  friend void PrintTo(const GlyphCase& c, std::ostream* os) { *os << "code " << c.code; }
 };
 
 class Cp437Test : public ::testing::TestWithParam<GlyphCase> {};

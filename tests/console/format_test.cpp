@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -12,6 +14,7 @@ namespace {
 struct IntegerCase {
   long value;
   const char* text;
+  friend void PrintTo(const IntegerCase& c, std::ostream* os) { *os << c.value << " as \"" << c.text << "\""; }
 };
 
 class FormatIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
@@ -30,6 +33,7 @@ INSTANTIATE_TEST_SUITE_P(FormatIntegers, FormatIntegerTest,
 struct RealCase {
   double value;
   const char* text;
+  friend void PrintTo(const RealCase& c, std::ostream* os) { *os << c.value << " as \"" << c.text << "\""; }
 };
 
 class FormatRealTest : public ::testing::TestWithParam<RealCase> {};

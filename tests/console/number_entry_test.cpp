@@ -145,6 +145,7 @@ TEST(NumberEntryTest, SingleEntryIgnoresTheLocale) {
 struct RoundCase {
   double value;
   double rounded;
+  friend void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.value << " to " << c.rounded; }
 };
 
 class RoundHalfEvenTest : public ::testing::TestWithParam<RoundCase> {};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +24,8 @@ struct CursorCase {
   int row;
   int column;
   bool pending;
+  // Test listings show the case by its name.
+  friend void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ScreenCursorTest : public ::testing::TestWithParam<CursorCase> {};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -92,6 +94,7 @@ TEST(TuneTest, NotesSoundSevenEighthsRestsAreSilent) {
 struct PitchCase {
   const char* music;
   double frequency;
+  friend void PrintTo(const PitchCase& c, std::ostream* os) { *os << "\"" << c.music << "\""; }
 };
 
 class TunePitchTest : public ::testing::TestWithParam<PitchCase> {};
@@ -119,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct StateCase {
   const char* music;
   int tempo, octave, length;
+  friend void PrintTo(const StateCase& c, std::ostream* os) { *os << "\"" << c.music << "\""; }
 };
 
 class TuneClampTest : public ::testing::TestWithParam<StateCase> {};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -57,6 +59,8 @@ struct CountCase {
   int expected_count;
   std::vector<int> some_rejected;
   std::vector<int> some_printed;
+  // Test listings show the case by its name.
+  friend void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ThreeDrawingsCount : public ::testing::TestWithParam<CountCase> {
@@ -182,6 +186,8 @@ struct ReachCase {
   FilterParameters parameters;
   int combination;
   Verdict expected;
+  // Test listings show the case by its name.
+  friend void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ThirdDigitReach : public ::testing::TestWithParam<ReachCase> {};
