@@ -6,15 +6,6 @@ namespace console {
 
 namespace {
 
-std::string repeated(char glyph, int times) { return std::string(static_cast<std::size_t>(times), glyph); }
-
-std::string edge(char left, int inner, char right) {
-  std::string line(1, left);
-  line += repeated(glyph_horizontal, inner);
-  line += right;
-  return line;
-}
-
 void print_at(Console& console, int row, int column, std::string_view text) {
   console.locate(row, column);
   console.print(text);
@@ -35,19 +26,19 @@ void box_text_row(Console& console, int row, int left, int right, std::string_vi
 
 void draw_narrow_box(Console& console) {
   console.locate(22, 45);
-  console.print_line(edge(glyph_top_left, 30, glyph_top_right));
+  console.print_line(box_edge(glyph_top_left, 30, glyph_top_right));
   box_text_row(console, 23, 45, 76, " RUN THE PROGRAM FOR ANOTHER  ", false);
   box_text_row(console, 24, 45, 76, "  SET OF NUMBERS (Yes/No) ?   ", true);
   console.locate(24, 45);
-  console.print_line(edge(glyph_bottom_left, 30, glyph_bottom_right));
+  console.print_line(box_edge(glyph_bottom_left, 30, glyph_bottom_right));
 }
 
 void draw_wide_box(Console& console, int row1, int row2, int row3) {
   console.locate(row1, 10);
-  console.print_line(edge(glyph_top_left, 60, glyph_top_right));
+  console.print_line(box_edge(glyph_top_left, 60, glyph_top_right));
   box_text_row(console, row2, 10, 71, "       RUN THE PROGRAM FOR ANOTHER SET OF NUMBERS (Yes/No) ?", true);
   console.locate(row3, 10);
-  console.print_line(edge(glyph_bottom_left, 60, glyph_bottom_right));
+  console.print_line(box_edge(glyph_bottom_left, 60, glyph_bottom_right));
 }
 
 void draw_box(Console& console, BoxLayout layout) {
@@ -66,16 +57,23 @@ void draw_box(Console& console, BoxLayout layout) {
 
 }  // namespace
 
+std::string box_edge(char left, int inner, char right) {
+  std::string line(1, left);
+  line.append(static_cast<std::size_t>(inner), glyph_horizontal);
+  line += right;
+  return line;
+}
+
 void draw_title_frame(Console& console) {
   console.locate(1, 1);
-  console.print_line(edge(glyph_top_left, 78, glyph_top_right));
+  console.print_line(box_edge(glyph_top_left, 78, glyph_top_right));
   const std::string side(1, glyph_vertical);
   for (int i = 0; i < 21; ++i) {
     console.print(side);
     console.locate_column(80);
     console.print(side);
   }
-  console.print_line(edge(glyph_bottom_left, 78, glyph_bottom_right));
+  console.print_line(box_edge(glyph_bottom_left, 78, glyph_bottom_right));
 }
 
 void start_sequence(Console& console, const RunAgain* enable_first) {

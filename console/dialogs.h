@@ -4,6 +4,7 @@
 // header.
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -30,6 +31,8 @@ struct RunAgain {
 // box first when asked to.
 void start_sequence(Console& console, const RunAgain* enable_first);
 void draw_title_frame(Console& console);
+// A box edge: the left corner, `inner` horizontal glyphs, the right corner.
+std::string box_edge(char left, int inner, char right);
 // Names the run-again box as the F10 handler and enables the event.
 void enable_run_again(Console& console, RunAgain box);
 // The run-again box itself: No ends the program, Yes throws Restart.

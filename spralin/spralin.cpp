@@ -29,10 +29,6 @@ void help_text(Console& console) {
   }
 }
 
-std::string edge(char left, char right) {
-  return left + std::string(78, console::glyph_horizontal) + right;
-}
-
 void box_walls(Console& console, int row) {
   console.locate(row, 1);
   console.print(std::string(1, console::glyph_vertical));
@@ -48,7 +44,7 @@ void count_screen(Console& console, std::int16_t game_size, std::int16_t combina
   console.clear_screen();
   console.end_line();
   console.locate(2, 1);
-  console.print_line(edge(console::glyph_top_left, console::glyph_top_right));
+  console.print_line(console::box_edge(console::glyph_top_left, 78, console::glyph_top_right));
 
   console.set_colours(0, 7);
   console.locate(3, 5);
@@ -76,7 +72,7 @@ void count_screen(Console& console, std::int16_t game_size, std::int16_t combina
   console.set_colours(7, 0);
   for (int row = 3; row < 3 + text_rows; ++row) box_walls(console, row);
   console.locate(3 + text_rows, 1);
-  console.print_line(edge(console::glyph_bottom_left, console::glyph_bottom_right));
+  console.print_line(console::box_edge(console::glyph_bottom_left, 78, console::glyph_bottom_right));
 
   console.end_line();
   console.end_line();
