@@ -8,6 +8,9 @@
 namespace console {
 
 char32_t cp437_to_unicode(std::uint8_t glyph);
+// Writes the UTF-8 encoding of a code point (at most 4 bytes) and returns
+// the end; allocates nothing, so a signal handler may use it.
+char* put_utf8(char32_t code_point, char* out);
 // Appends the UTF-8 encoding of a code point.
 void append_utf8(std::string& out, char32_t code_point);
 // The UTF-8 form of one glyph, and of a whole code page 437 text.

@@ -58,23 +58,17 @@ void write_all(int fd, const char* data, std::size_t length) {
 // for everything beyond it.
 char* put_glyph(char* out, std::uint8_t glyph) {
   const char32_t c = glyph < 0x20 || glyph == 0x7F ? U' ' : cp437_to_unicode(glyph);
-  if (!g_crash_utf8 || c < 0x80) {
-    *out++ = c < 0x80 ? static_cast<char>(c) : '+';
-  } else if (c < 0x800) {
-    *out++ = static_cast<char>(0xC0 | (c >> 6));
-    *out++ = static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    *out++ = static_cast<char>(0xE0 | (c >> 12));
-    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  if (!g_crash_utf8 && c >= 0x80) {
+    *out++ = '+';
+    return out;
   }
-  return out;
+  return put_utf8(c, out);
 }
 
 void write_crash_screen() {
   const Cell* cells = g_crash_cells.load();
   if (cells == nullptr) return;
-  static char row_text[Screen::columns * 3 + 1];
+  static char row_text[Screen::columns * 4 + 1];
   const auto blank = [](const Cell& cell) { return cell.glyph == ' ' || cell.glyph == 0; };
   int last_row = 0;
   for (int row = 1; row <= g_crash_rows; ++row)
