@@ -2,14 +2,11 @@
 
 #include <string>
 
+#include "console/layout.h"
+
 namespace console {
 
 namespace {
-
-void print_at(Console& console, int row, int column, std::string_view text) {
-  console.locate(row, column);
-  console.print(text);
-}
 
 // One text row of a box: the left wall, the text in reverse video from the
 // next column, the right wall; the line is ended when asked.

@@ -4,6 +4,7 @@
 
 #include "console/dialogs.h"
 #include "console/drawings.h"
+#include "console/layout.h"
 #include "dorvan/digit_filters.h"
 #include "dorvan/walk.h"
 
@@ -18,13 +19,8 @@ const console::RunAgain run_again{console::BoxLayout::narrow, false};
 // Address of the fatal error of a block count beyond 16 bits.
 constexpr std::uint32_t block_count_address = 0x3D10'0220;
 
-void print_at(Console& console, int row, int column, std::string_view text) {
-  console.locate(row, column);
-  console.print_line(text);
-}
-
 void help_screen(Console& console) {
-  static constexpr std::pair<int, const char*> lines[] = {
+  static constexpr console::TextRow lines[] = {
       {2, " THE PROGRAM NEEDS A DATA FILE WITH PAST DRAWINGS IN ORDER"},
       {3, " TO RUN. THE FILE MUST BE NAMED data3 AND IT HAS TO BE CREATED USING"},
       {4, " THE edlin DOS EDITOR. THESE ARE THE STEPS:"},
@@ -41,13 +37,13 @@ void help_screen(Console& console) {
       {17, "      SIMULTANEOUSLY <ctrl> <prnt scrn> KEYS>. PRESS"},
       {18, "     THE KEY COMBINATION AGAIN TO TURN OFF PRINTER ECHO."},
   };
-  for (const auto& [row, text] : lines) print_at(console, row, 5, text);
+  console::print_rows(console, 5, lines);
 }
 
 // "n" hands the terminal to the command interpreter so that the user can
 // write the file; either answer then goes on with the explanatory screen.
 void data_file_question(Console& console) {
-  const auto ask = [&] { print_at(console, 20, 5, "          IS data3 CREATED AND UPDATED (Y/N) ? "); };
+  const auto ask = [&] { console::print_line_at(console, 20, 5, "          IS data3 CREATED AND UPDATED (Y/N) ? "); };
   ask();
   if (console::yes_no_prompt(console, console::first_music, ask)) return;
   console.clear_screen();
@@ -87,15 +83,6 @@ std::int16_t ask_block_count(Console& console, const char* text, int block_size)
   console.end_line();
   console.print_line(text);
   return block_count(console.read_single(), static_cast<float>(block_size));
-}
-
-void print_combination(Console& console, int d1, int d2, int d3, int counter) {
-  console.print_integer(d1);
-  console.print_integer(d2);
-  console.print_integer(d3);
-  console.print(" (");
-  console.print_integer(counter);
-  console.print_line(")");
 }
 
 // One run: the explanatory screen, the eight questions with their tables,
@@ -141,9 +128,14 @@ void from_restart_point(Console& console) {
   console.end_line();
 
   const DigitFilters filters(parameters, drawings, threes, twos);
-  int counter = 0;
+  std::int64_t counter = 0;
   walk_combinations(
-      filters, [&](int d1, int d2, int d3) { print_combination(console, d1, d2, d3, ++counter); },
+      filters,
+      [&](int d1, int d2, int d3) {
+        const std::int16_t digits[] = {static_cast<std::int16_t>(d1), static_cast<std::int16_t>(d2),
+                                       static_cast<std::int16_t>(d3)};
+        console::print_combination(console, digits, ++counter);
+      },
       [&] { console.poll(); });
   console.end_line();
   console.print_line(" READY !");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/dialogs.h"
+#include "console/layout.h"
 #include "spralin/count.h"
 #include "spralin/sampling.h"
 
@@ -15,18 +16,14 @@ using console::Console;
 const console::RunAgain run_again{console::BoxLayout::wide_fixed, true};
 
 void help_text(Console& console) {
-  static constexpr const char* lines[] = {
-      "THIS PROGRAM ACCOMODATES ANY LOTTO FORMAT, SUCH AS:",
-      "4/35, 5/40, 6/40, 6/44, 6/48, 6/49, 7/80, 10/70, 10/80, ETC., ETC.",
-      "THE COMBINATIONS GENERATED ARE PURELY RANDOM.",
-      "PRESSING FUNCTION KEY <F10> LETS YOU RUN THE PROGRAM AGAIN ",
-      "AND SWITCH TO DIFFERENT LOTTO FORMATS.",
+  static constexpr console::TextRow lines[] = {
+      {4, "THIS PROGRAM ACCOMODATES ANY LOTTO FORMAT, SUCH AS:"},
+      {5, "4/35, 5/40, 6/40, 6/44, 6/48, 6/49, 7/80, 10/70, 10/80, ETC., ETC."},
+      {6, "THE COMBINATIONS GENERATED ARE PURELY RANDOM."},
+      {7, "PRESSING FUNCTION KEY <F10> LETS YOU RUN THE PROGRAM AGAIN "},
+      {8, "AND SWITCH TO DIFFERENT LOTTO FORMATS."},
   };
-  int row = 4;
-  for (const char* line : lines) {
-    console.locate(row++, 5);
-    console.print_line(line);
-  }
+  console::print_rows(console, 5, lines);
 }
 
 void box_walls(Console& console, int row) {
@@ -93,16 +90,12 @@ void count_screen(Console& console, std::int16_t game_size, std::int16_t combina
 
 void from_restart_point(Console& console) {
   console::enable_run_again(console, run_again);
-  console.locate(10, 5);
-  console.print_line("HOW MANY NUMBERS HAS YOUR LOTTO GAME....");
-  console.locate(11, 5);
-  console.print("(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ");
-  const std::int16_t game_size = console.read_integer();
-  console.locate(13, 5);
-  console.print_line("HOW MANY NUMBERS IN A COMBINATION WOULD YOU LIKE ...");
-  console.locate(14, 5);
-  console.print("(4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ");
-  const std::int16_t combination_size = console.read_integer();
+  console::print_line_at(console, 10, 5, "HOW MANY NUMBERS HAS YOUR LOTTO GAME....");
+  const std::int16_t game_size =
+      console::ask_integer_at(console, 11, 5, "(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ");
+  console::print_line_at(console, 13, 5, "HOW MANY NUMBERS IN A COMBINATION WOULD YOU LIKE ...");
+  const std::int16_t combination_size =
+      console::ask_integer_at(console, 14, 5, "(4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ");
 
   const CombinationCount count = combination_count(game_size, combination_size);
   count_screen(console, game_size, combination_size, count);
