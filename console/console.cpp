@@ -185,6 +185,16 @@ void Console::discard_keys() {
   poll();
 }
 
+void Console::wait_for_events(std::chrono::milliseconds timeout) {
+  render(true);
+  take_keyboard_events(timeout);
+  check_f10();
+}
+
+void Console::show_note(std::string_view text) { platform_.display.lasting_note(text); }
+
+void Console::clear_note() { platform_.display.lasting_note({}); }
+
 void Console::pause(std::chrono::milliseconds duration) {
   render(true);
   const auto until = std::chrono::steady_clock::now() + duration;

@@ -104,6 +104,16 @@ class Console {
   RandomSource& random() { return random_; }
   void shell();
 
+  // Waits for keyboard events without using the processor, at most for
+  // the given time; F10 acts as at any step boundary (its handler may throw
+  // Restart or end the program). For a program that has nothing left to do
+  // but wait for F10.
+  void wait_for_events(std::chrono::milliseconds timeout);
+  // A note on row 25, outside the 24-row screen, that stays until it is
+  // replaced or cleared (see Display::lasting_note).
+  void show_note(std::string_view text);
+  void clear_note();
+
   // Ends the program, the screen left as it is.
   [[noreturn]] void end(int status = 0);
   // Wait for the given time while still taking in keyboard events.

@@ -45,6 +45,11 @@ class Display {
   // A short note to the user outside the 24-row screen (for instance that
   // the printer could not be started); it must not damage the screen.
   virtual void notify(std::string_view message) = 0;
+  // A note that stays on row 25 until it is replaced or cleared (an empty
+  // message clears it). A terminal of only 24 rows shows it over row 24 for
+  // a few seconds, as it shows the short notes. Never part of the screen
+  // model, the printer echo or the last screen.
+  virtual void lasting_note(std::string_view message) = 0;
   // Hand the terminal to another program and take it back afterwards.
   virtual void suspend() = 0;
   virtual void resume(Screen& screen) = 0;

@@ -37,6 +37,7 @@ class StubDisplay : public Display {
  public:
   void render(Screen&, bool) override {}
   void notify(std::string_view) override {}
+  void lasting_note(std::string_view) override {}
   void suspend() override {}
   void resume(Screen&) override {}
   void finish(const Screen&) override {}

@@ -160,6 +160,8 @@ struct Terminal::State {
   void place_note();
   void draw_note();
   bool expire_note(SteadyClock::time_point now);
+  void show_note(std::string_view message, bool lasting);
+  void clear_note();
   void invalidate() { row_shown.fill(false); }
   Screen last_screen() const;
   void write_out(const Screen& screen) const;
@@ -531,8 +533,18 @@ void Terminal::render(Screen& screen, bool cursor_visible) {
   s.present();
 }
 
-void Terminal::notify(std::string_view message) {
-  State& s = *state_;
+void Terminal::notify(std::string_view message) { state_->show_note(message, false); }
+
+void Terminal::lasting_note(std::string_view message) {
+  if (message.empty()) {
+    state_->clear_note();
+  } else {
+    state_->show_note(message, true);
+  }
+}
+
+void Terminal::State::show_note(std::string_view message, bool lasting) {
+  State& s = *this;
   if (!s.curses || s.finished) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
     return;
@@ -557,12 +569,24 @@ void Terminal::notify(std::string_view message) {
   s.note = note;
   s.place_note();
   s.note_until = SteadyClock::now() + (s.note_over_screen ? note_time_over : note_time_below);
+  if (lasting && !s.note_over_screen) s.note_until = SteadyClock::time_point::max();
   if (s.suspended) return;  // shown when the terminal comes back
   if (was_over && old_line != s.note_line && old_line < shown_rows && !s.too_small) {
     s.draw_row(old_line + 1);
   }
   s.draw_note();
   s.present();
+}
+
+void Terminal::State::clear_note() {
+  if (note_line < 0) return;
+  note_until = SteadyClock::now();
+  if (!curses || finished || suspended) {
+    note_line = -1;
+    note.clear();
+    return;
+  }
+  if (expire_note(note_until)) present();
 }
 
 void Terminal::suspend() {

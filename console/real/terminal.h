@@ -31,6 +31,9 @@ class Terminal : public Display, public Keyboard {
   // A note on row 25 of the terminal, or for a few seconds over the last
   // row where the terminal has only 24.
   void notify(std::string_view message) override;
+  // The same note without an end of its own where it stands below the
+  // screen; an empty message takes it away.
+  void lasting_note(std::string_view message) override;
   void suspend() override;
   void resume(Screen& screen) override;
   // Gives the terminal back and writes the last screen out as text, so

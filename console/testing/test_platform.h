@@ -56,6 +56,10 @@ class RecordingDisplay : public Display {
     shown = &screen;
   }
   void notify(std::string_view message) override { notes.emplace_back(message); }
+  void lasting_note(std::string_view message) override {
+    lasting = message;
+    lasting_notes.emplace_back(message);
+  }
   void suspend() override { ++suspends; }
   void resume(Screen&) override { ++resumes; }
   void finish(const Screen& screen) override {
@@ -66,6 +70,8 @@ class RecordingDisplay : public Display {
   long renders = 0;
   int suspends = 0, resumes = 0, finishes = 0;
   std::vector<std::string> notes;
+  std::string lasting;                     // the lasting note shown now ("" none)
+  std::vector<std::string> lasting_notes;  // every lasting note shown or cleared, in order
   const Screen* shown = nullptr;  // the screen as last rendered, while the program runs
   Screen last_screen;             // the screen the program ended with
 };
