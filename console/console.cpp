@@ -71,9 +71,8 @@ void Console::print_line(std::string_view text) {
 
 void Console::print_integer(long value) {
   // Formatted on the stack: this runs for every number of every combination.
-  IntegerText formatted;
-  format_integer(value, formatted);
-  const std::string_view text = formatted.text;
+  const IntegerText formatted(value);
+  const std::string_view text = formatted.text();
   screen_.put_number(text);
   if (printer_echo_) echo_to_printer(text);
   poll();

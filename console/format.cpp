@@ -22,21 +22,18 @@ std::string exponent_text(int exponent) {
 
 }  // namespace
 
-void format_integer(long value, IntegerText& out) {
+IntegerText::IntegerText(long value) {
   // to_chars writes the "-" of a negative value; a blank takes its place
   // before other values.
-  char* start = out.buffer + 1;
-  char* end = std::to_chars(start, out.buffer + sizeof out.buffer - 1, value).ptr;
+  char* start = buffer_ + 1;
+  char* end = std::to_chars(start, buffer_ + sizeof buffer_ - 1, value).ptr;
   if (value >= 0) *--start = ' ';
   *end++ = ' ';
-  out.text = std::string_view(start, static_cast<std::size_t>(end - start));
+  start_ = static_cast<std::uint8_t>(start - buffer_);
+  length_ = static_cast<std::uint8_t>(end - start);
 }
 
-std::string format_integer(long value) {
-  IntegerText out;
-  format_integer(value, out);
-  return std::string(out.text);
-}
+std::string format_integer(long value) { return std::string(IntegerText(value).text()); }
 
 std::string format_real(double value) {
   if (std::isnan(value)) return " NaN ";

@@ -8,12 +8,18 @@
 namespace console {
 
 std::string format_integer(long value);
-// The same into a buffer of the caller's, without allocating.
-struct IntegerText {
-  char buffer[24];
-  std::string_view text;
+// The same on the stack, without allocating. The text is kept as offsets
+// into the object's own buffer, so a copy shows its own copy of the text.
+class IntegerText {
+ public:
+  explicit IntegerText(long value);
+  std::string_view text() const { return {buffer_ + start_, length_}; }
+
+ private:
+  char buffer_[24];
+  std::uint8_t start_ = 0;
+  std::uint8_t length_ = 0;
 };
-void format_integer(long value, IntegerText& out);
 // A double with at most 16 significant digits: plain when 16 digits suffice,
 // else one digit, point, further digits, "D", sign and the exponent.
 std::string format_real(double value);

@@ -2,23 +2,33 @@
 
 #include <signal.h>
 
+#include <system_error>
+
 namespace console {
 
-LookTicker::LookTicker(std::atomic<bool>& due, std::chrono::milliseconds interval)
+LookTicker::LookTicker(std::atomic<bool>& due, std::chrono::milliseconds interval,
+                       const ThreadStarter& start)
     : due_(due), interval_(interval) {
   due_.store(true);
   if (interval_.count() <= 0) return;
-  // Signals go to the program's own thread: the new thread starts with all
-  // of them blocked.
-  sigset_t all, previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &previous);
-  thread_ = std::thread([this] {
+  std::function<void()> tick = [this] {
     std::unique_lock lock(mutex_);
     while (!wake_.wait_for(lock, interval_, [this] { return stopping_; })) {
       due_.store(true, std::memory_order_relaxed);
     }
-  });
+  };
+  // Signals go to the program's own thread: the new thread starts with all
+  // of them blocked, and the program's mask is back as it was whatever
+  // happens.
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  try {
+    thread_ = start ? start(std::move(tick)) : std::thread(std::move(tick));
+  } catch (const std::system_error&) {
+    // Without the ticker every step boundary looks at the keyboard: slower
+    // loops, the same behaviour.
+  }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -13,8 +14,14 @@ namespace console {
 
 class LookTicker {
  public:
-  // No thread for an interval of zero: the flag is then left set for good.
-  LookTicker(std::atomic<bool>& due, std::chrono::milliseconds interval);
+  // Starts a thread (the standard way unless another is given, which tests
+  // use to make the start fail).
+  using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+
+  // No thread for an interval of zero, nor when the thread cannot start: the
+  // flag is then left set for good, so that every step boundary looks.
+  LookTicker(std::atomic<bool>& due, std::chrono::milliseconds interval,
+             const ThreadStarter& start = {});
   ~LookTicker();
   LookTicker(const LookTicker&) = delete;
   LookTicker& operator=(const LookTicker&) = delete;

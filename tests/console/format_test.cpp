@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace console {
@@ -29,6 +30,17 @@ INSTANTIATE_TEST_SUITE_P(FormatIntegers, FormatIntegerTest,
                                            IntegerCase{-32768, "-32768 "},
                                            IntegerCase{std::numeric_limits<long>::min(),
                                                        "-9223372036854775808 "}));
+
+TEST(FormatIntegerText, ACopyKeepsItsOwnText) {
+  std::optional<IntegerText> copy;
+  {
+    const IntegerText original(-4711);
+    copy = original;
+  }
+  const IntegerText overwritten(123456789);  // reuses the stack of the original
+  EXPECT_EQ(copy->text(), "-4711 ");
+  EXPECT_EQ(overwritten.text(), " 123456789 ");
+}
 
 struct RealCase {
   double value;
