@@ -178,6 +178,28 @@ KeyEvent Console::read_key() {
   return key;
 }
 
+KeyEvent Console::read_any_key() {
+  render(true);
+  for (;;) {
+    if (!type_ahead_.empty()) {
+      const KeyEvent key = type_ahead_.front();
+      type_ahead_.pop_front();
+      return key;
+    }
+    const auto event = platform_.keyboard.read(std::chrono::milliseconds(100));
+    if (!event) continue;
+    switch (event->kind) {
+      case KeyEvent::Kind::resize:
+        render(true);
+        continue;
+      case KeyEvent::Kind::hangup:
+        throw ProgramEnd{hangup_status};
+      default:
+        return *event;
+    }
+  }
+}
+
 void Console::discard_keys() {
   take_keyboard_events(std::chrono::milliseconds(0));
   type_ahead_.clear();
@@ -312,9 +334,10 @@ void Console::say(std::string_view text, bool line_end) {
 // One number entry as a single step: the F10 event acts only once it is
 // complete, bad entries and their "Redo from start" included.
 void Console::read_entry(const std::function<EntryVerdict(std::string_view)>& accept) {
-  check_break();
   for (;;) {
     say("? ", false);
+    // A break held from before shows after the prompt, as one typed here.
+    check_break();
     const EntryVerdict verdict = accept(read_line());
     if (verdict == EntryVerdict::ok) break;
     if (verdict == EntryVerdict::overflow) say("Overflow", true);

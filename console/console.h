@@ -70,6 +70,9 @@ class Console {
   // One keystroke: a character, or an extended key (KeyEvent kinds left to
   // other_extended). F10, Ctrl-Break and Ctrl-P are never returned.
   KeyEvent read_key();
+  // Any key at all, F10, Ctrl-C and Ctrl-P included, each taken as a plain
+  // key (for the last key wait of a program).
+  KeyEvent read_any_key();
   void discard_keys();
 
   // --- the F10 event ---

@@ -25,7 +25,7 @@ int fatal_error_report(Console& console, const FatalError& error) {
     console.print("Hit any key to return to system");
     console.pause(console.report_pause());
     console.discard_keys();
-    console.read_key();
+    console.read_any_key();
     console.end_line();
   }
   return 1;

@@ -208,8 +208,22 @@ TEST(ConsoleBreak, IsHeldUntilTheNextLineEntry) {
     console.read_integer();
   });
   EXPECT_EQ(out.status, 130);
-  EXPECT_EQ(out.row(1), "still here");
+  EXPECT_EQ(out.row(1), "still here?");
   EXPECT_EQ(out.row(2), "*Break*");
+}
+
+TEST(ConsoleBreak, HeldFromBeforeShowsAfterThePrompt) {
+  TestPlatform test;
+  test.keyboard.press_after_polls(key(KeyEvent::Kind::ctrl_break), 0);
+  const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+    console.poll();
+    console.locate(4, 10);
+    console.print("HOW MANY NUMBERS HAS YOUR LOTTO GAME: ");
+    console.read_integer();
+  });
+  EXPECT_EQ(out.status, 130);
+  EXPECT_EQ(out.row(4), std::string(9, ' ') + "HOW MANY NUMBERS HAS YOUR LOTTO GAME: ?");
+  EXPECT_EQ(out.row(5), "*Break*");
 }
 
 TEST(ConsoleBreak, NeverOverwritesAHalfPrintedLine) {
@@ -338,6 +352,19 @@ TEST(FatalErrorReport, LinesAndTheKeyWait) {
   EXPECT_EQ(out.row(8), "Hit any key to return to system");
   EXPECT_EQ(out.screen.row(), 9);
   EXPECT_TRUE(test.keyboard.empty());
+
+  // F10, Ctrl-C and Ctrl-P are keys here too.
+  for (const auto kind : {KeyEvent::Kind::f10, KeyEvent::Kind::ctrl_break, KeyEvent::Kind::printer_echo}) {
+    TestPlatform special;
+    special.keyboard.press(key(kind));
+    const Outcome ended = run_scenario(special, "SPRALIN", [&](Console& console) {
+      console::enable_run_again(console, {});
+      console::raise_fatal("Overflow", 1);
+    });
+    EXPECT_EQ(ended.status, 1) << static_cast<int>(kind);
+    EXPECT_EQ(ended.row(5), "") << static_cast<int>(kind);  // no box, no "*Break*"
+    EXPECT_EQ(special.printer.jobs, 0);
+  }
 
   TestPlatform redirected;
   redirected.platform().interactive = false;
