@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <thread>
 
 #include "console/cp437.h"
@@ -398,7 +399,20 @@ void Console::echo_line_end() {
 void Console::play(std::string_view music) {
   check_break();
   render(true);
-  platform_.speaker.play(parse_tune(music, tune_state_));
+  // The keyboard is read while the tune sounds, so that Ctrl-Break stops
+  // it at once; a lost terminal ends the program once the sound is off.
+  std::exception_ptr lost;
+  platform_.speaker.play(parse_tune(music, tune_state_), [&] {
+    if (!lost && !break_pending_) {
+      try {
+        take_keyboard_events(std::chrono::milliseconds(0));
+      } catch (const ProgramEnd&) {
+        lost = std::current_exception();
+      }
+    }
+    return !lost && !break_pending_;
+  });
+  if (lost) std::rethrow_exception(lost);
   take_keyboard_events(std::chrono::milliseconds(0));
   check_break();
   check_f10();

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,8 +69,9 @@ class Speaker {
  public:
   virtual ~Speaker() = default;
   // Sound the notes; returns when they have sounded (or their length has
-  // passed in silence).
-  virtual void play(const std::vector<Note>& notes) = 0;
+  // passed in silence). keep_playing is asked every few milliseconds while
+  // they sound; once it says no, the sound stops at once and play returns.
+  virtual void play(const std::vector<Note>& notes, const std::function<bool()>& keep_playing) = 0;
 };
 
 struct Date {

@@ -50,7 +50,7 @@ class StubKeyboard : public Keyboard {
 
 class StubSpeaker : public Speaker {
  public:
-  void play(const std::vector<Note>&) override {}
+  void play(const std::vector<Note>&, const std::function<bool()>&) override {}
 };
 
 class StubClock : public Clock {

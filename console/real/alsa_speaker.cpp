@@ -17,6 +17,9 @@ namespace {
 
 constexpr double amplitude = 0.2;
 constexpr double fade_seconds = 0.004;
+// How often a sounding tune asks whether to go on.
+constexpr auto check_interval = std::chrono::milliseconds(10);
+constexpr std::size_t frames_per_check = AlsaSpeaker::sample_rate / 100;
 
 // ALSA reports its errors on standard error, which is the screen here.
 void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
@@ -71,14 +74,15 @@ std::vector<std::int16_t> square_wave_samples(const std::vector<Note>& notes, un
   return samples;
 }
 
-void wait_in_silence(double seconds) {
+bool wait_in_silence(double seconds, const std::function<bool()>& keep_playing) {
   using clock = std::chrono::steady_clock;
   const auto deadline =
       clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
-  while (!termination_requested()) {
+  for (;;) {
+    if (termination_requested() || !keep_playing()) return false;
     const auto now = clock::now();
-    if (now >= deadline) break;
-    std::this_thread::sleep_for(std::min<clock::duration>(deadline - now, std::chrono::milliseconds(20)));
+    if (now >= deadline) return true;
+    std::this_thread::sleep_for(std::min<clock::duration>(deadline - now, check_interval));
   }
 }
 
@@ -107,39 +111,49 @@ bool AlsaSpeaker::open_device() {
   return true;
 }
 
-bool AlsaSpeaker::sound(const std::vector<std::int16_t>& samples) {
+bool AlsaSpeaker::sound(const std::vector<std::int16_t>& samples,
+                        const std::function<bool()>& keep_playing) {
   if (snd_pcm_prepare(pcm_) < 0) return false;
+  const auto stop = [&] {
+    snd_pcm_drop(pcm_);
+    return true;
+  };
+  // Written in pieces of 10 ms, asking between them whether to go on.
   std::size_t done = 0;
   while (done < samples.size()) {
-    if (termination_requested()) {
-      snd_pcm_drop(pcm_);
-      return true;
-    }
-    const snd_pcm_sframes_t n =
-        snd_pcm_writei(pcm_, samples.data() + done, samples.size() - done);
+    if (termination_requested() || !keep_playing()) return stop();
+    const std::size_t piece = std::min(frames_per_check, samples.size() - done);
+    const snd_pcm_sframes_t n = snd_pcm_writei(pcm_, samples.data() + done, piece);
     if (n >= 0) {
       done += static_cast<std::size_t>(n);
     } else if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) {
       return false;
     }
   }
-  // Blocks until the last sample has sounded.
+  // What is still in the device's buffer sounds out, still asking.
+  for (;;) {
+    snd_pcm_sframes_t delay = 0;
+    if (snd_pcm_delay(pcm_, &delay) < 0 || delay <= 0) break;
+    if (termination_requested() || !keep_playing()) return stop();
+    const auto left = std::chrono::microseconds(delay * 1'000'000 / sample_rate);
+    std::this_thread::sleep_for(std::min<std::chrono::microseconds>(left, check_interval));
+  }
   return snd_pcm_drain(pcm_) >= 0;
 }
 
-void AlsaSpeaker::play(const std::vector<Note>& notes) {
+void AlsaSpeaker::play(const std::vector<Note>& notes, const std::function<bool()>& keep_playing) {
   if (notes.empty()) return;
   const double total = tune_duration(notes);
   if (!open_device()) {
-    wait_in_silence(total);
+    wait_in_silence(total, keep_playing);
     return;
   }
   const auto started = std::chrono::steady_clock::now();
-  if (!sound(square_wave_samples(notes, sample_rate))) {
+  if (!sound(square_wave_samples(notes, sample_rate), keep_playing)) {
     // The device failed on the way: let the rest of the tune pass silently.
     snd_pcm_drop(pcm_);
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
-    wait_in_silence(total - spent.count());
+    wait_in_silence(total - spent.count(), keep_playing);
   }
 }
 

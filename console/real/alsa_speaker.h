@@ -2,6 +2,7 @@
 // Tunes through ALSA: square-wave notes, played on the "default" device.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "console/platform.h"
@@ -25,19 +26,21 @@ class AlsaSpeaker : public Speaker {
 
   // Returns when the tune has sounded. Opens the device at the first tune;
   // where none can be opened, the tune's length passes in silence.
-  void play(const std::vector<Note>& notes) override;
+  void play(const std::vector<Note>& notes, const std::function<bool()>& keep_playing) override;
 
   static constexpr unsigned sample_rate = 48000;
 
  private:
   bool open_device();
-  bool sound(const std::vector<std::int16_t>& samples);
+  // False when the device failed (not when keep_playing stopped the sound).
+  bool sound(const std::vector<std::int16_t>& samples, const std::function<bool()>& keep_playing);
 
   snd_pcm_t* pcm_ = nullptr;
   bool tried_ = false;
 };
 
-// Waits for `seconds`, ending early only when a termination signal came.
-void wait_in_silence(double seconds);
+// Waits for `seconds`, ending early when a termination signal came or
+// keep_playing says no; false then.
+bool wait_in_silence(double seconds, const std::function<bool()>& keep_playing);
 
 }  // namespace console

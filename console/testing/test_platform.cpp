@@ -43,8 +43,18 @@ std::optional<KeyEvent> ScriptedKeyboard::read(std::chrono::milliseconds timeout
   return key;
 }
 
+void RecordingSpeaker::play(const std::vector<Note>& notes, const std::function<bool()>& keep_playing) {
+  tunes.push_back(notes);
+  screens.push_back(display != nullptr && display->shown != nullptr ? *display->shown : Screen{});
+  std::size_t played = 0;
+  while (played < notes.size() && keep_playing()) ++played;
+  sounded.push_back(played);
+}
+
 TestPlatform::TestPlatform()
-    : platform_{display, keyboard, speaker, clock, shell, printer} {}
+    : platform_{display, keyboard, speaker, clock, shell, printer} {
+  speaker.display = &display;
+}
 
 std::string readable_row(const Screen& screen, int row) {
   std::string text;

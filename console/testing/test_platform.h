@@ -78,8 +78,13 @@ class RecordingDisplay : public Display {
 
 class RecordingSpeaker : public Speaker {
  public:
-  void play(const std::vector<Note>& notes) override { tunes.push_back(notes); }
+  // Records the notes and the screen shown when the tune began; asks
+  // keep_playing once before every note and records how many notes sounded.
+  void play(const std::vector<Note>& notes, const std::function<bool()>& keep_playing) override;
   std::vector<std::vector<Note>> tunes;
+  std::vector<Screen> screens;         // the screen as shown at each tune
+  std::vector<std::size_t> sounded;    // the notes of each tune that sounded
+  const RecordingDisplay* display = nullptr;
 };
 
 class FixedClock : public Clock {

@@ -226,6 +226,22 @@ TEST(ConsoleBreak, HeldFromBeforeShowsAfterThePrompt) {
   EXPECT_EQ(out.row(5), "*Break*");
 }
 
+TEST(ConsoleBreak, StopsATuneAtOnce) {
+  TestPlatform test;
+  test.keyboard.press_after_polls(key(KeyEvent::Kind::f10), 1)  // held: the tune goes on
+      .press_after_polls(key(KeyEvent::Kind::ctrl_break), 1);
+  bool boxed = false;
+  const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+    console.enable_f10([&] { boxed = true; });
+    console.play("T120 L8 CDEFGAB");
+  });
+  EXPECT_EQ(out.status, 130);
+  EXPECT_EQ(out.row(1), "*Break*");
+  ASSERT_EQ(test.speaker.sounded.size(), 1u);
+  EXPECT_EQ(test.speaker.sounded[0], 2u);  // of seven
+  EXPECT_FALSE(boxed);
+}
+
 TEST(ConsoleBreak, NeverOverwritesAHalfPrintedLine) {
   TestPlatform test;
   test.keyboard.press_after_polls(key(KeyEvent::Kind::ctrl_break), 0);

@@ -48,6 +48,8 @@ TEST(StartSequence, ClearsPlaysTheOpeningTuneThenDrawsTheFrame) {
     frame_rows_at_tune = static_cast<int>(test.speaker.tunes.size());
   });
   ASSERT_EQ(test.speaker.tunes.size(), 1u);
+  // The screen stays blank while the tune sounds; the frame comes after it.
+  for (int row = 1; row <= 24; ++row) EXPECT_EQ(console::testing::readable_row(test.speaker.screens[0], row), "") << row;
   // G G G E-flat, then F F F D, with their rests: the two strings as one.
   std::vector<double> sounding;
   for (const auto& note : test.speaker.tunes[0])
