@@ -17,7 +17,12 @@ namespace {
 constexpr std::uint32_t shell_address = 0x1A20'03C4;
 
 constexpr std::size_t longest_entry = 255;
+// Keys typed ahead while the program works; a line entry takes keys beyond
+// that (a paste), up to a bound that only a runaway input reaches.
 constexpr std::size_t type_ahead_limit = 64;
+constexpr std::size_t entry_type_ahead_limit = 64 * 1024;
+// The sound of a refused key.
+const std::vector<Note> refusal_beep = {Note{800.0, 0.125, 0.125}};
 constexpr int break_status = 130;
 constexpr int hangup_status = 129;
 
@@ -133,7 +138,11 @@ void Console::take_event(const KeyEvent& event) {
     case KeyEvent::Kind::hangup:
       throw ProgramEnd{hangup_status};
     default:
-      if (type_ahead_.size() < type_ahead_limit) type_ahead_.push_back(event);
+      if (type_ahead_.size() < (entering_line_ ? entry_type_ahead_limit : type_ahead_limit)) {
+        type_ahead_.push_back(event);
+      } else if (entering_line_) {
+        keys_refused_ = true;
+      }
       return;
   }
 }
@@ -267,7 +276,22 @@ std::string Console::read_line() {
   };
 
   cursor_visible_ = true;
+  entering_line_ = true;
+  struct EntryEnd {
+    bool& flag;
+    ~EntryEnd() { flag = false; }
+  } entry_end{entering_line_};
+  // A burst of keys (a paste) is taken whole; what the entry cannot take is
+  // refused with one beep for the burst.
+  bool beeped = false;
+  const auto refuse = [&] {
+    if (!beeped) sound(refusal_beep);
+    beeped = true;
+  };
   for (;;) {
+    if (keys_refused_) refuse();  // more than even an entry holds
+    keys_refused_ = false;
+    if (type_ahead_.empty()) beeped = false;
     render(true);
     while (type_ahead_.empty()) {
       take_keyboard_events(std::chrono::milliseconds(100));
@@ -297,8 +321,12 @@ std::string Console::read_line() {
         } else if (key.code == 27) {
           text.clear();
           cursor = 0;
-        } else if (is_printable(key.code) && text.size() < longest_entry) {
-          text.insert(cursor++, 1, static_cast<char>(key.code));
+        } else if (is_printable(key.code)) {
+          if (text.size() < longest_entry) {
+            text.insert(cursor++, 1, static_cast<char>(key.code));
+          } else {
+            refuse();
+          }
         }
         break;
       case KeyEvent::Kind::left:
@@ -399,10 +427,17 @@ void Console::echo_line_end() {
 void Console::play(std::string_view music) {
   check_break();
   render(true);
-  // The keyboard is read while the tune sounds, so that Ctrl-Break stops
-  // it at once; a lost terminal ends the program once the sound is off.
+  sound(parse_tune(music, tune_state_));
+  take_keyboard_events(std::chrono::milliseconds(0));
+  check_break();
+  check_f10();
+}
+
+// The keyboard is read while the notes sound, so that Ctrl-Break stops
+// them at once; a lost terminal ends the program once the sound is off.
+void Console::sound(const std::vector<Note>& notes) {
   std::exception_ptr lost;
-  platform_.speaker.play(parse_tune(music, tune_state_), [&] {
+  platform_.speaker.play(notes, [&] {
     if (!lost && !break_pending_) {
       try {
         take_keyboard_events(std::chrono::milliseconds(0));
@@ -413,9 +448,6 @@ void Console::play(std::string_view music) {
     return !lost && !break_pending_;
   });
   if (lost) std::rethrow_exception(lost);
-  take_keyboard_events(std::chrono::milliseconds(0));
-  check_break();
-  check_f10();
 }
 
 float Console::time_of_day() {

@@ -135,6 +135,7 @@ class Console {
   void read_entry(const std::function<EntryVerdict(std::string_view)>& accept);
   // Print without a step boundary (inside a line entry or a report).
   void say(std::string_view text, bool line_end);
+  void sound(const std::vector<Note>& notes);
   void toggle_printer_echo();
   void echo_to_printer(std::string_view text);
   void echo_line_end();
@@ -152,6 +153,8 @@ class Console {
   bool f10_suspended_ = false;
   bool f10_pending_ = false;
   bool break_pending_ = false;
+  bool entering_line_ = false;
+  bool keys_refused_ = false;
   bool printer_echo_ = false;
   bool cursor_visible_ = false;
 

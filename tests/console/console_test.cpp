@@ -67,6 +67,29 @@ TEST(ConsoleReadNumber, EntriesAndTheirScreens) {
   }
 }
 
+// A paste arrives as one burst of keys while the entry waits.
+TEST(ConsoleReadNumber, APasteGoesToTheEntryWhole) {
+  TestPlatform test;
+  const auto paste = [&](const std::string& text) {
+    for (char c : text) test.keyboard.press_after_polls(KeyEvent::character(static_cast<std::uint8_t>(c)), 0);
+  };
+  paste(std::string(69, '0') + "7\r");
+  paste(std::string(300, '1') + "\r5\r");
+  int first = -1, second = -1;
+  const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+    first = console.read_integer();
+    second = console.read_integer();
+  });
+  EXPECT_EQ(first, 7);
+  // 255 characters are taken, the rest refused with one beep; the entry is
+  // what was taken, too large: asked again.
+  EXPECT_EQ(second, 5);
+  ASSERT_EQ(test.speaker.tunes.size(), 1u);
+  EXPECT_NEAR(test.speaker.tunes[0][0].frequency, 800.0, 0.1);
+  EXPECT_EQ(out.row(5), std::string(17, '1'));  // "? " and 255 digits from row 2
+  EXPECT_EQ(out.row(6), "Overflow");
+}
+
 TEST(ConsoleReadNumber, SingleRealsAndLongLines) {
   TestPlatform test;
   test.keyboard.type("2.9\r").type(std::string(100, '1') + "\r").type("1.9\r");
