@@ -226,6 +226,8 @@ void Console::show_note(std::string_view text) { platform_.display.lasting_note(
 
 void Console::clear_note() { platform_.display.lasting_note({}); }
 
+void Console::note(std::string_view text) { platform_.display.notify(text); }
+
 void Console::pause(std::chrono::milliseconds duration) {
   render(true);
   const auto until = std::chrono::steady_clock::now() + duration;

@@ -115,6 +115,8 @@ class Console {
   // A note on row 25, outside the 24-row screen, that stays until it is
   // replaced or cleared (see Display::lasting_note).
   void show_note(std::string_view text);
+  // A short note there, shown for a few seconds.
+  void note(std::string_view text);
   void clear_note();
 
   // Ends the program, the screen left as it is.

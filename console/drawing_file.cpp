@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <utility>
 
 #include "console/console.h"
@@ -194,29 +195,47 @@ std::string choose_file_name(std::string_view wanted, const std::vector<std::str
   return chosen != nullptr ? *chosen : std::string{};
 }
 
+FileChoice choose_drawings_file(std::string_view wanted, const std::function<void()>& poll) {
+  FileChoice choice;
+  const std::string name(wanted);
+  // A name with a path in it is taken as it is.
+  if (name.empty() || name.find('/') != std::string::npos) {
+    choice.name = name;
+    return choice;
+  }
+  std::unique_ptr<DIR, DirectoryCloser> directory(::opendir("."));
+  if (!directory) {
+    choice.name = name;
+    return choice;
+  }
+  std::vector<std::string> variants;
+  std::size_t entries = 0;
+  while (const dirent* entry = ::readdir(directory.get())) {
+    if (++entries % 4096 == 0 && poll) poll();
+    if (same_but_case(entry->d_name, name)) variants.emplace_back(entry->d_name);
+  }
+  std::sort(variants.begin(), variants.end());
+  for (const std::string& variant : variants) {
+    struct stat status {};
+    if (::stat(variant.c_str(), &status) == 0 && S_ISREG(status.st_mode)) choice.readable.push_back(variant);
+  }
+  // A regular file is taken before anything else of the name (a directory,
+  // a dangling link), whose error is reported only when there is no file.
+  choice.name = choose_file_name(name, choice.readable.empty() ? variants : choice.readable);
+  return choice;
+}
+
 DrawingFile::DrawingFile(std::string_view name, Poll poll, std::uint16_t procedure)
     : poll_(std::move(poll)), procedure_(procedure) {
-  std::string path(name);
-  struct stat status {};
-  if (path.empty()) fail("File not found", drawing_address::not_found);
-  // A bare name is looked up without regard to letter case; a name with a
-  // path in it is taken as it is.
-  if (path.find('/') == std::string::npos && ::lstat(path.c_str(), &status) != 0) {
-    if (errno != ENOENT) {
-      const auto [message, step] = open_failure(errno);
-      fail(message, step);
-    }
-    std::unique_ptr<DIR, DirectoryCloser> directory(::opendir("."));
-    if (!directory) fail("Path/File access error", drawing_address::access);
-    std::vector<std::string> variants;
-    std::size_t entries = 0;
-    while (const dirent* entry = ::readdir(directory.get())) {
-      if (++entries % 4096 == 0 && poll_) poll_();
-      if (same_but_case(entry->d_name, path)) variants.emplace_back(entry->d_name);
-    }
-    path = choose_file_name(path, variants);
-    if (path.empty()) fail("File not found", drawing_address::not_found);
+  // The buffer first: nothing is open yet if it cannot be had.
+  try {
+    buffer_ = std::make_unique<unsigned char[]>(block_size);
+  } catch (const std::bad_alloc&) {
+    fail("Out of memory", drawing_address::out_of_memory);
   }
+  const std::string path = choose_drawings_file(name, poll_).name;
+  if (path.empty()) fail("File not found", drawing_address::not_found);
+  struct stat status {};
   // Look before opening, so that nothing but a regular file is ever opened
   // (opening a device can have effects of its own); check again after.
   if (::stat(path.c_str(), &status) != 0) {
@@ -239,7 +258,6 @@ DrawingFile::DrawingFile(std::string_view name, Poll poll, std::uint16_t procedu
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   fd_ = fd;
-  buffer_ = std::make_unique<unsigned char[]>(block_size);
 }
 
 DrawingFile DrawingFile::from_bytes(std::string bytes, Poll poll, std::uint16_t procedure) {
@@ -262,6 +280,7 @@ DrawingFile& DrawingFile::operator=(DrawingFile&& other) noexcept {
     position_ = std::exchange(other.position_, nullptr);
     end_ = std::exchange(other.end_, nullptr);
     at_end_ = std::exchange(other.at_end_, true);
+    started_ = other.started_;
     poll_ = std::move(other.poll_);
     procedure_ = other.procedure_;
   }
@@ -288,6 +307,7 @@ bool DrawingFile::refill() {
       if (got > 0) {
         position_ = buffer_.get();
         end_ = position_ + got;
+        skip_byte_order_mark();
         return true;
       }
       if (got == 0) break;
@@ -298,11 +318,19 @@ bool DrawingFile::refill() {
     position_ = reinterpret_cast<const unsigned char*>(memory_->data()) + memory_offset_;
     end_ = position_ + size;
     memory_offset_ += size;
+    skip_byte_order_mark();
     return true;
   }
   at_end_ = true;
   position_ = end_;
   return false;
+}
+
+void DrawingFile::skip_byte_order_mark() {
+  if (started_) return;
+  started_ = true;
+  static constexpr unsigned char mark[] = {0xEF, 0xBB, 0xBF};
+  if (end_ - position_ >= 3 && std::equal(mark, mark + 3, position_)) position_ += 3;
 }
 
 std::int16_t DrawingFile::read_number() {

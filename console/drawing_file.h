@@ -39,11 +39,13 @@
 // code 0 characters ends at the end of the file without an error.
 //
 // Opening: the name is looked up in the current directory without regard to
-// letter case (ASCII letters). A directory entry spelt exactly as asked is
-// taken first; otherwise, of the entries that differ only in letter case, the
-// first in byte order of the names ("DATA" before "Data" before "data").
-// Only a regular file (or a link to one) is read; the file is opened without
-// waiting, so a FIFO or a device is refused at once.
+// letter case (ASCII letters). Of the regular files whose names differ from
+// it only in letter case, one spelt exactly as asked is taken first;
+// otherwise the first in byte order of the names ("DATA" before "Data"
+// before "data"). Only a regular file (or a link to one) is read; the file is
+// opened without waiting, so a FIFO or a device is refused at once. A file
+// that starts with the byte-order mark some editors write (EF BB BF) is read
+// from after it.
 //
 // Polling: the poll callable (the console's step boundary, where F10 acts) is
 // called once per block read from the file and now and then while the
@@ -131,6 +133,7 @@ class DrawingFile {
     return end_of_file;
   }
   bool refill();
+  void skip_byte_order_mark();  // at the start of the first block only
   // The general way of reading a field whose first character is `first`.
   std::int16_t read_field(int first);
   void close();
@@ -143,6 +146,7 @@ class DrawingFile {
   const unsigned char* position_ = nullptr;
   const unsigned char* end_ = nullptr;
   bool at_end_ = false;
+  bool started_ = false;  // a block has been read
   Poll poll_;
   std::uint16_t procedure_ = drawing_address::memory;
 };
@@ -153,6 +157,18 @@ inline std::int16_t read_drawing_number(DrawingFile& file) { return file.read_nu
 // exact match first, else the first in byte order of the names equal to it
 // but for the letter case of ASCII letters; empty when none matches.
 std::string choose_file_name(std::string_view wanted, const std::vector<std::string>& names);
+
+// The entry of the current directory that a bare name opens: of the names
+// that differ from it only in letter case, the regular files (or links to
+// them) come first, and among them choose_file_name decides; only when there
+// is none, the other entries of the name (whose opening then fails). A name
+// with a path in it is taken as it is. `poll` is called now and then while
+// the directory is read.
+struct FileChoice {
+  std::string name;                   // empty: nothing of the name exists
+  std::vector<std::string> readable;  // every regular file of the name, in byte order
+};
+FileChoice choose_drawings_file(std::string_view wanted, const std::function<void()>& poll);
 
 // The value of one field by rule 5 above (tabs and code 0 in it ignored);
 // `overflow` is set for a value beyond 16 bits.

@@ -46,13 +46,33 @@ DrawingsTable allocate_drawings_table(int positions, int count) {
 
 BlockTable allocate_block_table(int block_size, int count) { return BlockTable(block_size, count); }
 
+DrawingsSource find_drawings_file(Console& console, std::string_view wanted) {
+  FileChoice choice = choose_drawings_file(wanted, [&console] { console.poll(); });
+  if (choice.readable.size() > 1) {
+    std::string others;
+    for (const std::string& name : choice.readable) {
+      if (name != choice.name) others += (others.empty() ? "" : ", ") + name;
+    }
+    console.note("Reading the file " + choice.name + " (not " + others + ")");
+  }
+  return {std::move(choice.name)};
+}
+
 void load_drawings_table(Console& console, std::string_view file_name, DrawingsTable& table) {
-  DrawingFile file(file_name, [&console] { console.poll(); }, drawing_address::load_drawings);
+  load_drawings_table(console, find_drawings_file(console, file_name), table);
+}
+
+void load_drawings_table(Console& console, const DrawingsSource& source, DrawingsTable& table) {
+  DrawingFile file(source.name, [&console] { console.poll(); }, drawing_address::load_drawings);
   read_drawings(file, table, [&console] { console.poll(); });
 }
 
 void load_block_table(Console& console, std::string_view file_name, BlockTable& table) {
-  DrawingFile file(file_name, [&console] { console.poll(); }, drawing_address::load_blocks);
+  load_block_table(console, find_drawings_file(console, file_name), table);
+}
+
+void load_block_table(Console& console, const DrawingsSource& source, BlockTable& table) {
+  DrawingFile file(source.name, [&console] { console.poll(); }, drawing_address::load_blocks);
   read_blocks(file, table, [&console] { console.poll(); });
 }
 

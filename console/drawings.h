@@ -4,6 +4,7 @@
 // most recent drawing first.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -69,14 +70,27 @@ inline constexpr long max_array_entries = 65536 / 2;
 DrawingsTable allocate_drawings_table(int positions, int count);
 BlockTable allocate_block_table(int block_size, int count);
 
+// The file that a run reads for a name, chosen once so that every table of
+// the run comes from the same file (see choose_drawings_file). When several
+// files have the name but for letter case, a note on row 25 says which one
+// is read. An empty name when nothing of the name exists (the load then
+// reports it).
+struct DrawingsSource {
+  std::string name;
+};
+DrawingsSource find_drawings_file(Console& console, std::string_view wanted);
+
 // Opens the file (even for a count of 0), reads table.count() drawings of
 // table.positions() numbers into rows 1 to count, and closes it. Polls the
 // console for F10 once per number and inside long fields; a restart thrown
 // from there closes the file on its way out.
+// A name is looked up with find_drawings_file first.
 void load_drawings_table(Console& console, std::string_view file_name, DrawingsTable& table);
+void load_drawings_table(Console& console, const DrawingsSource& file, DrawingsTable& table);
 // Opens the file and, for b = 1 to count and j = 1 to block_size, reads one
 // drawing of three numbers into positions 1 to 3 of entry (b, j); closes it.
 void load_block_table(Console& console, std::string_view file_name, BlockTable& table);
+void load_block_table(Console& console, const DrawingsSource& file, BlockTable& table);
 
 // The reading part of the two loaders, on a file already open; `poll` is
 // called before every number.

@@ -122,9 +122,11 @@ void from_restart_point(Console& console) {
   console::BlockTable twos = console::allocate_block_table(2, parameters.sync2_blocks);
 
   console::date_header(console, false);
-  console::load_drawings_table(console, "data3", drawings);
-  console::load_block_table(console, "DATA3", threes);
-  console::load_block_table(console, "DATA3", twos);
+  // "data3" and "DATA3" are one name: one file serves the three tables.
+  const console::DrawingsSource file = console::find_drawings_file(console, "data3");
+  console::load_drawings_table(console, file, drawings);
+  console::load_block_table(console, file, threes);
+  console::load_block_table(console, file, twos);
   console.end_line();
 
   const DigitFilters filters(parameters, drawings, threes, twos);

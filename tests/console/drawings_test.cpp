@@ -462,6 +462,19 @@ INSTANTIATE_TEST_SUITE_P(
                       CaseFileSet{"other_names_not_taken", {"DATA3", "data"}, "DATA", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(DrawingsFiles, AByteOrderMarkAtTheStartIsPassedOver) {
+  write_file("DATA", "\xEF\xBB\xBF" "12,2,3\r\n\xEF\xBB\xBF" "5\r\n");
+  // Only at the start: later it is a field without a number, which reads as 0
+  // and takes the 5 with it as its rest.
+  EXPECT_EQ(load_drawings("DATA", 4, 1).values, (std::vector<int>{12, 2, 3, 0}));
+}
+
+TEST_F(DrawingsFiles, AFileIsTakenBeforeADirectoryOfTheName) {
+  ASSERT_EQ(::mkdir("DATA", 0755), 0);
+  write_file("data", "7\r\n");
+  EXPECT_EQ(load_drawings("DATA", 1, 1).values, std::vector<int>{7});
+}
+
 TEST_F(DrawingsFiles, LinkToARegularFileIsRead) {
   write_file("drawings.txt", "4,5,6\n");
   ASSERT_EQ(::symlink("drawings.txt", "data"), 0);

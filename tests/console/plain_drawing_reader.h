@@ -141,6 +141,7 @@ inline Numbers read_numbers(const std::string& bytes, int limit) {
     return numbers;
   }
   std::FILE* file = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) std::fseek(file, 3, SEEK_SET);  // a byte-order mark
   Reader reader(file);
   try {
     for (int i = 0; i < limit; ++i) numbers.values.push_back(reader.read());

@@ -1,6 +1,7 @@
 #include "dorvan/dorvan.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "console/testing/test_platform.h"
 #include "console/testing/working_directory.h"
@@ -192,6 +193,32 @@ TEST_F(DorvanProgram, F10DuringTheHelpScreenLeadsStraightToTheExplanatoryScreen)
   const Outcome out = run_scenario(test, "DORVAN", dorvan::run);
   EXPECT_EQ(out.row(3), "     THE PROGRAM LETS YOU WORK WITH A FLEXIBLE NUMBER OF PAST DRAWINGS,");
   EXPECT_EQ(out.row(12), " (Try 400-500) ?");
+}
+
+TEST_F(DorvanProgram, OneFileServesAllThreeTablesWhateverTheLetterCase) {
+  // An old upper-case copy beside the file the help screen asks for: every
+  // table comes from data3, and a note says so. A directory of the name
+  // is passed over.
+  for (const bool directory_beside : {false, true}) {
+    SCOPED_TRACE(directory_beside ? "a directory DATA3" : "a file DATA3");
+    TemporaryWorkingDirectory here;
+    here.write_file("data3", three_drawings);
+    if (directory_beside) {
+      ASSERT_EQ(::mkdir("DATA3", 0755), 0);
+    } else {
+      here.write_file("DATA3", "9,9,9\r\n");  // too short for a block of three
+    }
+    TestPlatform t;
+    t.keyboard.type("y").type(answers({"3", "0", "0", "0", "0", "0", "3", "0"})).type("n");
+    const Outcome out = run_scenario(t, "DORVAN", dorvan::run);
+    ASSERT_EQ(out.status, 0);
+    EXPECT_EQ(out.row(21).substr(0, 8), " READY !");
+    if (directory_beside) {
+      EXPECT_TRUE(t.display.notes.empty());
+    } else {
+      EXPECT_EQ(t.display.notes, std::vector<std::string>{"Reading the file data3 (not DATA3)"});
+    }
+  }
 }
 
 TEST_F(DorvanProgram, AMissingFileIsNoticedOnlyWhenTheLoadBegins) {
