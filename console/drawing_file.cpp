@@ -11,142 +11,26 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/decimal.h"
 
 namespace console {
 
 namespace {
 
 // The decimal part of one field, taken in character by character so that a
-// field of any length needs no storage. Only what decides the rounded 16-bit
-// result is kept: the first significant digits, whether any non-zero digit
-// follows them, and where the decimal point stands.
+// field of any length needs no storage; tabs and code 0 in it are ignored,
+// and what follows the longest leading number does not count.
 class DecimalField {
  public:
   void feed(unsigned char c) {
-    if (c == '\t' || c == 0) return;
-    const unsigned digit = static_cast<unsigned>(c) - '0';
-    const bool is_digit = digit < 10;
-    switch (state_) {
-      case State::start:
-        if (c == '+' || c == '-') {
-          negative_ = c == '-';
-          state_ = State::sign;
-          return;
-        }
-        [[fallthrough]];
-      case State::sign:
-        if (is_digit) {
-          integer_digit(digit);
-          state_ = State::integer;
-        } else {
-          state_ = c == '.' ? State::bare_point : State::done;
-        }
-        return;
-      case State::integer:
-        if (is_digit) {
-          integer_digit(digit);
-        } else if (c == '.') {
-          state_ = State::fraction;
-        } else {
-          state_ = exponent_letter(c) ? State::exponent_mark : State::done;
-        }
-        return;
-      case State::bare_point:
-        if (is_digit) {
-          fraction_digit(digit);
-          state_ = State::fraction;
-        } else {
-          state_ = State::done;
-        }
-        return;
-      case State::fraction:
-        if (is_digit) {
-          fraction_digit(digit);
-        } else {
-          state_ = exponent_letter(c) ? State::exponent_mark : State::done;
-        }
-        return;
-      case State::exponent_mark:
-        if (c == '+' || c == '-') {
-          exponent_negative_ = c == '-';
-          state_ = State::exponent_sign;
-          return;
-        }
-        [[fallthrough]];
-      case State::exponent_sign:
-      case State::exponent:
-        if (is_digit) {
-          exponent_ = std::min(exponent_ * 10 + digit, limit);
-          state_ = State::exponent;
-        } else {
-          state_ = State::done;
-        }
-        return;
-      case State::done:
-        return;
-    }
+    if (c == '\t' || c == 0 || ended_) return;
+    ended_ = !number_.feed(c);
   }
-
-  // An exponent letter without digits after it is not part of the number;
-  // its sign is then ignored too, as the exponent stays 0.
-  FieldValue finish() const {
-    if (count_ == 0) return {};
-    const std::int64_t point = point_ + (exponent_negative_ ? -exponent_ : exponent_);
-    if (point > 5) return {0, true};
-    if (point < 0) return {};  // below 0.1: rounds to 0
-    std::int32_t magnitude = 0;
-    for (int i = 0; i < point; ++i) magnitude = magnitude * 10 + (i < count_ ? digits_[i] : 0);
-    const int first_dropped = point < count_ ? digits_[point] : 0;
-    bool rest = sticky_;
-    for (int i = static_cast<int>(point) + 1; i < count_ && i < kept; ++i) rest = rest || digits_[i] != 0;
-    if (first_dropped > 5 || (first_dropped == 5 && (rest || (magnitude & 1) != 0))) ++magnitude;
-    if (magnitude > (negative_ ? 32768 : 32767)) return {0, true};
-    return {static_cast<std::int16_t>(negative_ ? -magnitude : magnitude), false};
-  }
+  FieldValue finish() const { return number_.to_int16(); }
 
  private:
-  enum class State : std::uint8_t {
-    start, sign, integer, bare_point, fraction, exponent_mark, exponent_sign, exponent, done
-  };
-  // Six significant digits decide a value below 10^5 and its rounding (five
-  // whole digits and the first one dropped; later ones only count as
-  // non-zero or not). The position counters saturate far beyond any value
-  // that could still fit 16 bits.
-  static constexpr int kept = 6;
-  static constexpr std::int64_t limit = std::int64_t{1} << 40;
-
-  static bool exponent_letter(unsigned char c) {
-    return c == 'E' || c == 'e' || c == 'D' || c == 'd';
-  }
-  void integer_digit(unsigned digit) {
-    if (count_ == 0 && digit == 0) return;  // a leading zero
-    significant(digit);
-    if (point_ < limit) ++point_;
-  }
-  void fraction_digit(unsigned digit) {
-    if (count_ == 0 && digit == 0) {
-      if (point_ > -limit) --point_;  // a zero between the point and the first digit
-      return;
-    }
-    significant(digit);
-  }
-  void significant(unsigned digit) {
-    if (count_ < kept) {
-      digits_[count_++] = static_cast<std::uint8_t>(digit);
-    } else if (digit != 0) {
-      sticky_ = true;
-    }
-  }
-
-  State state_ = State::start;
-  bool negative_ = false;
-  bool exponent_negative_ = false;
-  bool sticky_ = false;  // a non-zero digit after the kept ones
-  int count_ = 0;
-  std::uint8_t digits_[kept] = {};
-  // The value is 0.d1d2d3... times 10 to the power of point_ + exponent.
-  std::int64_t point_ = 0;
-  std::int64_t exponent_ = 0;
+  DecimalReader number_;
+  bool ended_ = false;
 };
 
 bool same_but_case(std::string_view a, std::string_view b) {

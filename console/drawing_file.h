@@ -61,6 +61,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/decimal.h"
+
 namespace console {
 
 // Addresses of the fatal error report for the drawings files. The high word
@@ -172,10 +174,7 @@ FileChoice choose_drawings_file(std::string_view wanted, const std::function<voi
 
 // The value of one field by rule 5 above (tabs and code 0 in it ignored);
 // `overflow` is set for a value beyond 16 bits.
-struct FieldValue {
-  std::int16_t value = 0;
-  bool overflow = false;
-};
+using FieldValue = RoundedInteger;
 FieldValue field_value(std::string_view field);
 
 }  // namespace console
