@@ -3,10 +3,38 @@
 #include "console/cp437.h"
 #include "console/program.h"
 
+#include <map>
+#include <stdexcept>
+
 namespace console::testing {
 
 ScriptedKeyboard& ScriptedKeyboard::type(std::string_view characters) {
   for (char c : characters) script_.push_back({KeyEvent::character(static_cast<std::uint8_t>(c)), -1});
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::keys(std::string_view notation) {
+  using Kind = KeyEvent::Kind;
+  static const std::map<std::string, KeyEvent, std::less<>> named = {
+      {"Enter", KeyEvent::character(13)},  {"Esc", KeyEvent::character(27)},
+      {"Bksp", KeyEvent::character(8)},    {"Left", KeyEvent::of(Kind::left)},
+      {"Right", KeyEvent::of(Kind::right)}, {"Home", KeyEvent::of(Kind::home)},
+      {"End", KeyEvent::of(Kind::end)},    {"Del", KeyEvent::of(Kind::delete_key)},
+      {"Up", KeyEvent::of(Kind::other_extended, 72)}, {"F10", KeyEvent::of(Kind::f10)},
+      {"Break", KeyEvent::of(Kind::ctrl_break)},      {"PrtSc", KeyEvent::of(Kind::printer_echo)},
+  };
+  for (std::size_t i = 0; i < notation.size(); ++i) {
+    if (notation[i] != '{' || notation.substr(i, 2) == "{{") {
+      type(notation.substr(i, 1));
+      if (notation[i] == '{') ++i;
+      continue;
+    }
+    const std::size_t close = notation.find('}', i);
+    const auto key = close == std::string_view::npos ? named.end() : named.find(notation.substr(i + 1, close - i - 1));
+    if (key == named.end()) throw std::invalid_argument("unknown key in " + std::string(notation));
+    press(key->second);
+    i = close;
+  }
   return *this;
 }
 

@@ -23,6 +23,11 @@ class ScriptedKeyboard : public Keyboard {
  public:
   // Keys the user types while the program waits for them.
   ScriptedKeyboard& type(std::string_view characters);
+  // Keys in a notation: characters as they are, named keys in braces:
+  // {Enter} {Esc} {Bksp} {Left} {Right} {Home} {End} {Del} {Up} (any other
+  // extended key) {F10} {Break} (Ctrl-C) {PrtSc} (Ctrl-P); "{{" is a "{".
+  // For example keys("12{Left}3{End}{Enter}").
+  ScriptedKeyboard& keys(std::string_view notation);
   ScriptedKeyboard& press(KeyEvent key);
   // A key typed while the program works: delivered to a keyboard look (a
   // non-waiting read) once `polls` such looks have passed since the key

@@ -21,40 +21,29 @@ KeyEvent key(KeyEvent::Kind kind) { return KeyEvent::of(kind); }
 TEST(ConsoleReadNumber, EntriesAndTheirScreens) {
   struct Case {
     const char* name;
-    std::vector<KeyEvent> keys;
+    const char* keys;
     int value;
     std::vector<std::string> rows;  // from the row of the prompt on
   };
-  const auto typed = [](std::string_view text) {
-    std::vector<KeyEvent> keys;
-    for (char c : text) keys.push_back(KeyEvent::character(static_cast<std::uint8_t>(c)));
-    return keys;
-  };
-  const auto join = [](std::vector<KeyEvent> a, const std::vector<KeyEvent>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-  };
   const Case cases[] = {
-      {"plain", typed("12\r"), 12, {"Q? 12", ""}},
-      {"empty line is 0", typed("\r"), 0, {"Q?", ""}},
-      {"blanks around", typed("  -7  \r"), -7, {"Q?   -7", ""}},
-      {"bad entry", typed("abc\r7\r"), 7, {"Q? abc", "Redo from start", "? 7", ""}},
-      {"two values", typed("1,2\r3\r"), 3, {"Q? 1,2", "Redo from start", "? 3", ""}},
-      {"out of range", typed("40000\r5\r"), 5, {"Q? 40000", "Overflow", "Redo from start", "? 5", ""}},
-      {"half to even down", typed("2.5\r"), 2, {"Q? 2.5", ""}},
-      {"half to even up", typed("3.5\r"), 4, {"Q? 3.5", ""}},
-      {"exponent", typed("1.5E2\r"), 150, {"Q? 1.5E2", ""}},
-      {"editing keys",
-       join(join(join(typed("12"), {key(KeyEvent::Kind::left)}), typed("3")),
-            join({key(KeyEvent::Kind::end)}, join(typed("4"), join({key(KeyEvent::Kind::home), key(KeyEvent::Kind::delete_key)},
-                                                                     join(typed("\b"), join({key(KeyEvent::Kind::end)}, typed("\b\r"))))))),
-       32, {"Q? 32", ""}},
-      {"escape clears", join(typed("999"), join(typed("\x1b"), typed("8\r"))), 8, {"Q? 8", ""}},
+      {"plain", "12{Enter}", 12, {"Q? 12", ""}},
+      {"empty line is 0", "{Enter}", 0, {"Q?", ""}},
+      {"blanks around", "  -7  {Enter}", -7, {"Q?   -7", ""}},
+      {"bad entry", "abc{Enter}7{Enter}", 7, {"Q? abc", "Redo from start", "? 7", ""}},
+      {"two values", "1,2{Enter}3{Enter}", 3, {"Q? 1,2", "Redo from start", "? 3", ""}},
+      {"out of range", "40000{Enter}5{Enter}", 5, {"Q? 40000", "Overflow", "Redo from start", "? 5", ""}},
+      {"half to even down", "2.5{Enter}", 2, {"Q? 2.5", ""}},
+      {"half to even up", "3.5{Enter}", 4, {"Q? 3.5", ""}},
+      {"exponent", "1.5E2{Enter}", 150, {"Q? 1.5E2", ""}},
+      // "132", "1324", "324" (Backspace at the start does nothing), "32"
+      {"editing keys", "12{Left}3{End}4{Home}{Del}{Bksp}{End}{Bksp}{Enter}", 32, {"Q? 32", ""}},
+      {"escape clears", "999{Esc}8{Enter}", 8, {"Q? 8", ""}},
+      {"other keys do nothing", "4{Up}{Right}{Right}2{Enter}", 42, {"Q? 42", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestPlatform test;
-    for (const KeyEvent& k : c.keys) test.keyboard.press(k);
+    test.keyboard.keys(c.keys);
     int value = -1;
     const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
       console.locate(5, 1);
