@@ -1,11 +1,13 @@
 // SPRALIN's generation, combinations per second into the screen model:
 // the program's loop through the console (re-seed from the clock, the
 // selection sampling with a print and a poll per number, the line end),
-// beside the same work done plainly from the description (its own 24-bit
-// state, the sampling loop, each number formatted and put on a Screen, no
-// console, no poll) and beside a plain version that only appends the text to
-// a std::string. Then the cost of Console::poll() in a hot loop: a cheap loop
-// body with and without a poll. The ratios are printed after the table.
+// beside the same algorithm done plainly from the description (its own
+// 24-bit state, the sampling loop, each number formatted by the same
+// formatter and put on a Screen, no console, no poll) and beside a plain
+// version that only appends the text to a std::string. The algorithm is the
+// same on both sides: the ratios show what the console costs, not a
+// speed-up. Then the cost of Console::poll() in a hot loop: a cheap loop body
+// with and without a poll. The ratios are printed after the table.
 
 #include <benchmark/benchmark.h>
 
@@ -13,11 +15,11 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "bench/ratio_reporter.h"
 #include "console/console.h"
+#include "console/format.h"
 #include "console/random.h"
 #include "console/screen.h"
 #include "console/testing/test_platform.h"
@@ -80,11 +82,7 @@ class PlainSpralin {
   std::uint32_t s_ = 327680;
 };
 
-void put_plain_number(Screen& screen, int number) {
-  char text[16];
-  const int length = std::snprintf(text, sizeof text, " %d ", number);
-  screen.put_number(std::string_view(text, static_cast<std::size_t>(length)));
-}
+void put_plain_number(Screen& screen, int number) { screen.put_number(console::IntegerText(number).text()); }
 
 // Both ways give the same screen; checked once before timing.
 bool same_output(std::int16_t game_size, std::int16_t combination_size) {
@@ -140,11 +138,7 @@ void BM_SpralinPlainString(benchmark::State& state) {
   std::string out;
   out.reserve(1 << 16);
   for (auto _ : state) {
-    plain.combination(game_size, combination_size, [&](int n) {
-      char text[16];
-      const int length = std::snprintf(text, sizeof text, " %d ", n);
-      out.append(text, static_cast<std::size_t>(length));
-    });
+    plain.combination(game_size, combination_size, [&](int n) { out += console::IntegerText(n).text(); });
     out += '\n';
     if (out.size() > (1 << 15)) out.clear();
   }
