@@ -12,14 +12,14 @@ namespace console {
 std::string help_text(const ProgramInfo& info) {
   std::string text = "Usage: " + info.command + " [--help | --version]\n" + info.summary + "\n\n";
   text +=
-      "It runs full-screen in a terminal of at least 80 x 24 and asks its questions there.\n"
-      "Keys: F10 offers to run again or to end; Ctrl-C is Ctrl-Break, which ends the\n"
-      "program at the next question or tune; Ctrl-P switches printer echo to lp on and off.\n"
-      "A number entry takes Left, Right, Home, End, Backspace, Delete and Esc (clear).\n";
+      "It runs full-screen in a terminal of at least 80 x 24 and asks its questions\n"
+      "there. Keys: F10 offers to run again or to end; Ctrl-C is Ctrl-Break, which\n"
+      "ends the program at the next question or tune; Ctrl-P switches printer echo\n"
+      "(a copy to lp) on and off. A number entry takes Left, Right, Home, End,\n"
+      "Backspace, Delete and Esc (clear).\n";
   if (!info.files.empty()) text += "Files: " + info.files + "\n";
-  text +=
-      "Environment: TERM (the terminal), PRINTER or LPDEST (the queue of lp)";
-  if (info.command == "dorvan") text += ", SHELL (the command interpreter)";
+  text += "Environment: TERM (the terminal), PRINTER or LPDEST (the queue of lp)";
+  if (info.command == "dorvan") text += ",\nSHELL (the command interpreter)";
   text += ".\nSee the manual page " + info.command + "(6).\n";
   return text;
 }
