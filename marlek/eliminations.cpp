@@ -68,6 +68,7 @@ Eliminations::Eliminations(const Parameters& parameters, const console::Drawings
   add_block(blocks.triples, 3);
   add_block(blocks.quads, 4);
   add_block(blocks.fives, 5);
+  no_groups_ = pairs_.empty() && triples_.empty() && quads_.empty() && fives_.empty();
 }
 
 void Eliminations::add_row(const console::DrawingsTable& table, int row, int group_size) {
@@ -111,15 +112,17 @@ void Eliminations::add_row(const console::DrawingsTable& table, int row, int gro
 }
 
 bool Eliminations::rejects(const Candidate& candidate) const {
+  if (any_barred_) {
+    for (const int number : candidate)
+      if (number >= 1 && number <= game_size_ && barred_[static_cast<std::size_t>(number)]) return true;
+  }
+  if (no_groups_) return false;
+  // Groups are kept with their numbers in ascending order.
   int numbers[6];
   for (int i = 0; i < 6; ++i) numbers[i] = candidate[i];
   for (int k = 0; k < 5; ++k)
     for (int l = k + 1; l < 6; ++l)
       if (numbers[k] > numbers[l]) std::swap(numbers[k], numbers[l]);
-  if (any_barred_) {
-    for (const int number : numbers)
-      if (number >= 1 && number <= game_size_ && barred_[static_cast<std::size_t>(number)]) return true;
-  }
   return holds_any(pairs_, numbers, pair_groups) || holds_any(triples_, numbers, triple_groups) ||
          holds_any(quads_, numbers, quad_groups) || holds_any(fives_, numbers, five_groups);
 }

@@ -37,6 +37,7 @@ class Eliminations {
   std::int16_t mandatory_;
   std::vector<std::uint8_t> barred_;  // indexed by number, 0 to game_size
   bool any_barred_ = false;
+  bool no_groups_ = true;
   FlatSet<Small> pairs_;
   FlatSet<Small> triples_;
   FlatSet<Small> quads_;
