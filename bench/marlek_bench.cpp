@@ -1,0 +1,172 @@
+// MARLEK's eliminations and its whole generation. First the candidates per
+// second through the eliminations over 500 drawings with the blocks 2, 10,
+// 40 and 100: the groups looked up in sets beside the literal scans of the
+// rows. Then the lines per second of a run with every block 0 (so that the
+// five-number block covers all 500 rows): the program's engine beside the
+// plain version written from the rules, and the engine printing through
+// the console into the screen model. The ratios are printed after the table.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <climits>
+#include <random>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+#include "console/console.h"
+#include "console/layout.h"
+#include "console/testing/test_platform.h"
+#include "marlek/eliminations.h"
+#include "marlek/generation.h"
+#include "marlek/generator.h"
+#include "tests/marlek/reference_engine.h"
+#include "tests/marlek/table_builder.h"
+
+namespace {
+
+using marlek::Candidate;
+using marlek::Parameters;
+
+struct Setup {
+  explicit Setup(int number_block, int pair_block, int triple_block, int quad_block) {
+    std::mt19937 rng(500);
+    table = marlek::testing::table_of(marlek::testing::random_rows(rng, 500, 49));
+    p.game_size = 49;
+    p.drawings_used = 500;
+    p.number_block = static_cast<std::int16_t>(number_block);
+    p.pair_block = static_cast<std::int16_t>(pair_block);
+    p.triple_block = static_cast<std::int16_t>(triple_block);
+    p.quad_block = static_cast<std::int16_t>(quad_block);
+    p.mandatory_number = 7;
+    p.sums = marlek::sum_window(49);
+    // Candidates as the eliminations get them: past the generator's tests.
+    console::RandomSource random;
+    random.reseed(45296.78);
+    marlek::CandidateGenerator generator(p, random);
+    while (candidates.size() < 4096) {
+      Candidate c{};
+      if (generator.attempt(c, [] {}) == marlek::CandidateGenerator::Attempt::formed) candidates.push_back(c);
+    }
+  }
+  console::DrawingsTable table;
+  Parameters p;
+  std::vector<Candidate> candidates;
+};
+
+const Setup& blocks_setup() {
+  static const Setup instance(2, 10, 40, 100);
+  return instance;
+}
+
+const Setup& zero_blocks_setup() {
+  static const Setup instance(0, 0, 0, 0);
+  return instance;
+}
+
+void BM_MarlekEliminations(benchmark::State& state) {
+  const Setup& s = blocks_setup();
+  const marlek::Eliminations eliminations(s.p, s.table);
+  std::size_t i = 0;
+  int rejected = 0;
+  for (auto _ : state) {
+    rejected += eliminations.rejects(s.candidates[i]);
+    i = (i + 1) & 4095;
+  }
+  benchmark::DoNotOptimize(rejected);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MarlekEliminations);
+
+void BM_MarlekLiteralScans(benchmark::State& state) {
+  const Setup& s = blocks_setup();
+  console::RandomSource unused;
+  marlek::reference::Engine plain(s.p, s.table, unused);
+  std::size_t i = 0;
+  int rejected = 0;
+  for (auto _ : state) {
+    rejected += plain.eliminated_candidate(s.candidates[i]);
+    i = (i + 1) & 4095;
+  }
+  benchmark::DoNotOptimize(rejected);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MarlekLiteralScans);
+
+struct Enough {};
+constexpr int lines_per_iteration = 1000;
+
+void BM_MarlekLines(benchmark::State& state) {
+  const Setup& s = zero_blocks_setup();
+  const marlek::Eliminations eliminations(s.p, s.table);
+  console::RandomSource random;
+  random.reseed(45296.78);
+  for (auto _ : state) {
+    int lines = 0;
+    try {
+      marlek::generate(
+          s.p, eliminations, random,
+          [&](std::span<const std::int16_t> row, std::int64_t) {
+            benchmark::DoNotOptimize(row.data());
+            if (++lines == lines_per_iteration) throw Enough{};
+          },
+          [] {});
+    } catch (const Enough&) {
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * lines_per_iteration);
+}
+BENCHMARK(BM_MarlekLines);
+
+void BM_MarlekPlainLines(benchmark::State& state) {
+  const Setup& s = zero_blocks_setup();
+  console::RandomSource random;
+  random.reseed(45296.78);
+  marlek::reference::Engine plain(s.p, s.table, random);
+  for (auto _ : state) {
+    for (int i = 0; i < lines_per_iteration; ++i) {
+      std::array<std::int16_t, 6> row{};
+      long draws = LONG_MAX;
+      plain.next_line(row, draws);
+      benchmark::DoNotOptimize(row.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * lines_per_iteration);
+}
+BENCHMARK(BM_MarlekPlainLines);
+
+// The program's loop as it runs: printing through the console, a poll per
+// draw, the keyboard looked at every 5 ms and renders at most every 30 ms.
+void BM_MarlekLinesThroughTheConsole(benchmark::State& state) {
+  const Setup& s = zero_blocks_setup();
+  console::testing::TestPlatform test;
+  test.platform().keyboard_interval = std::chrono::milliseconds(5);
+  test.platform().render_interval = std::chrono::milliseconds(30);
+  test.keyboard.idle_limit = LONG_MAX;
+  console::Console console(test.platform(), "MARLEK");
+  const marlek::Eliminations eliminations(s.p, s.table);
+  console.random().reseed(45296.78);
+  for (auto _ : state) {
+    int lines = 0;
+    try {
+      marlek::generate(
+          s.p, eliminations, console.random(),
+          [&](std::span<const std::int16_t> row, std::int64_t number) {
+            console::print_combination(console, row, number);
+            if (++lines == lines_per_iteration) throw Enough{};
+          },
+          [&] { console.poll(); });
+    } catch (const Enough&) {
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * lines_per_iteration);
+}
+BENCHMARK(BM_MarlekLinesThroughTheConsole);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return bench::run_with_ratios(argc, argv,
+                                {{"BM_MarlekEliminations", "BM_MarlekLiteralScans"},
+                                 {"BM_MarlekLines", "BM_MarlekPlainLines"}});
+}

@@ -1,0 +1,125 @@
+#include "marlek/marlek.h"
+
+#include <chrono>
+
+#include "console/dialogs.h"
+#include "console/drawings.h"
+#include "console/layout.h"
+#include "marlek/eliminations.h"
+#include "marlek/generation.h"
+#include "marlek/parameters.h"
+
+namespace marlek {
+
+namespace {
+
+using console::Console;
+
+const console::RunAgain run_again{console::BoxLayout::wide_scrolling, false};
+
+void help_screen(Console& console) {
+  static constexpr console::TextRow lines[] = {
+      {4, "Marlek.exe IS THE KIND OF PROGRAM THAT LETS YOU SET A  "},
+      {5, "mandatory NUMBER; IN OTHER WORDS, IT IS YOUR FAVORITE LOTTO NUMBER "},
+      {6, "WHICH APPEARS IN EACH DRAWING GENERATED. "},
+      {7, ""},
+      {8, "ALL OTHER RULES COMMON TO THE zorbel PROGRAMS APPLY."},
+      {9, ""},
+      {14, "THE PROGRAM USES A PAST DRAWING FILE NAMED data "},
+      {15, "(PREFERABLY PAST NUMBERS IN ORDER DRAWN)."},
+      {16, "MAKE SURE THAT branska.exe AND data ARE IN THE SAME DIRECTORY."},
+  };
+  console::print_rows(console, 5, lines);
+}
+
+// A wrong key asks again at the same place, the help text left as it is.
+void data_question(Console& console) {
+  const auto ask = [&] { console::print_line_at(console, 19, 10, "IS data READY TO USE (Yes/No) ? "); };
+  ask();
+  if (console::yes_no_prompt(console, console::first_music, ask)) return;
+  console.clear_screen();
+  console::print_line_at(console, 10, 5, "PLEASE COPY data TO THIS DISK, THEN RUN THE PROGRAM!");
+  console.end();
+}
+
+// The seven answers; the colours change exactly between the questions that
+// have them, so a prompt, its "? " and the typed answer share one colour.
+Parameters parameter_screen(Console& console) {
+  Parameters p;
+  console.set_colours(0, 7);
+  p.game_size = console::ask_integer_at(console, 4, 10, "HOW MANY NUMBERS HAS YOUR LOTTO GAME: ");
+  p.sums = sum_window(p.game_size);
+  console.set_colours(7, 0);
+  p.drawings_used = console::ask_integer_at(console, 6, 10, "HOW MANY PAST DRAWINGS TO USE (RECOMM.: HUNDREDS): ");
+  console::print_line_at(console, 8, 10, "HOW MANY DRAWINGS TO ELIMINATE ALL NUMBERS ");
+  p.number_block = console::ask_integer_at(console, 9, 10, "(RECOMMENDED:0, OR 1, OR 2) : ");
+  console::print_line_at(console, 11, 10, "HOW MANY DRAWINGS TO ELIMINATE ALL GROUPS OF 2 #s ");
+  p.pair_block = console::ask_integer_at(console, 12, 10, "(RECOMMENDED:UP TO 10) : ");
+  console::print_line_at(console, 14, 10, "HOW MANY DRAWINGS TO ELIMINATE ALL GROUPS OF 3 #s ");
+  p.triple_block = console::ask_integer_at(console, 15, 10, "(RECOMMENDED:UP TO NEXT 40) : ");
+  console::print_line_at(console, 17, 10, "FROM THE NEXT BLOCK OF PAST DRAWINGS, THE PROGRAM ELIMINATES");
+  console::print_line_at(console, 18, 10, "ALL GROUPS OF 4 #s; HOW MANY DRAWINGS IN THIS BLOCK :");
+  p.quad_block = console::ask_integer_at(console, 19, 10, "(RECOMMENDED: UP TO 100) : ");
+  console.set_colours(0, 7);
+  p.mandatory_number = console::ask_integer_at(console, 21, 10, "ENTER THE MANDATORY NUMBER : ");
+  console::print_line_at(console, 22, 15, "(Just press a key to go further...)");
+  console.set_colours(7, 0);
+  return p;
+}
+
+// The note on row 25 for as long as the run lasts.
+class NoMoreNote {
+ public:
+  explicit NoMoreNote(Console& console) : console_(console) { console_.show_note(no_more_note); }
+  ~NoMoreNote() { console_.clear_note(); }
+  NoMoreNote(const NoMoreNote&) = delete;
+  NoMoreNote& operator=(const NoMoreNote&) = delete;
+
+ private:
+  Console& console_;
+};
+
+// One run from the parameter screen on. The table lives in this scope, so a
+// restart releases it (and closes a file an interrupted load left open).
+void from_restart_point(Console& console) {
+  console.clear_screen();
+  console::draw_title_frame(console);
+  console::enable_run_again(console, run_again);
+  console::print_line_at(console, 2, 7, "PLEASE TURN YOUR PRINTER ON AND PRESS SIMULTANEOUSLY <Ctrl><Prnt Scrn>");
+  console::print_line_at(console, 3, 7, " -- IF YOU WANT A HARD COPY OF THE COMBINATIONS GENERATED.");
+  const Parameters parameters = parameter_screen(console);
+  console::key_pause(console);
+
+  console::DrawingsTable table = console::allocate_drawings_table(6, parameters.drawings_used);
+  console.clear_screen();
+  console::print_line_at(console, 13, 20, "RETRIEVING DATA...");
+  console::load_drawings_table(console, "DATA", table);
+  console.random().reseed(static_cast<double>(console.time_of_day()));
+  console::date_header(console, true);
+
+  const Eliminations eliminations(parameters, table);
+  generate(
+      parameters, eliminations, console.random(),
+      [&](std::span<const std::int16_t> numbers, std::int64_t running_number) {
+        console::print_combination(console, numbers, running_number);
+      },
+      [&] { console.poll(); });
+
+  // Nothing more can come: wait for F10 without using the processor.
+  const NoMoreNote note(console);
+  for (;;) console.wait_for_events(std::chrono::seconds(1));
+}
+
+}  // namespace
+
+void run(Console& console) {
+  console::run_with_restarts(
+      [&] {
+        console::start_sequence(console, &run_again);
+        help_screen(console);
+        data_question(console);
+      },
+      [&] { from_restart_point(console); });
+}
+
+}  // namespace marlek

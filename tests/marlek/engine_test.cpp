@@ -1,0 +1,372 @@
+// MARLEK's engine: the sum window, the draw, the generator's rules, the
+// blocks of eliminations, the proofs that nothing more can be printed, and
+// the whole engine beside the plain version written from the rules.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "marlek/eliminations.h"
+#include "marlek/generation.h"
+#include "marlek/generator.h"
+#include "marlek/parameters.h"
+#include "tests/marlek/reference_engine.h"
+#include "tests/marlek/table_builder.h"
+
+namespace {
+
+using marlek::Candidate;
+using marlek::CandidateGenerator;
+using marlek::Parameters;
+using marlek::testing::Row;
+using marlek::testing::table_of;
+
+Parameters game(std::int16_t game_size, std::int16_t mandatory, std::int16_t drawings_used = 0) {
+  Parameters p;
+  p.game_size = game_size;
+  p.mandatory_number = mandatory;
+  p.drawings_used = drawings_used;
+  p.sums = marlek::sum_window(game_size);
+  return p;
+}
+
+// ---------------------------------------------------------------- sum window and draw
+
+TEST(MarlekSumWindow, RoundsHalvesToEven) {
+  struct Case {
+    std::int16_t game;
+    std::int32_t low, high;
+  } cases[] = {
+      {49, 74, 220}, {47, 70, 212}, {39, 58, 176}, {7, 10, 32}, {6, 9, 27},
+      {1, 2, 4},     // 1.5 up to 2, 4.5 down to 4
+      {32767, 49150, 147452},  // beyond 16 bits
+      {-5, -8, -22},           // an empty window
+  };
+  for (const Case& c : cases) {
+    const marlek::SumWindow window = marlek::sum_window(c.game);
+    EXPECT_EQ(window.low, c.low) << c.game;
+    EXPECT_EQ(window.high, c.high) << c.game;
+  }
+}
+
+// The state whose next fraction is the largest, (2^24 - 1) / 2^24.
+std::uint32_t state_before_largest_fraction() {
+  std::uint32_t inverse = 1;  // of the multiplier modulo 2^24, by Newton's iteration
+  for (int i = 0; i < 5; ++i) inverse *= 2 - 16598013u * inverse;
+  return ((0xFFFFFFu - 12820163u) * inverse) & 0xFFFFFFu;
+}
+
+TEST(MarlekDraw, StaysInsideTheGameForEveryGameSize) {
+  const std::uint32_t before = state_before_largest_fraction();
+  for (int n = 1; n <= 32767; ++n) {
+    console::RandomSource random;
+    random.set_state(before);
+    ASSERT_EQ(marlek::draw_number(random, static_cast<std::int16_t>(n)), n) << n;
+    ASSERT_EQ(random.state(), 0xFFFFFFu);
+  }
+}
+
+// ---------------------------------------------------------------- generator
+
+// The first state whose first two draws give the two numbers.
+std::uint32_t state_drawing(std::int16_t game_size, int first, int second) {
+  for (std::uint32_t s = 0; s < CandidateGenerator::states; ++s) {
+    console::RandomSource random;
+    random.set_state(s);
+    if (marlek::draw_number(random, game_size) != first) continue;
+    if (marlek::draw_number(random, game_size) == second) return s;
+  }
+  ADD_FAILURE() << "no state draws " << first << ", " << second;
+  return 0;
+}
+
+TEST(MarlekGenerator, RefusesOnlyARepeatOrTheNumberOneAbove) {
+  struct Case {
+    int first, second;
+    bool refused;
+  } cases[] = {{19, 20, true}, {20, 19, false}, {12, 13, true}, {12, 12, true}, {12, 11, false}, {12, 14, false}};
+  const Parameters p = game(49, 7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+    console::RandomSource random;
+    random.set_state(state_drawing(49, c.first, c.second));
+    CandidateGenerator generator(p, random);
+    Candidate candidate{};
+    int draws = 0;
+    generator.attempt(candidate, [&] { ++draws; });
+    EXPECT_EQ(candidate[0], c.first);
+    if (c.refused) {
+      EXPECT_NE(candidate[1], c.second);
+      EXPECT_GT(draws, 6);  // the second position was drawn again
+    } else {
+      EXPECT_EQ(candidate[1], c.second);
+    }
+    // Later positions follow the same rule against their predecessor.
+    for (int k = 1; k < 6; ++k) {
+      EXPECT_NE(candidate[k], candidate[k - 1] + 1);
+      for (int i = 0; i < k; ++i) EXPECT_NE(candidate[k], candidate[i]);
+    }
+  }
+}
+
+TEST(MarlekGenerator, MandatoryNumberInAnyPositionAndTheSumWindowBounds) {
+  const Parameters p = game(49, 7);
+  console::RandomSource random;
+  random.reseed(45296.78);
+  CandidateGenerator generator(p, random);
+  int formed_with_mandatory_at[6] = {};
+  int formed_at_sum[4] = {}, thrown_at_sum[4] = {};  // sums 73, 74, 220, 221 holding 7
+  const int bounds[4] = {73, 74, 220, 221};
+  for (int i = 0; i < 1'500'000; ++i) {
+    Candidate c{};
+    const auto attempt = generator.attempt(c, [] {});
+    ASSERT_NE(attempt, CandidateGenerator::Attempt::never);
+    int sum = 0, at = -1;
+    for (int k = 0; k < 6; ++k) {
+      sum += c[k];
+      if (c[k] == 7) at = k;
+    }
+    const bool expected = at >= 0 && sum >= 74 && sum <= 220;
+    ASSERT_EQ(attempt == CandidateGenerator::Attempt::formed, expected) << sum;
+    if (expected) ++formed_with_mandatory_at[at];
+    for (int b = 0; b < 4; ++b) {
+      if (at < 0 || sum != bounds[b]) continue;
+      ++(expected ? formed_at_sum : thrown_at_sum)[b];
+    }
+  }
+  for (int k = 0; k < 6; ++k) EXPECT_GT(formed_with_mandatory_at[k], 0) << "position " << k + 1;
+  EXPECT_GT(thrown_at_sum[0], 0);  // 73
+  EXPECT_GT(formed_at_sum[1], 0);  // 74
+  EXPECT_GT(formed_at_sum[2], 0);  // 220
+  EXPECT_GT(thrown_at_sum[3], 0);  // 221
+}
+
+// ---------------------------------------------------------------- blocks
+
+TEST(MarlekBlocks, RowsOfEachBlockCutToTheLoadedRows) {
+  struct Case {
+    std::int16_t used, number, pair, triple, quad;
+    marlek::RowRange singles, pairs, triples, quads, fives;
+  } cases[] = {
+      {300, 2, 10, 40, 100, {1, 2}, {1, 10}, {10, 40}, {41, 100}, {101, 300}},
+      {500, 0, 0, 0, 0, {1, 0}, {1, 0}, {0, 0}, {1, 0}, {1, 500}},
+      {50, 70, 60, 80, 90, {1, 50}, {1, 50}, {1, 0}, {1, 0}, {1, 0}},  // beyond the loaded rows
+      {30, -4, -2, -1, -3, {1, -4}, {1, -2}, {0, -1}, {0, -3}, {0, 30}},
+      {20, 0, 15, 10, 12, {1, 0}, {1, 15}, {15, 10}, {11, 12}, {13, 20}},
+      {10, 0, 0, 0, 32767, {1, 0}, {1, 0}, {0, 0}, {1, 10}, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    Parameters p = game(49, 1, c.used);
+    p.number_block = c.number;
+    p.pair_block = c.pair;
+    p.triple_block = c.triple;
+    p.quad_block = c.quad;
+    const marlek::Blocks b = marlek::blocks_of(p);
+    const auto same = [](marlek::RowRange got, marlek::RowRange want) {
+      return got.empty() && want.empty() ? true : got.first == want.first && got.last == want.last;
+    };
+    EXPECT_TRUE(same(b.singles, c.singles)) << c.used << " singles " << b.singles.first << ".." << b.singles.last;
+    EXPECT_TRUE(same(b.pairs, c.pairs)) << c.used << " pairs";
+    EXPECT_TRUE(same(b.triples, c.triples)) << c.used << " triples " << b.triples.first << ".." << b.triples.last;
+    EXPECT_TRUE(same(b.quads, c.quads)) << c.used << " quads " << b.quads.first << ".." << b.quads.last;
+    EXPECT_TRUE(same(b.fives, c.fives)) << c.used << " fives " << b.fives.first << ".." << b.fives.last;
+  }
+}
+
+// With blocks 2, 10, 40, 100 over 300 rows, one row of a filler table is
+// given some of the candidate's numbers; both the fast eliminations and the
+// plain ones must come to the expected verdict.
+TEST(MarlekEliminations, BoundariesOfTheFiveBlocks) {
+  const Candidate candidate{41, 3, 22, 8, 36, 15};
+  const std::int16_t shared[6] = {3, 8, 15, 22, 36, 41};
+  const Row filler{43, 44, 45, 46, 47, 48};
+  struct Case {
+    int row, numbers_shared;
+    bool rejected;
+  } cases[] = {
+      {0, 0, false},  // the filler alone
+      {2, 1, true},   {3, 1, false},   // singles: rows 1 and 2
+      {1, 2, true},   {10, 2, true},   {11, 2, false},  // pairs: rows 1 to 10
+      {10, 1, false}, {11, 3, true},   {40, 3, true},   {41, 3, false},  // triples: 10 to 40
+      {41, 4, true},  {100, 4, true},  {101, 4, false},  // fours: 41 to 100
+      {101, 5, true}, {300, 5, true},  {300, 6, true},   {300, 4, false},  // fives: 101 to 300
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("row " + std::to_string(c.row) + " sharing " + std::to_string(c.numbers_shared));
+    std::vector<Row> rows(300, filler);
+    if (c.row > 0) {
+      Row& row = rows[static_cast<std::size_t>(c.row - 1)];
+      for (int i = 0; i < c.numbers_shared; ++i) row[static_cast<std::size_t>(i)] = shared[i];
+    }
+    const console::DrawingsTable table = table_of(rows);
+    Parameters p = game(49, 3, 300);
+    p.number_block = 2;
+    p.pair_block = 10;
+    p.triple_block = 40;
+    p.quad_block = 100;
+    EXPECT_EQ(marlek::Eliminations(p, table).rejects(candidate), c.rejected);
+    console::RandomSource unused;
+    marlek::reference::Engine plain(p, table, unused);
+    EXPECT_EQ(plain.eliminated_candidate(candidate), c.rejected);
+  }
+}
+
+TEST(MarlekEliminations, ARepeatedNumberInARowCountsOnce) {
+  const console::DrawingsTable table = table_of({{3, 3, 8, 8, 40, 40}});
+  Parameters p = game(49, 3, 1);
+  p.triple_block = 1;  // rows 0 and 1 test triples
+  const Candidate candidate{3, 8, 20, 30, 12, 1};
+  EXPECT_FALSE(marlek::Eliminations(p, table).rejects(candidate));
+  p.pair_block = 1;
+  EXPECT_TRUE(marlek::Eliminations(p, table).rejects(candidate));
+}
+
+// ---------------------------------------------------------------- nothing more to print
+
+TEST(MarlekNothingMore, ProvenFromTheAnswers) {
+  struct Case {
+    std::int16_t game, mandatory, number_block, used;
+    bool proven;
+  } cases[] = {
+      {49, 7, 0, 2, false},
+      {5, 3, 0, 2, true},   {0, 1, 0, 2, true},  {-12, 1, 0, 2, true},
+      {49, 0, 0, 2, true},  {49, 50, 0, 2, true}, {49, -7, 0, 2, true},
+      {49, 12, 1, 2, true},   // row 1 holds 12
+      {49, 30, 2, 2, true},   // row 2 holds 30
+      {49, 30, 1, 2, false},  // row 2 is not in the block
+      {49, 30, 5, 1, false},  // row 2 is not loaded
+      {6, 3, 0, 2, false},    // six numbers may still give lines
+  };
+  const std::vector<Row> rows{{1, 12, 20, 33, 40, 45}, {2, 13, 21, 30, 41, 46}};
+  for (const Case& c : cases) {
+    Parameters p = game(c.game, c.mandatory, c.used);
+    p.number_block = c.number_block;
+    const console::DrawingsTable table = table_of({rows.begin(), rows.begin() + c.used});
+    EXPECT_EQ(marlek::nothing_can_be_printed(p, marlek::Eliminations(p, table)), c.proven)
+        << c.game << " " << c.mandatory << " " << c.number_block;
+  }
+}
+
+struct Lines {
+  std::vector<Candidate> rows;
+  std::vector<std::int64_t> numbers;
+};
+
+Lines generate_all(const Parameters& p, const console::DrawingsTable& table, console::RandomSource& random) {
+  Lines lines;
+  const marlek::Eliminations eliminations(p, table);
+  marlek::generate(
+      p, eliminations, random,
+      [&](std::span<const std::int16_t> row, std::int64_t number) {
+        Candidate c{};
+        std::copy(row.begin(), row.end(), c.begin());
+        lines.rows.push_back(c);
+        lines.numbers.push_back(number);
+      },
+      [] {});
+  return lines;
+}
+
+TEST(MarlekNothingMore, TheEndlessSixthDrawOfASixNumberGame) {
+  console::RandomSource random;
+  random.reseed(45296.78);
+  const Lines lines = generate_all(game(6, 4), table_of({}), random);  // returns
+  for (std::size_t i = 0; i < lines.rows.size(); ++i) {
+    EXPECT_EQ(lines.rows[i], (Candidate{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(lines.numbers[i], static_cast<std::int64_t>(i) + 1);
+  }
+}
+
+TEST(MarlekNothingMore, StartStatesThatCycleWithoutALine) {
+  // Row 1 bars 1 to 6: no candidate of 7 numbers survives, which the
+  // answers alone do not show.
+  Parameters p = game(7, 7, 1);
+  p.number_block = 1;
+  const console::DrawingsTable table = table_of({{1, 2, 3, 4, 5, 6}});
+  ASSERT_FALSE(marlek::nothing_can_be_printed(p, marlek::Eliminations(p, table)));
+  console::RandomSource random;
+  random.reseed(45296.78);
+  EXPECT_TRUE(generate_all(p, table, random).rows.empty());
+}
+
+// ---------------------------------------------------------------- the whole engine
+
+struct Stop {};
+
+TEST(MarlekEquivalence, TheEngineEqualsThePlainVersion) {
+  std::mt19937 rng(20261222);
+  const std::int16_t games[] = {7, 8, 10, 12, 20, 35, 39, 49, 63, 64, 65, 80, 100, 700, 5000, 32767};
+  int with_lines = 0;
+  for (int run = 0; run < 120; ++run) {
+    const std::int16_t game_size = games[run % std::size(games)];
+    std::uniform_int_distribution<int> used_d(0, run % 3 == 0 ? 20 : 300);
+    const int used = used_d(rng);
+    const auto rows = marlek::testing::random_rows(rng, used, game_size);
+    const console::DrawingsTable table = table_of(rows);
+    Parameters p = game(game_size, 1, static_cast<std::int16_t>(used));
+    std::uniform_int_distribution<int> block(-3, used + 5);
+    std::uniform_int_distribution<int> mandatory(1, game_size);
+    p.mandatory_number = static_cast<std::int16_t>(run % 11 == 0 ? rows.empty() ? 1 : std::max<int>(rows[0][0], 1) : mandatory(rng));
+    if (run % 4 == 0) {
+      p.number_block = 0, p.pair_block = 2, p.triple_block = 10, p.quad_block = 40;  // typical, scaled down
+    } else {
+      std::uniform_int_distribution<int> small(-1, 2);
+      p.number_block = static_cast<std::int16_t>(small(rng));
+      p.pair_block = static_cast<std::int16_t>(block(rng) / 4);
+      p.triple_block = static_cast<std::int16_t>(block(rng) / 2);
+      p.quad_block = static_cast<std::int16_t>(block(rng));
+    }
+    std::uniform_int_distribution<int> hundredths(0, 8'639'999);
+    const double seconds = static_cast<float>(hundredths(rng) / 100.0);
+    SCOPED_TRACE("run " + std::to_string(run) + ": game " + std::to_string(game_size) + ", mandatory " +
+                 std::to_string(p.mandatory_number) + ", blocks " + std::to_string(p.number_block) + " " +
+                 std::to_string(p.pair_block) + " " + std::to_string(p.triple_block) + " " +
+                 std::to_string(p.quad_block) + " of " + std::to_string(used));
+
+    console::RandomSource fast_random;
+    fast_random.reseed(seconds);
+    Lines fast;
+    long polls = 0;
+    bool proven = false;
+    try {
+      const marlek::Eliminations eliminations(p, table);
+      marlek::generate(
+          p, eliminations, fast_random,
+          [&](std::span<const std::int16_t> row, std::int64_t number) {
+            Candidate c{};
+            std::copy(row.begin(), row.end(), c.begin());
+            fast.rows.push_back(c);
+            fast.numbers.push_back(number);
+            if (fast.rows.size() == 60) throw Stop{};
+          },
+          [&] {
+            if (++polls == 1'000'000) throw Stop{};
+          });
+      proven = true;
+    } catch (const Stop&) {
+    }
+
+    console::RandomSource plain_random;
+    plain_random.reseed(seconds);
+    marlek::reference::Engine plain(p, table, plain_random);
+    long draws = 20'000'000;
+    for (std::size_t i = 0; i < fast.rows.size(); ++i) {
+      std::array<std::int16_t, 6> row{};
+      ASSERT_TRUE(plain.next_line(row, draws)) << "line " << i + 1;
+      ASSERT_EQ(fast.rows[i], row) << "line " << i + 1;
+      ASSERT_EQ(fast.numbers[i], static_cast<std::int64_t>(i) + 1);
+    }
+    if (proven) {
+      long more = 2'000'000;
+      std::array<std::int16_t, 6> row{};
+      EXPECT_FALSE(plain.next_line(row, more));
+    }
+    with_lines += fast.rows.size() >= 10;
+  }
+  EXPECT_GT(with_lines, 60);  // the runs above must mostly print
+}
+
+}  // namespace
