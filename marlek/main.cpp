@@ -1,4 +1,14 @@
+#include "console/real/command_line.h"
 #include "console/real/real_program.h"
 #include "marlek/marlek.h"
 
-int main() { return console::run_real_program("MARLEK", marlek::run); }
+int main(int argc, char** argv) {
+  const console::ProgramInfo info{
+      "marlek",
+      "Six-number lotto combinations that all hold the player's mandatory number,\n"
+      "filtered by blocks of past drawings.",
+      "DATA (any letter case) in the current directory: the past drawings, the\n"
+      "most recent first, one a line, e.g. 3,11,19,27,35,43"};
+  if (const auto status = console::handle_command_line(argc, argv, info)) return *status;
+  return console::run_real_program("MARLEK", marlek::run);
+}

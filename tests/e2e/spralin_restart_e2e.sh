@@ -93,9 +93,9 @@ status=$(wait_for_exit)
 [ "$status" != 0 ] || fail "Ctrl-Break ended the program with status 0"
 history=$(pane_history)
 grep -q -F "$QUESTION1" <<<"$history" || fail "the first question is not on the last screen"
-# "*Break*" on the row below the question's text (the entry never began,
-# so no "? "), the marker below it.
-grep -A1 -x -F "${PROMPT1% ?}" <<<"$history" | tail -n 1 | grep -q -x -F '*Break*' ||
+# The prompt with its "? " first, as for a break typed at the question,
+# then "*Break*" on the row below, the marker below it.
+grep -A1 -x -F "$PROMPT1" <<<"$history" | tail -n 1 | grep -q -x -F '*Break*' ||
   fail "\"*Break*\" does not follow the prompt of the first question"
 grep -A1 -x -F '*Break*' <<<"$history" | tail -n 1 | grep -q -x "EXIT=$status" ||
   fail "the shell marker does not follow \"*Break*\""
