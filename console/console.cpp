@@ -25,6 +25,8 @@ constexpr std::size_t entry_type_ahead_limit = 64 * 1024;
 const std::vector<Note> refusal_beep = {Note{800.0, 0.125, 0.125}};
 constexpr int break_status = 130;
 constexpr int hangup_status = 129;
+// Between two looks at the keyboard while the program waits for the printer.
+constexpr std::chrono::milliseconds printer_wait_step{20};
 
 bool is_printable(std::uint8_t c) { return c >= 32 && c != 127; }
 
@@ -111,10 +113,12 @@ void Console::poll_slowly() {
   if (ticker_.running()) look_due_.store(false, std::memory_order_relaxed);
   take_keyboard_events(std::chrono::milliseconds(0));
   if (std::chrono::steady_clock::now() - last_render_ >= platform_.render_interval) render(false);
+  if (printer_echo_) wait_for_printer();
   check_f10();
 }
 
 void Console::take_keyboard_events(std::chrono::milliseconds timeout) {
+  if (printer_echo_ && platform_.printer.backlog() > 0) flush_printer();
   while (auto event = platform_.keyboard.read(timeout)) {
     take_event(*event);
     timeout = std::chrono::milliseconds(0);
@@ -401,8 +405,10 @@ float Console::read_single() {
 
 void Console::toggle_printer_echo() {
   if (printer_echo_) {
+    // The job ends in the background; how it ended is told when the
+    // program ends.
     printer_echo_ = false;
-    if (auto failure = platform_.printer.close()) platform_.display.notify("Printer: " + *failure);
+    platform_.printer.close();
     return;
   }
   std::string why;
@@ -413,14 +419,48 @@ void Console::toggle_printer_echo() {
   }
 }
 
-void Console::echo_to_printer(std::string_view text) { platform_.printer.write(cp437_to_utf8(text)); }
+void Console::echo_to_printer(std::string_view text) {
+  platform_.printer.write(cp437_to_utf8(text));
+  note_printer_backlog();
+}
 
 void Console::echo_line_end() {
   platform_.printer.write("\n");
+  flush_printer();
+  note_printer_backlog();
+}
+
+void Console::flush_printer() {
   if (auto failure = platform_.printer.flush()) {
     printer_echo_ = false;
     platform_.printer.close();
     platform_.display.notify("Printer echo is off: " + *failure);
+  }
+}
+
+// A printer too far behind makes the next step boundary look at once, and
+// wait there.
+void Console::note_printer_backlog() {
+  if (printer_echo_ && platform_.printer.backlog() > printer_backlog_limit) {
+    look_due_.store(true, std::memory_order_relaxed);
+  }
+}
+
+// The wait for a printer that is more than the bound behind: at a step
+// boundary, as long as it stays behind, taking keyboard events meanwhile as
+// every wait does. An F10 ends the wait and its handler runs at once; Ctrl-P
+// switches echo off and so ends it; a hangup or termination signal ends the
+// program; Ctrl-C is held as anywhere else. The program waits only where F10
+// can act: what the run-again box or a report prints is kept beyond the
+// bound, so that a stalled printer never keeps the user from answering.
+void Console::wait_for_printer() {
+  if (!f10_enabled_ || f10_suspended_ || !f10_handler_) return;
+  if (platform_.printer.backlog() <= printer_backlog_limit) return;
+  render(false);
+  while (printer_echo_ && !f10_pending_ && platform_.printer.backlog() > printer_backlog_limit) {
+    platform_.printer.wait_writable(printer_wait_step);
+    flush_printer();
+    take_keyboard_events(std::chrono::milliseconds(0));
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -119,6 +120,10 @@ class Console {
   void note(std::string_view text);
   void clear_note();
 
+  // How far the printer may fall behind (bytes of echo it has not taken)
+  // before the program waits for it.
+  static constexpr std::size_t printer_backlog_limit = std::size_t{1} << 20;
+
   // Ends the program, the screen left as it is.
   [[noreturn]] void end(int status = 0);
   // Wait for the given time while still taking in keyboard events.
@@ -141,6 +146,9 @@ class Console {
   void toggle_printer_echo();
   void echo_to_printer(std::string_view text);
   void echo_line_end();
+  void flush_printer();
+  void note_printer_backlog();
+  void wait_for_printer();
   void render(bool now);
 
   Platform& platform_;

@@ -4,6 +4,7 @@
 // lp; the test side (console/testing) records and scripts.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -99,13 +100,24 @@ class Printer {
   virtual ~Printer() = default;
   // Start a print job; false with a reason when no printer can be started.
   virtual bool open(std::string& why) = 0;
-  // Text already converted for the printer (UTF-8, line ends as "\n").
+  // Text already converted for the printer (UTF-8, line ends as "\n"),
+  // added to the job's backlog. Never blocks.
   virtual void write(std::string_view text) = 0;
-  // Send what was written; a reason is returned when the printer has failed
-  // (for instance lp ended with an error), and echo is then switched off.
+  // Hand the printer what it takes now of the backlog, without waiting; a
+  // reason is returned when the printer has failed (for instance lp ended
+  // with an error), and echo is then switched off.
   virtual std::optional<std::string> flush() = 0;
-  // End the job; a reason is returned when the printer failed meanwhile.
-  virtual std::optional<std::string> close() = 0;
+  // Bytes written that the printer has not taken yet.
+  virtual std::size_t backlog() const = 0;
+  // Wait at most `timeout` until the printer can take more of the backlog.
+  virtual void wait_writable(std::chrono::milliseconds timeout) = 0;
+  // End the job without waiting: what is left of its backlog still goes to
+  // the printer meanwhile; how the job ended is told by finish().
+  virtual void close() = 0;
+  // At the end of the program: waits at most `limit` for every job to be
+  // delivered and ended, then gives up. Returns what the user must be told
+  // (failed jobs, text that was not delivered), one message each.
+  virtual std::vector<std::string> finish(std::chrono::milliseconds limit) = 0;
 };
 
 struct Platform {

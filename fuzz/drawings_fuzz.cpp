@@ -72,7 +72,10 @@ class StubPrinter : public Printer {
   }
   void write(std::string_view) override {}
   std::optional<std::string> flush() override { return std::nullopt; }
-  std::optional<std::string> close() override { return std::nullopt; }
+  std::size_t backlog() const override { return 0; }
+  void wait_writable(std::chrono::milliseconds) override {}
+  void close() override {}
+  std::vector<std::string> finish(std::chrono::milliseconds) override { return {}; }
 };
 
 struct Stubs {

@@ -1,226 +1,148 @@
 #include "console/real/lp_printer.h"
 
-#include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
+#include <atomic>
+#include <system_error>
+#include <thread>
 
-#include "console/real/child_process.h"
+#include "console/real/signals.h"
 
 namespace console {
 namespace {
 
-// What lp said, on one line: runs of white space become one blank.
-std::string one_line(std::string_view text) {
-  std::string line;
-  bool blank = false;
-  for (char c : text) {
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-      blank = !line.empty();
-      continue;
-    }
-    if (blank) line += ' ';
-    blank = false;
-    line += c;
-  }
-  return line;
+using namespace std::chrono_literals;
+
+// How long a closing thread waits for the pipe or for lp between two looks
+// at its stop flag; the end of the program looks as often.
+constexpr auto delivery_step = 20ms;
+
+}  // namespace
+
+struct LpPrinter::Closing {
+  std::unique_ptr<LpJob> job;
+  std::atomic<bool> stop{false};
+  std::atomic<bool> done{false};
+  std::thread thread;
+};
+
+namespace {
+
+// The closing thread: the rest of the backlog, then the end of lp's input,
+// then lp's exit status; each step gives way to `stop`.
+void deliver(LpJob& job, const std::atomic<bool>& stop, std::atomic<bool>& done) {
+  while (!stop.load() && job.push() && job.backlog() > 0) job.wait_writable(delivery_step);
+  if (!stop.load() && !job.failed()) job.end_input();
+  while (!stop.load() && !job.reap()) std::this_thread::sleep_for(delivery_step);
+  done.store(true);
 }
 
-std::string start_failure(int error) {
-  switch (error) {
-    case ENOENT:
-      return "lp not found";
-    case EACCES:
-    case EPERM:
-    case ENOEXEC:
-      return "lp cannot be run (" + std::string(std::strerror(error)) + ")";
-    case ENOMEM:
-    case EAGAIN:
-      return "not enough memory to start lp";
-    default:
-      return "lp cannot be started (" + std::string(std::strerror(error)) + ")";
+// Starts the thread with every signal blocked, so that the signals of the
+// program are always handled by the program's own thread.
+std::thread start_blocked(LpJob& job, const std::atomic<bool>& stop, std::atomic<bool>& done) {
+  sigset_t all, saved;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &saved);
+  std::thread thread;
+  try {
+    thread = std::thread(deliver, std::ref(job), std::cref(stop), std::ref(done));
+  } catch (const std::system_error&) {
   }
-}
-
-// An lp that goes away must show up as EPIPE, not end the program.
-void ignore_broken_pipes() {
-  struct sigaction current {};
-  if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-    struct sigaction ignore {};
-    sigemptyset(&ignore.sa_mask);
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, nullptr);
-  }
-}
-
-int open_capture() {
-  int fd = ::memfd_create("lp-output", MFD_CLOEXEC);
-  if (fd < 0) fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  return fd;
+  ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  return thread;
 }
 
 }  // namespace
 
+LpPrinter::LpPrinter() = default;
+
 LpPrinter::~LpPrinter() {
-  if (child_ >= 0 || failure_) close();
+  for (auto& closing : closing_) closing->stop.store(true);
+  for (auto& closing : closing_) {
+    if (closing->thread.joinable()) closing->thread.join();
+  }
 }
 
 bool LpPrinter::open(std::string& why) {
-  if (child_ >= 0 && !failure_) return true;
-  if (child_ >= 0 || failure_) close();
-  ignore_broken_pipes();
-
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) {
-    why = start_failure(errno);
-    return false;
-  }
-  capture_ = open_capture();
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-  if (capture_ >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, capture_, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, capture_, STDERR_FILENO);
-  }
-  SpawnOptions options;
-  options.file_actions = &actions;
-  options.own_process_group = true;
-  pid_t child = -1;
-  const int error = spawn_program("lp", "lp", options, child);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[0]);
-
-  if (error != 0) {
-    ::close(fds[1]);
-    release();
-    why = start_failure(error);
-    return false;
-  }
-  child_ = child;
-  pipe_ = fds[1];
-  pending_.clear();
-  failure_.reset();
-  failure_reported_ = false;
-  return true;
+  if (current_ && !current_->failed()) return true;
+  close();
+  current_ = LpJob::start(why);
+  failure_told_ = false;
+  return current_ != nullptr;
 }
 
 void LpPrinter::write(std::string_view text) {
-  if (child_ < 0 || failure_) return;
-  pending_ += text;
+  if (current_) current_->append(text);
 }
 
 std::optional<std::string> LpPrinter::flush() {
-  if (child_ < 0 || failure_) {
-    pending_.clear();
-    return take_failure();
+  if (!current_) return std::nullopt;
+  if (!current_->failed()) current_->push();
+  if (current_->failed() && !failure_told_) {
+    failure_told_ = true;
+    return current_->failure();
   }
-  int status = 0;
-  if (::waitpid(child_, &status, WNOHANG) == child_) {
-    child_ = -1;
-    fail(reason_from(status, true));
-    return take_failure();
-  }
-  std::size_t written = 0;
-  while (written < pending_.size()) {
-    const ssize_t n = ::write(pipe_, pending_.data() + written, pending_.size() - written);
-    if (n > 0) {
-      written += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      // EPIPE (SIGPIPE is ignored): lp has stopped reading, so it is ending.
-      const int error = errno;
-      ::close(pipe_);
-      pipe_ = -1;
-      const int lp_status = wait_for_child(child_);
-      child_ = -1;
-      if (lp_status >= 0) {
-        fail(reason_from(lp_status, true));
-      } else {
-        fail("printer output failed (" + std::string(std::strerror(error)) + ")");
-      }
-      return take_failure();
-    }
-  }
-  pending_.clear();
   return std::nullopt;
 }
 
-std::optional<std::string> LpPrinter::take_failure() {
-  if (!failure_ || failure_reported_) return std::nullopt;
-  failure_reported_ = true;
-  return failure_;
+std::size_t LpPrinter::backlog() const { return current_ ? current_->backlog() : 0; }
+
+void LpPrinter::wait_writable(std::chrono::milliseconds timeout) {
+  if (current_ && current_->backlog() > 0) current_->wait_writable(timeout);
 }
 
-std::optional<std::string> LpPrinter::close() {
-  if (child_ < 0 && !failure_) return std::nullopt;
-  std::optional<std::string> result = failure_ ? take_failure() : flush();
-  if (!failure_) {
-    ::close(pipe_);
-    pipe_ = -1;
-    const int status = wait_for_child(child_);
-    child_ = -1;
-    if (status < 0) {
-      result = "lp could not be waited for";
-    } else if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
-      result = reason_from(status, false);
+void LpPrinter::close() {
+  collect(false);
+  if (!current_) return;
+  auto closing = std::make_unique<Closing>();
+  closing->job = std::move(current_);
+  closing->thread = start_blocked(*closing->job, closing->stop, closing->done);
+  // Without a thread the job is given up (collected at once, below or later).
+  if (!closing->thread.joinable()) closing->done.store(true);
+  closing_.push_back(std::move(closing));
+}
+
+void LpPrinter::collect(bool give_up) {
+  std::vector<std::unique_ptr<Closing>> going_on;
+  for (auto& closing : closing_) {
+    if (!closing->done.load() && !give_up) {
+      going_on.push_back(std::move(closing));
+      continue;
+    }
+    closing->stop.store(true);
+    if (closing->thread.joinable()) closing->thread.join();
+    const LpJob& job = *closing->job;
+    if (job.failed()) {
+      failures_.push_back(*job.failure());
+    } else {
+      undelivered_ += job.backlog();
     }
   }
-  release();
-  return result;
+  closing_ = std::move(going_on);
 }
 
-void LpPrinter::fail(std::string reason) {
-  failure_ = std::move(reason);
-  pending_.clear();
-  if (pipe_ >= 0) {
-    ::close(pipe_);
-    pipe_ = -1;
+std::vector<std::string> LpPrinter::finish(std::chrono::milliseconds limit) {
+  close();
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  const auto all_done = [this] {
+    for (const auto& closing : closing_)
+      if (!closing->done.load()) return false;
+    return true;
+  };
+  while (!all_done() && std::chrono::steady_clock::now() < deadline && !termination_requested()) {
+    std::this_thread::sleep_for(delivery_step);
   }
-  if (child_ >= 0) {
-    wait_for_child(child_);
-    child_ = -1;
-  }
-}
+  collect(true);
 
-std::string LpPrinter::reason_from(int wait_status, bool ended_early) const {
-  if (WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) {
-    return ended_early ? "lp ended before the job was complete" : std::string{};
+  std::vector<std::string> messages = std::move(failures_);
+  failures_.clear();
+  if (undelivered_ > 0) {
+    messages.push_back(std::to_string(undelivered_) + (undelivered_ == 1 ? " byte" : " bytes") +
+                       " of the echo " + (undelivered_ == 1 ? "was" : "were") + " not delivered to lp");
   }
-  std::string said = one_line(captured_output());
-  if (!said.empty()) return said;
-  if (WIFEXITED(wait_status)) {
-    return "lp failed (exit status " + std::to_string(WEXITSTATUS(wait_status)) + ")";
-  }
-  if (WIFSIGNALED(wait_status)) {
-    return "lp was ended by signal " + std::to_string(WTERMSIG(wait_status));
-  }
-  return "lp failed";
-}
-
-std::string LpPrinter::captured_output() const {
-  if (capture_ < 0) return {};
-  std::string text(2048, '\0');
-  const ssize_t n = ::pread(capture_, text.data(), text.size(), 0);
-  text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  return text;
-}
-
-void LpPrinter::release() {
-  if (pipe_ >= 0) ::close(pipe_);
-  if (capture_ >= 0) ::close(capture_);
-  pipe_ = capture_ = -1;
-  child_ = -1;
-  pending_.clear();
-  failure_.reset();
-  failure_reported_ = false;
+  undelivered_ = 0;
+  return messages;
 }
 
 }  // namespace console

@@ -1,5 +1,6 @@
 #include "console/real/real_program.h"
 
+#include <errno.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,10 +19,26 @@
 namespace console {
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr int software_error_status = 70;
+
+// How long the end of the program waits for lp to take the rest of the echo.
+constexpr auto printer_end_wait = 3s;
 
 void report_escape(const std::string& name, const char* what) {
   std::fprintf(stderr, "%s: %s\n", name.c_str(), what);
+  std::fflush(stderr);
+}
+
+// After the terminal is restored: the wait for the print jobs, and what
+// became of them, on standard error under the command's own name. A
+// termination signal ends the wait (and one that came before skips it).
+void finish_printing(Printer& printer) {
+  const auto limit = termination_requested() ? std::chrono::milliseconds(0) : printer_end_wait;
+  for (const std::string& message : printer.finish(limit)) {
+    std::fprintf(stderr, "%s: printer: %s\n", program_invocation_short_name, message.c_str());
+  }
   std::fflush(stderr);
 }
 
@@ -33,12 +50,13 @@ int run_real_program(const std::string& name, const std::function<void(Console&)
   install_signal_handlers();
 
   std::unique_ptr<Terminal> terminal;
+  // Outside the try: its jobs are reported on every way out.
+  LpPrinter printer;
   try {
     terminal = std::make_unique<Terminal>();
     AlsaSpeaker speaker;
     SystemClock clock;
     SystemShell shell;
-    LpPrinter printer;
     Platform platform{*terminal, *terminal, speaker, clock, shell, printer};
     platform.interactive = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
     platform.keyboard_interval = 5ms;
@@ -47,14 +65,17 @@ int run_real_program(const std::string& name, const std::function<void(Console&)
 
     int status = run_program(platform, name, body);
     terminal->restore();
+    finish_printing(printer);
     if (const int signal = termination_signal(); signal != 0) status = 128 + signal;
     return status;
   } catch (const std::exception& error) {
     if (terminal) terminal->restore();
     report_escape(name, error.what());
+    finish_printing(printer);
   } catch (...) {
     if (terminal) terminal->restore();
     report_escape(name, "unexpected error");
+    finish_printing(printer);
   }
   return software_error_status;
 }

@@ -118,6 +118,9 @@ class FakeShell : public Shell {
   int runs = 0;
 };
 
+// Records what each job got. A stalled printer takes nothing until it has
+// been waited for `stalled_waits` times (or never, with -1): a printer that
+// stops reading, without any real waiting.
 class RecordingPrinter : public Printer {
  public:
   bool open(std::string& why) override {
@@ -128,21 +131,37 @@ class RecordingPrinter : public Printer {
     ++jobs;
     return true;
   }
-  void write(std::string_view text) override { pending += text; }
+  void write(std::string_view text) override {
+    pending += text;
+    if (pending.size() > largest_backlog) largest_backlog = pending.size();
+  }
   std::optional<std::string> flush() override {
-    printed += pending;
-    pending.clear();
+    if (stalled_waits == 0) {
+      printed += pending;
+      pending.clear();
+    }
     if (fail_at_flush) return std::string("lp: no default destination");
     return std::nullopt;
   }
-  std::optional<std::string> close() override {
+  std::size_t backlog() const override { return pending.size(); }
+  void wait_writable(std::chrono::milliseconds) override {
+    ++waits;
+    if (stalled_waits > 0) --stalled_waits;
+  }
+  // The rest of the backlog goes on to the job in the background.
+  void close() override {
+    ++closes;
     printed += pending;
     pending.clear();
-    return std::nullopt;
   }
+  std::vector<std::string> finish(std::chrono::milliseconds) override { return {}; }
   bool can_open = true;
   bool fail_at_flush = false;
+  long stalled_waits = 0;
   int jobs = 0;
+  int closes = 0;
+  long waits = 0;
+  std::size_t largest_backlog = 0;
   std::string printed;
   std::string pending;
 };

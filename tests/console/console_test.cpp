@@ -330,6 +330,103 @@ TEST(ConsolePrinterEcho, APrinterThatCannotStartIsToldWithoutTouchingTheScreen) 
   ASSERT_EQ(failing.display.notes.size(), 1u);
 }
 
+// A program printing numbered lines with echo on: the printer never takes
+// more than its stall allows, so the backlog must stay bounded and the
+// program wait for the printer, with F10, Ctrl-P, Ctrl-C and a hangup acting
+// during that wait as they do everywhere else.
+constexpr std::size_t backlog_limit = Console::printer_backlog_limit;
+constexpr std::size_t longest_line = 16;
+
+void print_numbered_lines(Console& console, long count, long& printed) {
+  for (printed = 0; printed < count; ++printed) {
+    console.print_integer(printed);
+    console.end_line();
+  }
+}
+
+std::string numbered_lines(long count) {
+  std::string text;
+  for (long n = 0; n < count; ++n) text += " " + std::to_string(n) + " \n";
+  return text;
+}
+
+TEST(ConsolePrinterEcho, AStalledPrinterIsWaitedForAndNothingIsLost) {
+  TestPlatform test;
+  test.printer.stalled_waits = 5000;
+  test.keyboard.press_after_polls(key(KeyEvent::Kind::printer_echo), 0).type("k");
+  constexpr long count = 300'000;  // well over the bound
+  long printed = 0;
+  std::string before_key;
+  const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+    console.enable_f10([] {});
+    console.poll();  // echo on
+    print_numbered_lines(console, count, printed);
+    console.print("tail");  // no line end: handed over while waiting for the key
+    console.read_key();
+    before_key = test.printer.printed;
+  });
+  EXPECT_EQ(out.status, 0);
+  EXPECT_GE(test.printer.waits, 5000);
+  EXPECT_LE(test.printer.largest_backlog, backlog_limit + longest_line);
+  // Compared whole, without printing megabytes on a failure.
+  const std::string expected = numbered_lines(count) + "tail";
+  EXPECT_EQ(before_key.size(), expected.size());
+  EXPECT_TRUE(before_key == expected);
+}
+
+TEST(ConsolePrinterEcho, EventsDuringTheWaitForAStalledPrinter) {
+  struct Case {
+    const char* name;
+    KeyEvent::Kind kind;
+    long stalled_waits;  // -1: the printer never reads
+    std::optional<int> status;
+    bool all_lines;  // the program went on to the end of its lines
+  };
+  const Case cases[] = {
+      {"F10 runs its handler at once", KeyEvent::Kind::f10, -1, 3, false},
+      {"Ctrl-P switches echo off and the program goes on", KeyEvent::Kind::printer_echo, -1, 0, true},
+      {"a hangup ends the program", KeyEvent::Kind::hangup, -1, 129, false},
+      {"Ctrl-C is held until the entry", KeyEvent::Kind::ctrl_break, 300'000, 130, true},
+  };
+  constexpr long count = 300'000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestPlatform test;
+    test.printer.stalled_waits = c.stalled_waits;
+    // Far more looks than the lines up to the bound take: the key comes
+    // while the program waits.
+    test.keyboard.press_after_polls(key(KeyEvent::Kind::printer_echo), 0)
+        .press_after_polls(key(c.kind), 600'000)
+        .type("5\r");
+    long printed = 0;
+    const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+      console.enable_f10([&] {
+        // The box is drawn although the printer is still behind.
+        console.print_line("BOX");
+        console.end(3);
+      });
+      console.poll();
+      print_numbered_lines(console, count, printed);
+      console.read_integer();
+    });
+    EXPECT_EQ(out.status, c.status);
+    EXPECT_GT(test.printer.waits, 0);
+    EXPECT_EQ(printed == count, c.all_lines);
+    if (!c.all_lines) {
+      EXPECT_LT(printed * 8, static_cast<long>(backlog_limit) * 2);
+    }
+    if (c.kind == KeyEvent::Kind::f10) {
+      EXPECT_EQ(test.printer.printed.substr(test.printer.printed.size() - 4), "BOX\n");
+    } else {
+      EXPECT_LE(test.printer.largest_backlog, backlog_limit + longest_line);
+    }
+    if (c.kind == KeyEvent::Kind::printer_echo) {
+      EXPECT_EQ(test.printer.closes, 1);
+      EXPECT_EQ(test.printer.printed.find("5\n"), std::string::npos);  // the entry came after echo
+    }
+  }
+}
+
 // ---------------------------------------------------------------- clock, shell, report
 
 TEST(ConsoleClock, TimeOfDayAndDate) {
