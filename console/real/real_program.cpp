@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -14,11 +15,13 @@
 #include "console/real/system_clock.h"
 #include "console/real/system_shell.h"
 #include "console/real/terminal.h"
+#include "console/real/terminfo.h"
 
 namespace console {
 namespace {
 
 constexpr int software_error_status = 70;
+constexpr int terminal_unusable_status = 1;
 
 void report_escape(const std::string& name, const char* what) {
   std::fprintf(stderr, "%s: %s\n", name.c_str(), what);
@@ -29,31 +32,43 @@ void report_escape(const std::string& name, const char* what) {
 
 int run_real_program(const std::string& name, const std::function<void(Console&)>& body) {
   using namespace std::chrono_literals;
+  std::setlocale(LC_ALL, "");
+  const bool interactive = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+  // A terminal that curses cannot drive would show nothing while keys
+  // echo: refuse at once, before anything is played or written.
+  if (interactive) {
+    if (const auto problem = undrivable_terminal()) {
+      report_escape(name, problem->c_str());
+      return terminal_unusable_status;
+    }
+  }
   // Before the terminal: curses then leaves our handlers in place.
   install_signal_handlers();
 
-  std::unique_ptr<Terminal> terminal;
+  Terminal terminal;
   try {
-    terminal = std::make_unique<Terminal>();
+    terminal = ::isatty(STDOUT_FILENO) && (interactive || !undrivable_terminal())
+                   ? curses_terminal()
+                   : plain_terminal();
     AlsaSpeaker speaker;
     SystemClock clock;
     SystemShell shell;
     LpPrinter printer;
-    Platform platform{*terminal, *terminal, speaker, clock, shell, printer};
-    platform.interactive = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+    Platform platform{*terminal.display, *terminal.keyboard, speaker, clock, shell, printer};
+    platform.interactive = interactive;
     platform.keyboard_interval = 5ms;
     platform.render_interval = 30ms;
     platform.report_pause = 500ms;
 
     int status = run_program(platform, name, body);
-    terminal->restore();
+    terminal.display->restore();
     if (const int signal = termination_signal(); signal != 0) status = 128 + signal;
     return status;
   } catch (const std::exception& error) {
-    if (terminal) terminal->restore();
+    if (terminal.display) terminal.display->restore();
     report_escape(name, error.what());
   } catch (...) {
-    if (terminal) terminal->restore();
+    if (terminal.display) terminal.display->restore();
     report_escape(name, "unexpected error");
   }
   return software_error_status;
