@@ -1,5 +1,6 @@
 #include "console/real/real_program.h"
 
+#include <errno.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -38,7 +39,8 @@ int run_real_program(const std::string& name, const std::function<void(Console&)
   // echo: refuse at once, before anything is played or written.
   if (interactive) {
     if (const auto problem = undrivable_terminal()) {
-      report_escape(name, problem->c_str());
+      // Named as the shell knows the command, as tools that refuse do.
+      report_escape(program_invocation_short_name, problem->c_str());
       return terminal_unusable_status;
     }
   }
