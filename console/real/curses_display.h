@@ -2,18 +2,19 @@
 // The display through curses: rows 1 to 24 of the model at the top left of
 // the terminal, drawn from a shadow of what the terminal shows so that only
 // what changed is drawn; the note on row 25 (or over row 24); a request to
-// enlarge a terminal smaller than 80 x 24 in place of the screen.
+// enlarge a terminal smaller than 80 x 24 in place of the screen. The
+// drawing is in curses_display.cpp, taking and handing over the terminal in
+// curses_handover.cpp.
+
+#include <termios.h>
 
 #include <array>
 #include <chrono>
-#include <optional>
 
 #include "console/real/glyph_table.h"
 #include "console/real/screen_dump.h"
 #include "console/real/terminal.h"
 #include "console/real/timed_note.h"
-
-#include <termios.h>
 
 namespace console {
 
@@ -52,6 +53,8 @@ class CursesDisplay final : public TerminalDisplay {
  private:
   static constexpr int shown_rows = Screen::scroll_rows;  // row 25 of the model is never shown
   static constexpr int shown_columns = Screen::columns;
+  static constexpr short normal_pair = 1;   // colour pairs, where the terminal has colours
+  static constexpr short reverse_pair = 2;
 
   Cell& shadow_at(int row, int column) { return shadow_[(row - 1) * shown_columns + (column - 1)]; }
   void build_glyphs();
