@@ -72,3 +72,17 @@ send_keys C-c
 status=$(wait_for_exit)
 [ "$status" = 130 ] || fail "exit status $status after Ctrl-C, expected 130"
 expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+tm kill-session -t e2e
+
+step "a real hang-up still ends the program, without a signal too"
+# In a session of its own the program gets no SIGHUP when the terminal
+# goes: the terminal's hang-up alone must end it.
+e2e_start -- setsid "$BUILD_DIR/spralin"
+wait_for "$PROMPT1?"
+pid=$(program_pid)
+tm kill-session -t e2e
+deadline=$((SECONDS + E2E_TIMEOUT))
+while kill -0 "$pid" 2>/dev/null; do
+  [ "$SECONDS" -lt "$deadline" ] || { kill "$pid"; fail "the program outlived its terminal"; }
+  sleep "$E2E_POLL"
+done
