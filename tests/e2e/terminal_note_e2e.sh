@@ -13,8 +13,15 @@ done
 step "build the probe"
 SOURCE_ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 PROBE="$WORK/terminal_probe"
+# The compiler and the sanitizers of the build, so that its libraries link.
+cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$BUILD_DIR/CMakeCache.txt" 2>/dev/null; }
+COMPILER=$(cache_value CMAKE_CXX_COMPILER)
+FLAGS=(-std=c++20 -Wall -Wextra)
+case "$(cache_value SANITIZE)" in
+  ON | on | TRUE | true | 1) FLAGS+=(-fsanitize=address,undefined) ;;
+esac
 # shellcheck disable=SC2046
-"${CXX:-c++}" -std=c++20 -Wall -Wextra -I"$SOURCE_ROOT" -o "$PROBE" "$SOURCE_ROOT/tests/e2e/terminal_probe.cpp" \
+"${COMPILER:-c++}" "${FLAGS[@]}" -I"$SOURCE_ROOT" -o "$PROBE" "$SOURCE_ROOT/tests/e2e/terminal_probe.cpp" \
   "$BUILD_DIR/libconsole_real.a" "$BUILD_DIR/libconsole.a" \
   $(pkg-config --libs ncursesw 2>/dev/null || echo -lncursesw -ltinfo) ||
   fail "the probe does not build"
