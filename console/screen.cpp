@@ -12,8 +12,7 @@ void Screen::clear() {
   row_ = 1;
   column_ = 1;
   pending_ = false;
-  dirty_rows_ = (1u << rows) - 1;
-  ++version_;
+  mark_changed();
 }
 
 void Screen::locate(int row, int column) {
@@ -27,8 +26,7 @@ void Screen::locate_column(int column) { locate(row_, column); }
 void Screen::scroll_up() {
   std::memmove(&cells_[0], &cells_[columns], sizeof(Cell) * columns * (scroll_rows - 1));
   std::fill_n(&cells_[index(scroll_rows, 1)], columns, Cell{' ', attribute_});
-  dirty_rows_ |= (1u << scroll_rows) - 1;
-  ++version_;
+  mark_changed();
   ++scrolls_;
 }
 
@@ -46,7 +44,7 @@ void Screen::advance_row() {
 void Screen::put_char(std::uint8_t glyph) {
   if (pending_) advance_row();
   cells_[index(row_, column_)] = Cell{glyph, attribute_};
-  mark_row(row_);
+  mark_changed();
   if (column_ == columns) {
     pending_ = true;
   } else {
@@ -69,19 +67,13 @@ void Screen::line_end() { advance_row(); }
 
 void Screen::set_cell(int row, int column, Cell cell) {
   cells_[index(row, column)] = cell;
-  mark_row(row);
+  mark_changed();
 }
 
 std::string Screen::row_text(int row) const {
   std::string text(columns, ' ');
   for (int c = 1; c <= columns; ++c) text[c - 1] = static_cast<char>(at(row, c).glyph);
   return text;
-}
-
-std::uint32_t Screen::take_dirty_rows() {
-  const std::uint32_t dirty = dirty_rows_;
-  dirty_rows_ = 0;
-  return dirty;
 }
 
 }  // namespace console

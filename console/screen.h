@@ -74,17 +74,12 @@ class Screen {
   std::uint64_t version() const { return version_; }
   // How often rows 1 to 24 have scrolled.
   std::uint64_t scroll_count() const { return scrolls_; }
-  // Rows whose cells changed since the last call of take_dirty_rows (bit r-1).
-  std::uint32_t take_dirty_rows();
 
  private:
   static int index(int row, int column) { return (row - 1) * columns + (column - 1); }
   void advance_row();  // down one row, scrolling rows 1-24 on row 24
   void scroll_up();
-  void mark_row(int row) {
-    dirty_rows_ |= 1u << (row - 1);
-    ++version_;
-  }
+  void mark_changed() { ++version_; }
 
   std::array<Cell, rows * columns> cells_{};
   int row_ = 1;
@@ -93,7 +88,6 @@ class Screen {
   Attribute attribute_ = normal_colours;
   std::uint64_t version_ = 0;
   std::uint64_t scrolls_ = 0;
-  std::uint32_t dirty_rows_ = 0;
 };
 
 }  // namespace console

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "console/real/system_clock.h"
 #include "console/real/system_shell.h"
 #include "console/real/terminal.h"
+#include "console/real/terminfo.h"
 
 namespace console {
 namespace {
@@ -22,6 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int software_error_status = 70;
+constexpr int terminal_unusable_status = 1;
 
 // How long the end of the program waits for lp to take the rest of the echo.
 constexpr auto printer_end_wait = 3s;
@@ -46,34 +49,47 @@ void finish_printing(Printer& printer) {
 
 int run_real_program(const std::string& name, const std::function<void(Console&)>& body) {
   using namespace std::chrono_literals;
+  std::setlocale(LC_ALL, "");
+  const bool interactive = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+  // A terminal that curses cannot drive would show nothing while keys
+  // echo: refuse at once, before anything is played or written.
+  if (interactive) {
+    if (const auto problem = undrivable_terminal()) {
+      // Named as the shell knows the command, as tools that refuse do.
+      report_escape(program_invocation_short_name, problem->c_str());
+      return terminal_unusable_status;
+    }
+  }
   // Before the terminal: curses then leaves our handlers in place.
   install_signal_handlers();
 
-  std::unique_ptr<Terminal> terminal;
+  Terminal terminal;
   // Outside the try: its jobs are reported on every way out.
   LpPrinter printer;
   try {
-    terminal = std::make_unique<Terminal>();
+    terminal = ::isatty(STDOUT_FILENO) && (interactive || !undrivable_terminal())
+                   ? curses_terminal()
+                   : plain_terminal();
     AlsaSpeaker speaker;
     SystemClock clock;
     SystemShell shell;
-    Platform platform{*terminal, *terminal, speaker, clock, shell, printer};
-    platform.interactive = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+    Platform platform{*terminal.display, *terminal.keyboard, speaker, clock, shell, printer};
+    platform.interactive = interactive;
     platform.keyboard_interval = 5ms;
     platform.render_interval = 30ms;
     platform.report_pause = 500ms;
 
     int status = run_program(platform, name, body);
-    terminal->restore();
+    terminal.display->restore();
     finish_printing(printer);
     if (const int signal = termination_signal(); signal != 0) status = 128 + signal;
     return status;
   } catch (const std::exception& error) {
-    if (terminal) terminal->restore();
+    if (terminal.display) terminal.display->restore();
     report_escape(name, error.what());
     finish_printing(printer);
   } catch (...) {
-    if (terminal) terminal->restore();
+    if (terminal.display) terminal.display->restore();
     report_escape(name, "unexpected error");
     finish_printing(printer);
   }

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/cp437.h"
+#include "console/real/screen_dump.h"
 
 namespace console {
 namespace {
@@ -26,9 +26,9 @@ struct termios g_crash_modes;
 char g_crash_sequence[512];
 std::size_t g_crash_length = 0;
 std::atomic<const Cell*> g_crash_cells{nullptr};
-int g_crash_rows = 0;
-int g_crash_columns = 0;
-bool g_crash_utf8 = false;
+const int* g_crash_cursor_row = nullptr;
+const GlyphTable* g_crash_glyphs = nullptr;
+const DumpStyle* g_crash_style = nullptr;
 
 const int termination_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 const int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -54,38 +54,38 @@ void write_all(int fd, const char* data, std::size_t length) {
   }
 }
 
-// One glyph into the buffer, without allocating: UTF-8, or ASCII with '+'
-// for everything beyond it.
-char* put_glyph(char* out, std::uint8_t glyph) {
-  const char32_t c = glyph < 0x20 || glyph == 0x7F ? U' ' : cp437_to_unicode(glyph);
-  if (!g_crash_utf8 && c >= 0x80) {
-    *out++ = '+';
-    return out;
+// Collects the text in a fixed buffer and writes it out in pieces.
+class CrashOutput final : public TextSink {
+ public:
+  explicit CrashOutput(int fd) : fd_(fd) {}
+  ~CrashOutput() { flush(); }
+  void put(const char* data, std::size_t length) override {
+    for (std::size_t i = 0; i < length; ++i) {
+      if (used_ == sizeof buffer_) flush();
+      buffer_[used_++] = data[i];
+    }
   }
-  return put_utf8(c, out);
-}
 
+ private:
+  void flush() {
+    write_all(fd_, buffer_, used_);
+    used_ = 0;
+  }
+  int fd_;
+  char buffer_[512];
+  std::size_t used_ = 0;
+};
+
+// The same text as at a normal end, from the same glyph table and style.
 void write_crash_screen() {
   const Cell* cells = g_crash_cells.load();
   if (cells == nullptr) return;
-  static char row_text[Screen::columns * 4 + 1];
-  const auto blank = [](const Cell& cell) { return cell.glyph == ' ' || cell.glyph == 0; };
-  int last_row = 0;
-  for (int row = 1; row <= g_crash_rows; ++row)
-    for (int column = 1; column <= g_crash_columns; ++column)
-      if (!blank(cells[(row - 1) * g_crash_columns + column - 1])) last_row = row;
-  for (int row = 1; row <= last_row; ++row) {
-    const Cell* line = cells + (row - 1) * g_crash_columns;
-    int used = g_crash_columns;
-    while (used > 0 && blank(line[used - 1])) --used;
-    char* out = row_text;
-    for (int column = 0; column < used && column < Screen::columns; ++column) out = put_glyph(out, line[column].glyph);
-    *out++ = '\n';
-    write_all(g_crash_output_fd, row_text, static_cast<std::size_t>(out - row_text));
-  }
+  CrashOutput out(g_crash_output_fd);
+  write_screen_text(cells, *g_crash_cursor_row, *g_crash_glyphs, *g_crash_style, out);
 }
 
-// Only async-signal-safe calls here: tcsetattr, write and plain arithmetic.
+// Only async-signal-safe calls here: tcsetattr, write and plain arithmetic
+// (the screen writer allocates nothing).
 void on_crash(int signal) {
   if (g_crash_armed.exchange(false)) {
     ::tcsetattr(g_crash_fd, TCSANOW, &g_crash_modes);
@@ -147,13 +147,16 @@ void arm_crash_restore(int fd, const struct termios& modes, int output_fd,
 
 void disarm_crash_restore() { g_crash_armed.store(false); }
 
-void arm_crash_screen(const Cell* cells, int rows, int columns, bool utf8) {
+void arm_crash_screen(const Cell* cells, const int* cursor_row, const GlyphTable& glyphs,
+                      const DumpStyle& style) {
   g_crash_cells.store(nullptr);
-  g_crash_rows = rows;
-  g_crash_columns = columns;
-  g_crash_utf8 = utf8;
+  g_crash_cursor_row = cursor_row;
+  g_crash_glyphs = &glyphs;
+  g_crash_style = &style;
   g_crash_cells.store(cells);
 }
+
+void disarm_crash_screen() { g_crash_cells.store(nullptr); }
 
 IgnoreInteractiveSignals::IgnoreInteractiveSignals() {
   struct sigaction ignore {};

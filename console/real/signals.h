@@ -15,6 +15,11 @@ struct termios;
 #include "console/screen.h"
 
 namespace console {
+class GlyphTable;
+struct DumpStyle;
+}  // namespace console
+
+namespace console {
 
 // Installs the handlers; call before the terminal is set up, so that the
 // curses library leaves them alone. Safe to call more than once.
@@ -37,9 +42,13 @@ void arm_crash_restore(int fd, const struct termios& modes, int output_fd,
                        const char* sequence, std::size_t length);
 void disarm_crash_restore();
 // The screen a crash handler writes out after the restore, so that the
-// user still sees it: rows of cells (kept by pointer, read only then), up
-// to the last row that shows something, as UTF-8 or plain ASCII.
-void arm_crash_screen(const Cell* cells, int rows, int columns, bool utf8);
+// user still sees it: 24 rows of 80 cells and the cursor row, written as at
+// a normal end with the glyph table and the style given. Everything is
+// kept by pointer and read only then; it must stay in place until
+// disarm_crash_screen.
+void arm_crash_screen(const Cell* cells, const int* cursor_row, const GlyphTable& glyphs,
+                      const DumpStyle& style);
+void disarm_crash_screen();
 
 // Handlers for SIGINT and SIGQUIT ignored while a child program owns the
 // terminal (as system() does), put back by the destructor.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/real/cell_style.h"
+#include "console/real/glyph_table.h"
 #include "console/real/key_decoding.h"
 #include "console/real/screen_dump.h"
 
@@ -82,6 +83,7 @@ class ScreenDumpTest : public ::testing::Test {
     screen_.set_attribute(normal_colours);
   }
   Screen screen_;
+  const GlyphTable ascii_{false};  // in the tests' "C" locale: ASCII stand-ins
 };
 
 TEST_F(ScreenDumpTest, RowsTrimmedReverseMarkedAndEndAtTheCursor) {
@@ -92,18 +94,15 @@ TEST_F(ScreenDumpTest, RowsTrimmedReverseMarkedAndEndAtTheCursor) {
   screen_.locate(5, 1);  // rows 4 and 5 blank; the prompt comes on row 5
 
   DumpStyle style;
-  style.reverse_on = "<";
-  style.reverse_off = ">";
-  EXPECT_EQ(screen_as_text(screen_, style),
+  style.reverse = "<";
+  style.plain = ">";
+  EXPECT_EQ(screen_as_text(screen_, GlyphTable(true), style),
             "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97\n"
             "\n"
             "    < YES >ok\n"
             "\n");
 
-  style.utf8 = false;
-  style.reverse_on.clear();
-  style.reverse_off.clear();
-  EXPECT_EQ(screen_as_text(screen_, style), "+-+\n\n     YES ok\n\n");
+  EXPECT_EQ(screen_as_text(screen_, ascii_, DumpStyle{}), "+-+\n\n     YES ok\n\n");
 }
 
 TEST_F(ScreenDumpTest, ContentBelowTheCursorAndReverseBlanksAreKept) {
@@ -111,16 +110,16 @@ TEST_F(ScreenDumpTest, ContentBelowTheCursorAndReverseBlanksAreKept) {
   print_at(22, 78, "   ", reverse_colours);
   screen_.locate(2, 1);
   DumpStyle style;
-  style.reverse_on = "[";
-  style.reverse_off = "]";
+  style.reverse = "[";
+  style.plain = "]";
   std::string expected = "\n";  // row 1
   for (int row = 2; row < 20; ++row) expected += "\n";
   expected += "box\n\n" + std::string(77, ' ') + "[   ]\n";
-  EXPECT_EQ(screen_as_text(screen_, style), expected);
+  EXPECT_EQ(screen_as_text(screen_, ascii_, style), expected);
 }
 
 TEST_F(ScreenDumpTest, BlankScreenWithCursorHomeIsNothing) {
-  EXPECT_EQ(screen_as_text(screen_, DumpStyle{}), "");
+  EXPECT_EQ(screen_as_text(screen_, ascii_, DumpStyle{}), "");
 }
 
 }  // namespace

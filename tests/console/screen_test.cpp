@@ -228,3 +228,31 @@ TEST(ScreenTest, TitleFrameUsesExactlyRows1To23) {
 
 }  // namespace
 }  // namespace console
+
+// The display draws only when the version moved and moves its picture along
+// with the scroll count, so both must follow every change and nothing else.
+TEST(ScreenTest, VersionFollowsEveryChangeAndScrollCountEveryScroll) {
+  struct Step {
+    const char* what;
+    std::function<void(console::Screen&)> act;
+    bool changes;
+    int scrolls;
+  };
+  const Step steps[] = {
+      {"locate", [](console::Screen& s) { s.locate(24, 1); }, false, 0},
+      {"colours", [](console::Screen& s) { s.set_attribute(console::reverse_colours); }, false, 0},
+      {"character", [](console::Screen& s) { s.put_char('x'); }, true, 0},
+      {"set_cell", [](console::Screen& s) { s.set_cell(3, 3, {'y', 0x07}); }, true, 0},
+      {"line end on row 24", [](console::Screen& s) { s.line_end(); }, true, 1},
+      {"line end on row 24 again", [](console::Screen& s) { s.line_end(); }, true, 2},
+      {"line end on row 5", [](console::Screen& s) { s.locate(5, 1); s.line_end(); }, false, 2},
+      {"clear", [](console::Screen& s) { s.clear(); }, true, 2},
+  };
+  console::Screen screen;
+  for (const Step& step : steps) {
+    const auto before = screen.version();
+    step.act(screen);
+    EXPECT_EQ(screen.version() != before, step.changes) << step.what;
+    EXPECT_EQ(screen.scroll_count(), static_cast<std::uint64_t>(step.scrolls)) << step.what;
+  }
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The keyboard through curses: function keys decoded, a hangup as soon as
+// a termination signal came or the terminal is gone. A resize is handled
+// (everything redrawn) before it is reported. While the terminal is too
+// small to show the screen, keys are dropped unseen (only Ctrl-C, resizes
+// and hangups pass), so that nothing is answered blind.
+
+#include "console/platform.h"
+
+namespace console {
+
+class CursesDisplay;
+
+class CursesKeyboard final : public Keyboard {
+ public:
+  // Sets the keyboard modes of the terminal that `display` has taken.
+  explicit CursesKeyboard(CursesDisplay& display);
+  std::optional<KeyEvent> read(std::chrono::milliseconds timeout) override;
+
+ private:
+  std::optional<KeyEvent> take_key();
+
+  CursesDisplay& display_;
+  bool input_is_terminal_ = false;
+  bool input_ready_ = false;  // the last wait saw input (or an end) on standard input
+  int empty_reads_ = 0;       // input announced but none came (from a file or pipe)
+  bool lost_ = false;         // the terminal is gone
+  bool ended_ = false;        // input from a file or pipe is used up
+};
+
+}  // namespace console

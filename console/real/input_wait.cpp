@@ -1,0 +1,52 @@
+#include "console/real/input_wait.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include "console/real/signals.h"
+
+namespace console {
+
+using SteadyClock = std::chrono::steady_clock;
+
+InputWait wait_for_input(std::chrono::milliseconds wait) {
+  const int wakeup = termination_wakeup_fd();
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeup, POLLIN, 0}};
+  const int timeout = wait.count() < 0 ? -1 : static_cast<int>(std::min<long long>(wait.count(), INT_MAX));
+  const int ready = ::poll(fds, wakeup >= 0 ? 2 : 1, timeout);
+  const short input = ready > 0 ? fds[0].revents : 0;
+  InputWait result;
+  result.lost = (input & (POLLERR | POLLNVAL)) || ((input & POLLHUP) && !(input & POLLIN));
+  result.ready = (input & (POLLIN | POLLHUP)) != 0;
+  return result;
+}
+
+KeyDeadline::KeyDeadline(std::chrono::milliseconds timeout)
+    : forever_(timeout.count() < 0 || timeout.count() >= INT_MAX),
+      deadline_(forever_ ? SteadyClock::time_point::max() : SteadyClock::now() + timeout) {}
+
+bool KeyDeadline::passed(SteadyClock::time_point now) const { return !forever_ && now >= deadline_; }
+
+std::chrono::milliseconds KeyDeadline::left(SteadyClock::time_point now,
+                                            SteadyClock::time_point also) const {
+  if (passed(now)) return std::chrono::milliseconds(0);
+  const auto until = std::min(deadline_, also);
+  if (until == SteadyClock::time_point::max()) return std::chrono::milliseconds(-1);
+  if (until <= now) return std::chrono::milliseconds(0);
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
+  return std::chrono::milliseconds(std::min<long long>(ms, INT_MAX));
+}
+
+bool terminal_hung_up() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL))) return true;
+  int pending = 0;
+  return ::ioctl(STDIN_FILENO, FIONREAD, &pending) != 0 && errno == EIO;
+}
+
+}  // namespace console

@@ -1,0 +1,38 @@
+#pragma once
+// The wait of both keyboards: for standard input, a termination signal or
+// a deadline, without using the processor meanwhile.
+
+#include <chrono>
+
+namespace console {
+
+struct InputWait {
+  bool ready = false;  // standard input has something (or its end) to read
+  bool lost = false;   // standard input reports an error or a hang-up with nothing to read
+};
+
+// Waits at most `wait` (negative: without end; zero: only a look).
+InputWait wait_for_input(std::chrono::milliseconds wait);
+
+// A wait of `timeout` for a key as a deadline, and what is left of it.
+class KeyDeadline {
+ public:
+  explicit KeyDeadline(std::chrono::milliseconds timeout);
+  bool forever() const { return forever_; }
+  bool passed(std::chrono::steady_clock::time_point now) const;
+  // What to wait now, at most until `also` (another deadline): zero once
+  // passed, negative without end.
+  std::chrono::milliseconds left(std::chrono::steady_clock::time_point now,
+                                 std::chrono::steady_clock::time_point also =
+                                     std::chrono::steady_clock::time_point::max()) const;
+
+ private:
+  bool forever_;
+  std::chrono::steady_clock::time_point deadline_;
+};
+
+// True when the terminal on standard input has hung up (the device reports
+// a hang-up or an error).
+bool terminal_hung_up();
+
+}  // namespace console

@@ -1,0 +1,44 @@
+#pragma once
+// Where the terminal's note stands and for how long: row 25 of the terminal
+// when it has one (below the 24-row screen), else over its last row for a
+// short while, so that the screen is not hidden for long.
+
+#include <chrono>
+#include <string>
+
+namespace console {
+
+class TimedNote {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr auto time_below = std::chrono::seconds(8);
+  static constexpr auto time_over = std::chrono::seconds(4);
+
+  // A new note in place of any other on a terminal of `lines` rows.
+  // `lasting`: no end of its own where it stands below the screen.
+  void show(std::wstring text, bool lasting, int lines, Clock::time_point now);
+  // The terminal now has `lines` rows: the note moves along. A lasting note
+  // that now stands over the screen gets the short time from now on.
+  void place(int lines, Clock::time_point now);
+  void clear();
+  // Takes the note away once its time is up; true when it went.
+  bool expire(Clock::time_point now);
+
+  bool shown() const { return line_ >= 0; }
+  // The terminal line (0-based) of the note; -1 when none is shown.
+  int line() const { return line_; }
+  bool over_screen() const { return shown() && over_screen_; }
+  // True when the note hides screen row `row` (1-based).
+  bool covers(int row) const { return over_screen() && line_ == row - 1; }
+  const std::wstring& text() const { return text_; }
+  Clock::time_point until() const { return until_; }
+
+ private:
+  std::wstring text_;
+  int line_ = -1;
+  bool over_screen_ = false;
+  bool lasting_ = false;
+  Clock::time_point until_{};
+};
+
+}  // namespace console

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Keys on the real terminal that are no characters of the locale (a Latin-1
+# key, an 8-bit meta key) are wrong keys, never a lost terminal, in a UTF-8
+# and in the C locale; and while the terminal is too small to show the
+# screen, keys are dropped unseen, except Ctrl-C.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+need_program spralin
+
+QUESTION2="HOW MANY NUMBERS IN A COMBINATION WOULD YOU LIKE ..."
+PROMPT1="(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : "
+BOX_TEXT="RUN THE PROGRAM FOR ANOTHER SET OF NUMBERS (Yes/No) ?"
+ENLARGE="Please enlarge the terminal to at least 80 x 24"
+
+# still_running: the program has not ended meanwhile.
+still_running() {
+  sleep 0.5
+  if pane_history | grep -q '^EXIT='; then fail "the program ended on $1"; fi
+}
+
+for locale in C.UTF-8 C; do
+  step "$locale: bytes that are no character answer the box as wrong keys"
+  e2e_start -e LANG=$locale -e LC_ALL=$locale -- "$BUILD_DIR/spralin"
+  wait_for "$PROMPT1?"
+  answer 49
+  wait_for "$QUESTION2"
+  answer 6
+  wait_for "Press any key to proceed..."
+  send_keys x
+  wait_for_lines '^( +[0-9]+){6} *$' 20
+  send_keys F10
+  wait_for "$BOX_TEXT"
+  # A Latin-1 e acute, an 8-bit meta "a", a broken UTF-8 sequence, a
+  # stray byte: each a key of its own, far more than three of them.
+  for bytes in e9 e1 "c3 28" ff e9 e9; do
+    send_keys -H $bytes
+    sleep 0.2
+  done
+  still_running "bytes that are no character"
+  expect_shown "$BOX_TEXT"
+  send_keys n
+  status=$(wait_for_exit)
+  [ "$status" = 0 ] || fail "exit status $status after n, expected 0"
+  tm kill-session -t e2e
+done
+
+step "too small: keys typed meanwhile are dropped, F10 too"
+e2e_start -x 79 -y 24 -- "$BUILD_DIR/spralin"
+wait_for "$ENLARGE"
+sleep 1  # the tune
+send_keys F10
+answer 49
+send_keys C-p
+answer 6
+still_running "keys while too small"
+tm resize-window -t e2e -x 80 -y 25
+wait_for "$PROMPT1?"
+expect_row_part 11 5 "$PROMPT1?    "
+expect_not_shown "$QUESTION2"
+expect_not_shown "$BOX_TEXT"
+expect_not_shown "Printer"
+
+step "the question still takes its answer once it is shown"
+answer 49
+wait_for "$QUESTION2"
+expect_row_part 11 5 "$PROMPT1? 49"
+
+step "too small again: Ctrl-C still breaks"
+tm resize-window -t e2e -x 60 -y 24
+wait_for "$ENLARGE"
+send_keys C-c
+status=$(wait_for_exit)
+[ "$status" = 130 ] || fail "exit status $status after Ctrl-C, expected 130"
+expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+tm kill-session -t e2e
+
+step "a real hang-up still ends the program, without a signal too"
+# In a session of its own the program gets no SIGHUP when the terminal
+# goes: the terminal's hang-up alone must end it.
+e2e_start -- setsid "$BUILD_DIR/spralin"
+wait_for "$PROMPT1?"
+pid=$(program_pid)
+tm kill-session -t e2e
+deadline=$((SECONDS + E2E_TIMEOUT))
+while kill -0 "$pid" 2>/dev/null; do
+  [ "$SECONDS" -lt "$deadline" ] || { kill "$pid"; fail "the program outlived its terminal"; }
+  sleep "$E2E_POLL"
+done

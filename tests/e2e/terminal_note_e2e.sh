@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The lasting note of the real terminal: on row 25 of a 25-row terminal it
+# stays until cleared or replaced, also across renders; over row 24 of a
+# 24-row terminal it shows for a few seconds; it never enters the last
+# screen written out at the end. Driven by a small probe built here from
+# the console libraries of the build.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+for library in libconsole_real.a libconsole.a; do
+  [ -f "$BUILD_DIR/$library" ] || { echo "$E2E_NAME: $BUILD_DIR/$library is not built" >&2; exit 1; }
+done
+
+step "build the probe"
+SOURCE_ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+PROBE="$WORK/terminal_probe"
+# The compiler and the sanitizers of the build, so that its libraries link.
+cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$BUILD_DIR/CMakeCache.txt" 2>/dev/null; }
+COMPILER=$(cache_value CMAKE_CXX_COMPILER)
+FLAGS=(-std=c++20 -Wall -Wextra)
+case "$(cache_value SANITIZE)" in
+  ON | on | TRUE | true | 1) FLAGS+=(-fsanitize=address,undefined) ;;
+esac
+# shellcheck disable=SC2046
+"${COMPILER:-c++}" "${FLAGS[@]}" -I"$SOURCE_ROOT" -o "$PROBE" "$SOURCE_ROOT/tests/e2e/terminal_probe.cpp" \
+  "$BUILD_DIR/libconsole_real.a" "$BUILD_DIR/libconsole.a" \
+  $(pkg-config --libs ncursesw 2>/dev/null || echo -lncursesw -ltinfo) ||
+  fail "the probe does not build"
+
+step "25 rows: the note on row 25 stays"
+e2e_start -- "$PROBE"
+wait_for "PROBE SCREEN"
+type_text n
+wait_for_row 25 "LASTING NOTE"
+expect_row 24 "ROW 24"
+type_text p
+wait_for_row 2 "MORE"
+sleep 9  # longer than a short note lasts
+expect_row 25 "LASTING NOTE"
+expect_row 24 "ROW 24"
+
+step "a short note replaces it and goes by itself"
+type_text s
+wait_for_row 25 "SHORT NOTE"
+wait_for_row 25 "" 15
+
+step "an empty message clears a lasting note at once"
+type_text n
+wait_for_row 25 "LASTING NOTE"
+type_text c
+wait_for_row 25 "" 2
+type_text n
+wait_for_row 25 "LASTING NOTE"
+
+step "the last screen written out has no note"
+type_text q
+status=$(wait_for_exit)
+[ "$status" = 0 ] || fail "exit status $status, expected 0"
+pane_history | grep -q "^MORE" || fail "the last screen is not written out"
+if pane_history | grep -q "NOTE"; then fail "the note entered the last screen"; fi
+tm kill-session -t e2e
+
+step "24 rows: over row 24 for a few seconds only"
+e2e_start -y 24 -- "$PROBE"
+wait_for "PROBE SCREEN"
+type_text n
+wait_for_row 24 "LASTING NOTE"
+sleep 1
+expect_row 24 "LASTING NOTE"
+wait_for_row 24 "ROW 24" 10
+type_text q
+status=$(wait_for_exit)
+[ "$status" = 0 ] || fail "exit status $status, expected 0"
+if pane_history | grep -q "NOTE"; then fail "the note entered the last screen"; fi
