@@ -11,7 +11,10 @@
 //   |K| = 5      every X when c >= 4; when c = 3, the one X in L' \ L;
 //   |K| = 4      every X when c = 4; when c = 3, the pairs X touching L' \ L;
 //                when c = 2, the pairs X inside L' \ L.
-// The numbers and pairs so marked are gathered per K and counted once.
+// So each K is near every X (`whole`), or gathers a set Z(K) of numbers
+// outside L (the X touching Z(K) are taken) and, for the fours, pairs
+// outside L (taken unless they touch Z(K)). Each number and each pair keeps
+// the K it was gathered for as bits, so that it is counted once per K.
 
 #include <algorithm>
 #include <array>
@@ -27,49 +30,40 @@ namespace tamber::coverage {
 
 namespace {
 
-// Positions 0..5 of a line as bits; the choices of K and the pairs of
-// positions, with what an earlier line meeting L in a given set of
-// positions does to each.
+// The positions 0..5 of L as bits. The choices of K as bits of a 32-bit
+// set: bits 0..14 the fours, bits 16..21 the fives without position r at
+// bit 16 + r, bit 24 L itself.
+constexpr int kFive = 16;
+constexpr std::uint32_t kSix = 1u << 24;
+constexpr std::uint32_t kFours = 0x7FFFu;
+
 struct Tables {
-  // K: bit 0 is L itself, bits 1..6 the fives without position r - 1,
-  // bits 7..21 the fours.
-  std::array<std::uint8_t, 15> four{};  // the masks of the fours
-  std::array<std::uint8_t, 15> pair{};  // the masks of the pairs of positions
-  std::array<std::array<std::uint8_t, 6>, 15> pairs_in_four{};
-  std::array<std::uint32_t, 64> whole{};  // the K near every draw: c >= 4
-  struct Marks {
-    std::uint8_t count = 0;
-    std::array<std::uint8_t, 21> which{};
-  };
-  std::array<Marks, 64> five_numbers;  // fives with c = 3: add the numbers of L' \ L
-  std::array<Marks, 64> four_numbers;  // fours with c = 3: add the numbers of L' \ L
-  std::array<Marks, 64> pair_pairs;    // pairs of positions inside the meeting: add the pairs of L' \ L
+  std::array<std::uint8_t, 15> pair{};   // the pairs of positions p < q, in the order of the index
+  std::array<std::uint32_t, 64> whole{};  // by the positions where L' meets L: the K near every X (c >= 4)
+  std::array<std::uint32_t, 64> numbers{};  // the K gathering the numbers of L' \ L (c = 3)
+  std::array<std::uint32_t, 64> pairs{};    // the fours gathering the pairs of L' \ L (c >= 2)
 
   Tables() {
-    int f = 0, p = 0;
-    for (unsigned m = 0; m < 64; ++m) {
+    std::array<std::uint8_t, 15> four{};
+    int f = 0;
+    for (unsigned m = 0; m < 64; ++m)
       if (std::popcount(m) == 4) four[f++] = static_cast<std::uint8_t>(m);
-      if (std::popcount(m) == 2) pair[p++] = static_cast<std::uint8_t>(m);
-    }
-    for (int k = 0; k < 15; ++k) {
-      int q = 0;
-      for (int t = 0; t < 15; ++t)
-        if ((pair[t] & four[k]) == pair[t]) pairs_in_four[k][q++] = static_cast<std::uint8_t>(t);
-    }
+    int t = 0;
+    for (int p = 0; p < 5; ++p)
+      for (int q = p + 1; q < 6; ++q) pair[t++] = static_cast<std::uint8_t>(1u << p | 1u << q);
     for (unsigned m = 0; m < 64; ++m) {
-      if (std::popcount(m) >= 4) whole[m] |= 1;
+      if (std::popcount(m) >= 4) whole[m] |= kSix;
       for (int r = 0; r < 6; ++r) {
         const int c = std::popcount(m & (0x3Fu & ~(1u << r)));
-        if (c >= 4) whole[m] |= 1u << (1 + r);
-        if (c == 3) five_numbers[m].which[five_numbers[m].count++] = static_cast<std::uint8_t>(r);
+        if (c >= 4) whole[m] |= 1u << (kFive + r);
+        if (c == 3) numbers[m] |= 1u << (kFive + r);
       }
       for (int k = 0; k < 15; ++k) {
         const int c = std::popcount(m & four[k]);
-        if (c == 4) whole[m] |= 1u << (7 + k);
-        if (c == 3) four_numbers[m].which[four_numbers[m].count++] = static_cast<std::uint8_t>(k);
+        if (c == 4) whole[m] |= 1u << k;
+        if (c == 3) numbers[m] |= 1u << k;
+        if (c >= 2) pairs[m] |= 1u << k;
       }
-      for (int t = 0; t < 15; ++t)
-        if ((pair[t] & m) == pair[t]) pair_pairs[m].which[pair_pairs[m].count++] = static_cast<std::uint8_t>(t);
     }
   }
 };
@@ -80,29 +74,40 @@ const Tables& tables() {
 }
 
 constexpr int kNumberBits = 15;  // numbers up to 32767
+constexpr std::uint32_t kNumberMask = (1u << kNumberBits) - 1;
 
-std::uint32_t pair_code(int x, int y) { return static_cast<std::uint32_t>(x) << kNumberBits | static_cast<std::uint32_t>(y); }
+std::uint32_t pair_code(int x, int y) {
+  return static_cast<std::uint32_t>(x) << kNumberBits | static_cast<std::uint32_t>(y);
+}
 
 class LineCounter {
  public:
-  LineCounter(int game_size, std::span<const Line> lines) : n_(game_size), lines_(lines) {
-    // Index: every pair of every line as (pair, line), sorted, so that the
-    // lines holding a pair are a run in increasing line order.
-    index_.reserve(lines.size() * 15);
+  LineCounter(int game_size, std::span<const Line> lines)
+      : n_(game_size), near_one_line_(static_cast<std::uint64_t>(draws_near_one_line(game_size))), lines_(lines) {
+    // Index: every pair of every line as (pair, 15 line + which pair),
+    // sorted, so that the earlier lines holding a pair of line i lie just
+    // before i's own entry.
+    const std::size_t entries = lines.size() * 15;
+    index_.reserve(entries);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const Line& l = lines[i];
       for (int p = 0; p < 5; ++p)
-        for (int q = p + 1; q < 6; ++q) index_.push_back(std::uint64_t{pair_code(l[p], l[q])} << 32 | i);
+        for (int q = p + 1; q < 6; ++q) index_.push_back(std::uint64_t{pair_code(l[p], l[q])} << 32 | index_.size());
     }
     std::sort(index_.begin(), index_.end());
+    where_.resize(entries);
     // The earlier lines each line meets through its pairs, to cut the work
-    // into even chunks.
-    // A line with no earlier line to meet costs about as much as twenty visits.
+    // into even chunks. A line with none to meet costs about as much as
+    // twenty visits.
     std::vector<std::uint64_t> work(lines.size(), 20);
-    for (std::size_t start = 0; start < index_.size();) {
+    for (std::size_t start = 0; start < entries;) {
       std::size_t end = start;
-      while (end < index_.size() && (index_[end] >> 32) == (index_[start] >> 32)) ++end;
-      for (std::size_t k = start; k < end; ++k) work[index_[k] & 0xFFFFFFFFu] += k - start;
+      while (end < entries && (index_[end] >> 32) == (index_[start] >> 32)) ++end;
+      for (std::size_t k = start; k < end; ++k) {
+        const std::uint32_t own = static_cast<std::uint32_t>(index_[k]);
+        where_[own] = static_cast<std::uint32_t>(k);
+        work[own / 15] += k - start;
+      }
       start = end;
     }
     constexpr std::uint64_t kChunkWork = 20000;
@@ -122,14 +127,12 @@ class LineCounter {
 
   // Scratch space of one thread.
   struct Scratch {
-    explicit Scratch(int game_size) : position(game_size + 1, 0), stamp(game_size + 1, 0) {}
-    std::vector<std::uint8_t> position;  // 1 + position in the current line, 0 outside it
-    std::vector<std::uint32_t> stamp;    // numbers already met in the current set
-    std::uint32_t current = 0;
-    std::array<std::vector<std::int16_t>, 6> five_numbers;
-    std::array<std::vector<std::int16_t>, 15> four_numbers;
-    std::array<std::vector<std::uint32_t>, 15> pairs;
-    std::vector<std::uint32_t> merged;
+    explicit Scratch(int game_size) : position(game_size + 1, 0), gathered(game_size + 1, 0) {}
+    std::vector<std::uint8_t> position;   // 1 + position in the current line, 0 outside it
+    std::vector<std::uint32_t> gathered;  // the K whose Z holds the number
+    std::vector<std::int16_t> touched;    // the numbers with a K in `gathered`
+    std::vector<std::uint64_t> pairs;     // pair code << 16 | the fours it was gathered for
+    std::vector<std::uint64_t> table;     // the same, one entry per pair
   };
 
   // The draws first covered by the lines of the chunk.
@@ -144,19 +147,15 @@ class LineCounter {
     const Tables& t = tables();
     const Line& l = lines_[i];
     for (int k = 0; k < 6; ++k) s.position[l[k]] = static_cast<std::uint8_t>(k + 1);
-    for (auto& v : s.five_numbers) v.clear();
-    for (auto& v : s.four_numbers) v.clear();
-    for (auto& v : s.pairs) v.clear();
+    s.touched.clear();
+    s.pairs.clear();
     std::uint32_t whole = 0;
 
     for (int pi = 0; pi < 15; ++pi) {
-      const int p = std::countr_zero(t.pair[pi]);
-      const int q = 31 - std::countl_zero(static_cast<std::uint32_t>(t.pair[pi]));
-      const std::uint64_t key = std::uint64_t{pair_code(l[p], l[q])} << 32;
-      const auto begin = std::lower_bound(index_.begin(), index_.end(), key);
-      const auto end = std::lower_bound(begin, index_.end(), key | i);
-      for (auto it = begin; it != end; ++it) {
-        const Line& other = lines_[*it & 0xFFFFFFFFu];
+      const std::size_t own = where_[i * 15 + pi];
+      const std::uint64_t code = index_[own] >> 32;
+      for (std::size_t k = own; k-- > 0 && (index_[k] >> 32) == code;) {
+        const Line& other = lines_[static_cast<std::uint32_t>(index_[k]) / 15];
         unsigned meet = 0;
         std::int16_t outside[6];
         int outside_count = 0;
@@ -174,73 +173,68 @@ class LineCounter {
         if ((first | (rest & (0u - rest))) != t.pair[pi]) continue;
 
         whole |= t.whole[meet];
-        const auto& fives = t.five_numbers[meet];
-        for (int k = 0; k < fives.count; ++k)
-          s.five_numbers[fives.which[k]].insert(s.five_numbers[fives.which[k]].end(), outside, outside + outside_count);
-        const auto& fours = t.four_numbers[meet];
-        for (int k = 0; k < fours.count; ++k)
-          s.four_numbers[fours.which[k]].insert(s.four_numbers[fours.which[k]].end(), outside, outside + outside_count);
-        const auto& pairs = t.pair_pairs[meet];
-        for (int k = 0; k < pairs.count; ++k) {
-          auto& v = s.pairs[pairs.which[k]];
+        if (const std::uint32_t ks = t.numbers[meet]) {
+          for (int x = 0; x < outside_count; ++x) {
+            std::uint32_t& g = s.gathered[outside[x]];
+            if (g == 0) s.touched.push_back(outside[x]);
+            g |= ks;
+          }
+        }
+        if (const std::uint32_t fours = t.pairs[meet]) {
           for (int x = 0; x + 1 < outside_count; ++x)
-            for (int y = x + 1; y < outside_count; ++y) v.push_back(pair_code(outside[x], outside[y]));
+            for (int y = x + 1; y < outside_count; ++y)
+              s.pairs.push_back(std::uint64_t{pair_code(outside[x], outside[y])} << 16 | fours);
         }
       }
     }
 
+    // Draws near L that an earlier line is near too.
     const std::uint64_t rest = static_cast<std::uint64_t>(n_ - 6);
     const std::uint64_t rest_pairs = rest * (rest - 1) / 2;
-    std::uint64_t covered = whole & 1;
-    for (int r = 0; r < 6; ++r) {
-      if (whole & (1u << (1 + r))) {
-        covered += rest;
-      } else {
-        covered += distinct(s.five_numbers[r], s);
-      }
+    std::uint64_t covered = (whole & kSix) ? 1 : 0;
+    std::array<std::uint64_t, 22> z{};
+    for (const std::int16_t x : s.touched) {
+      for (std::uint32_t g = s.gathered[x] & ~whole; g != 0; g &= g - 1) ++z[std::countr_zero(g)];
     }
+    for (int r = 0; r < 6; ++r) covered += (whole >> (kFive + r)) & 1 ? rest : z[kFive + r];
     for (int k = 0; k < 15; ++k) {
-      if (whole & (1u << (7 + k))) {
+      if ((whole >> k) & 1) {
         covered += rest_pairs;
-        continue;
+      } else {
+        const std::uint64_t untouched = rest - z[k];
+        covered += rest_pairs - untouched * (untouched - 1) / 2;
       }
-      const std::uint64_t z = distinct(s.four_numbers[k], s);  // leaves them stamped
-      const std::uint64_t untouched = rest - z;
-      covered += rest_pairs - untouched * (untouched - 1) / 2;
-      s.merged.clear();
-      for (const std::uint8_t pi : t.pairs_in_four[k]) {
-        for (const std::uint32_t code : s.pairs[pi]) {
-          if (s.stamp[code >> kNumberBits] != s.current && s.stamp[code & ((1u << kNumberBits) - 1)] != s.current)
-            s.merged.push_back(code);
-        }
-      }
-      std::sort(s.merged.begin(), s.merged.end());
-      covered += static_cast<std::uint64_t>(std::unique(s.merged.begin(), s.merged.end()) - s.merged.begin());
+    }
+    // Pairs inside the earlier lines, once each (merged in a hash table),
+    // for the fours that are not whole and whose Z neither number is in.
+    int bits = 6;
+    while ((std::size_t{1} << bits) < 2 * s.pairs.size()) ++bits;
+    s.table.assign(std::size_t{1} << bits, 0);
+    const std::size_t slots = s.table.size() - 1;
+    for (const std::uint64_t entry : s.pairs) {
+      const std::uint64_t code = entry >> 16;
+      std::size_t at = static_cast<std::size_t>((code * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+      while (s.table[at] != 0 && (s.table[at] >> 16) != code) at = (at + 1) & slots;
+      s.table[at] |= entry;
+    }
+    for (const std::uint64_t entry : s.table) {
+      if (entry == 0) continue;
+      const auto x = static_cast<std::uint32_t>(entry >> (16 + kNumberBits));
+      const auto y = static_cast<std::uint32_t>((entry >> 16) & kNumberMask);
+      covered += static_cast<std::uint64_t>(
+          std::popcount(static_cast<std::uint32_t>(entry) & kFours & ~whole & ~s.gathered[x] & ~s.gathered[y]));
     }
 
+    for (const std::int16_t x : s.touched) s.gathered[x] = 0;
     for (int k = 0; k < 6; ++k) s.position[l[k]] = 0;
-    return draws_near_one_line(n_) - covered;
-  }
-
-  // How many different numbers v holds; stamps them as the current set.
-  static std::uint64_t distinct(const std::vector<std::int16_t>& v, Scratch& s) {
-    if (++s.current == 0) {
-      std::fill(s.stamp.begin(), s.stamp.end(), 0);
-      s.current = 1;
-    }
-    std::uint64_t count = 0;
-    for (const std::int16_t x : v) {
-      if (s.stamp[x] != s.current) {
-        s.stamp[x] = s.current;
-        ++count;
-      }
-    }
-    return count;
+    return near_one_line_ - covered;
   }
 
   int n_;
+  std::uint64_t near_one_line_;  // below 2^34 for 32767 numbers
   std::span<const Line> lines_;
-  std::vector<std::uint64_t> index_;
+  std::vector<std::uint64_t> index_;  // pair code << 32 | 15 line + which pair
+  std::vector<std::uint32_t> where_;  // by 15 line + which pair: its place in index_
   std::vector<std::size_t> chunk_starts_;
 };
 

@@ -28,17 +28,20 @@ inline int common(const Line& a, const Line& b) {
 }
 
 // Every draw of six in increasing order, each compared with every line.
-// Only the draws whose first number is below first_limit when that is given.
-inline CoverageCount reference_count(int game_size, std::span<const Line> lines, int first_limit = 1 << 30) {
+// Only the draws that begin with `prefix` when one is given.
+inline CoverageCount reference_count(int game_size, std::span<const Line> lines, std::vector<int> prefix = {}) {
   CoverageCount count;
   int d[6];
   const int n = game_size;
-  for (d[0] = 1; d[0] <= n && d[0] < first_limit; ++d[0])
-    for (d[1] = d[0] + 1; d[1] <= n; ++d[1])
-      for (d[2] = d[1] + 1; d[2] <= n; ++d[2])
-        for (d[3] = d[2] + 1; d[3] <= n; ++d[3])
-          for (d[4] = d[3] + 1; d[4] <= n; ++d[4])
-            for (d[5] = d[4] + 1; d[5] <= n; ++d[5]) {
+  const int fixed = static_cast<int>(prefix.size());
+  auto first = [&](int i) { return i < fixed ? prefix[i] : (i == 0 ? 1 : d[i - 1] + 1); };
+  auto last = [&](int i) { return i < fixed ? prefix[i] : n; };
+  for (d[0] = first(0); d[0] <= last(0); ++d[0])
+    for (d[1] = first(1); d[1] <= last(1); ++d[1])
+      for (d[2] = first(2); d[2] <= last(2); ++d[2])
+        for (d[3] = first(3); d[3] <= last(3); ++d[3])
+          for (d[4] = first(4); d[4] <= last(4); ++d[4])
+            for (d[5] = first(5); d[5] <= last(5); ++d[5]) {
               ++count.total;
               for (const Line& line : lines) {
                 if (common(d, line) >= 4) {
