@@ -132,7 +132,8 @@ class LineCounter {
     std::vector<std::uint32_t> gathered;  // the K whose Z holds the number
     std::vector<std::int16_t> touched;    // the numbers with a K in `gathered`
     std::vector<std::uint64_t> pairs;     // pair code << 16 | the fours it was gathered for
-    std::vector<std::uint64_t> table;     // the same, one entry per pair
+    std::vector<std::uint64_t> table;     // the same, one entry per pair; all 0 between lines
+    std::vector<std::uint32_t> used;      // the entries of `table` in use
   };
 
   // The draws first covered by the lines of the chunk.
@@ -208,21 +209,23 @@ class LineCounter {
     // Pairs inside the earlier lines, once each (merged in a hash table),
     // for the fours that are not whole and whose Z neither number is in.
     int bits = 6;
-    while ((std::size_t{1} << bits) < 2 * s.pairs.size()) ++bits;
-    s.table.assign(std::size_t{1} << bits, 0);
-    const std::size_t slots = s.table.size() - 1;
+    while ((std::size_t{1} << bits) < s.pairs.size() + s.pairs.size() / 2) ++bits;
+    if (s.table.size() < (std::size_t{1} << bits)) s.table.assign(std::size_t{1} << bits, 0);
+    const std::size_t slots = (std::size_t{1} << bits) - 1;
+    s.used.clear();
     for (const std::uint64_t entry : s.pairs) {
       const std::uint64_t code = entry >> 16;
-      std::size_t at = static_cast<std::size_t>((code * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+      auto at = static_cast<std::size_t>((code * 0x9E3779B97F4A7C15ull) >> (64 - bits));
       while (s.table[at] != 0 && (s.table[at] >> 16) != code) at = (at + 1) & slots;
+      if (s.table[at] == 0) s.used.push_back(static_cast<std::uint32_t>(at));
       s.table[at] |= entry;
     }
-    for (const std::uint64_t entry : s.table) {
-      if (entry == 0) continue;
+    for (const std::uint32_t at : s.used) {
+      const std::uint64_t entry = s.table[at];
+      s.table[at] = 0;
       const auto x = static_cast<std::uint32_t>(entry >> (16 + kNumberBits));
       const auto y = static_cast<std::uint32_t>((entry >> 16) & kNumberMask);
-      covered += static_cast<std::uint64_t>(
-          std::popcount(static_cast<std::uint32_t>(entry) & kFours & ~whole & ~s.gathered[x] & ~s.gathered[y]));
+      covered += bit_count(static_cast<std::uint32_t>(entry) & kFours & ~whole & ~s.gathered[x] & ~s.gathered[y]);
     }
 
     for (const std::int16_t x : s.touched) s.gathered[x] = 0;

@@ -16,6 +16,15 @@ namespace tamber::coverage {
 
 using Count = unsigned __int128;
 
+// The bits set in v, without relying on a popcount instruction, which the
+// baseline processor lacks.
+inline unsigned bit_count(std::uint64_t v) {
+  v = v - ((v >> 1) & 0x5555555555555555ull);
+  v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<unsigned>((v * 0x0101010101010101ull) >> 56);
+}
+
 // C(n, k); 0 when n < k or n < 0. Exact for n up to a few million.
 Count binomial(long long n, int k);
 

@@ -66,7 +66,7 @@ class PrefixCounter {
             covered += static_cast<std::uint64_t>(n - 1 - e);
           } else {
             const std::uint64_t u5 = u4 | rab[e] | rac[e] | rbc[e] | rad[e] | rbd[e] | rcd[e];
-            covered += static_cast<std::uint64_t>(std::popcount(u5 >> (e + 1)));
+            covered += bit_count(u5 >> (e + 1));
           }
         }
       }
