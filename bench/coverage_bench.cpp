@@ -9,7 +9,9 @@
 //     random order, kept when it shares at most three numbers with the
 //     lines kept before), plain count over all draws;
 //   - a 100-number system of 20,000 lines, the plain count over the draws
-//     that begin with 1, 2, 3, 4, scaled by C(100,6) / C(96,2).
+//     that begin with 1, 2, 3, 4, scaled by C(100,6) / C(96,2);
+//   - a 300-number system of 200,000 lines, fast rows only (the plain count
+//     would compare 1.3e12 draws with 100,000 lines each on average).
 // The fast rows are the count as TAMBER calls it (method and threads of its
 // own choosing) and each method alone on one thread. Systems are built
 // greedily from random candidates with a fixed seed.
@@ -121,6 +123,10 @@ const std::vector<Line>& system100() {
   static const auto s = greedy_system(100, 20000, 50'000'000, 100);
   return s;
 }
+const std::vector<Line>& system300() {
+  static const auto s = greedy_system(300, 200000, 50'000'000, 300);
+  return s;
+}
 
 void fast(benchmark::State& state, int n, const std::vector<Line>& lines) {
   Count covered = 0;
@@ -172,6 +178,8 @@ void BM_Plain20(benchmark::State& s) { plain(s, 20, system20(), {}); }
 void BM_Fast100(benchmark::State& s) { fast(s, 100, system100()); }
 void BM_Lines100(benchmark::State& s) { one_method(s, 100, system100(), tamber::coverage::count_by_lines); }
 void BM_Plain100_DrawsFrom1234_Scaled(benchmark::State& s) { plain(s, 100, system100(), {1, 2, 3, 4}); }
+void BM_Fast300(benchmark::State& s) { fast(s, 300, system300()); }
+void BM_Lines300(benchmark::State& s) { one_method(s, 300, system300(), tamber::coverage::count_by_lines); }
 
 BENCHMARK(BM_Fast49)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Prefixes49)->Unit(benchmark::kMillisecond);
@@ -184,6 +192,8 @@ BENCHMARK(BM_Plain20)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteration
 BENCHMARK(BM_Fast100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lines100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Plain100_DrawsFrom1234_Scaled)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_Fast300)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Lines300)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <exception>
 
 #include "tamber/coverage_chunks.h"
 #include "tamber/coverage_methods.h"
@@ -33,18 +34,7 @@ std::vector<Line> prepare_lines(int game_size, std::span<const Line> lines) {
     const bool distinct = std::adjacent_find(line.begin(), line.end()) == line.end();
     if (in_game && distinct) kept.push_back(line);
   }
-  // Repeats out, keeping the first of each.
-  std::vector<std::uint32_t> order(kept.size());
-  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return kept[a] < kept[b]; });
-  std::vector<bool> repeat(kept.size(), false);
-  for (std::size_t k = 1; k < order.size(); ++k)
-    if (kept[order[k]] == kept[order[k - 1]]) repeat[order[k]] = true;
-  std::vector<Line> result;
-  result.reserve(kept.size());
-  for (std::size_t i = 0; i < kept.size(); ++i)
-    if (!repeat[i]) result.push_back(kept[i]);
-  return result;
+  return kept;
 }
 
 }  // namespace coverage
@@ -87,10 +77,15 @@ BackgroundCoverage::BackgroundCoverage(int game_size, std::vector<Line> lines)
   pthread_sigmask(SIG_SETMASK, &all, &previous);
   try {
     thread_ = std::thread([this, game_size] {
-      const auto count = count_coverage(game_size, lines_, [this] { return !stop_.load(); });
-      if (count) {
-        result_ = *count;
-        ready_.store(true, std::memory_order_release);
+      try {
+        const auto count = count_coverage(game_size, lines_, [this] { return !stop_.load(); });
+        if (count) {
+          result_ = *count;
+          ready_.store(true, std::memory_order_release);
+        }
+      } catch (const std::exception&) {
+        // Out of memory for the count's tables: the count never becomes
+        // ready, and the program goes on without it.
       }
     });
   } catch (...) {

@@ -13,7 +13,7 @@
 namespace tamber::coverage {
 
 unsigned threads_for(double work) {
-  // Below some tens of milliseconds of work a thread is not worth starting.
+  // Below 20 ms of work a thread is not worth starting.
   constexpr double kWorkPerThread = 2e7;
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const double wanted = work / kWorkPerThread;

@@ -7,9 +7,9 @@
 
 namespace tamber::coverage {
 
-// How many threads a count of about `work` elementary steps should use: one
-// for small counts, up to the cores of the machine (at most eight) for
-// large ones.
+// How many threads a count of about `work` nanoseconds on one core should
+// use: one below some tens of milliseconds, up to the cores of the machine
+// (at most eight) for long counts.
 unsigned threads_for(double work);
 
 // Calls task(chunk, worker) once for every chunk in [0, chunks), worker

@@ -83,44 +83,65 @@ std::uint32_t pair_code(int x, int y) {
 class LineCounter {
  public:
   LineCounter(int game_size, std::span<const Line> lines)
-      : n_(game_size), near_one_line_(static_cast<std::uint64_t>(draws_near_one_line(game_size))), lines_(lines) {
-    // Index: every pair of every line as (pair, 15 line + which pair),
-    // sorted, so that the earlier lines holding a pair of line i lie just
-    // before i's own entry.
-    const std::size_t entries = lines.size() * 15;
-    index_.reserve(entries);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const Line& l = lines[i];
+      : n_(game_size), near_one_line_(static_cast<std::uint64_t>(draws_near_one_line(game_size))), lines_(lines) {}
+
+  // The index: every pair of every line as (pair, 15 line + which pair),
+  // sorted, so that the earlier lines holding a pair of line i lie just
+  // before i's own entry; and the chunks. Asks keep_going() every few
+  // milliseconds; false when it said stop.
+  bool build(const std::function<bool()>& keep_going) {
+    constexpr std::size_t kStep = 1 << 16;  // entries between two questions
+    const std::size_t entries = lines_.size() * 15;
+    // Entries by their first number, counted then placed...
+    std::vector<std::size_t> first(n_ + 2, 0);
+    for (const Line& l : lines_)
+      for (int p = 0; p < 5; ++p) first[l[p] + 1] += static_cast<std::size_t>(5 - p);
+    for (int x = 1; x <= n_ + 1; ++x) first[x] += first[x - 1];
+    index_.resize(entries);
+    std::vector<std::size_t> next(first.begin(), first.end() - 1);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      if (i % (kStep / 15) == 0 && !keep_going()) return false;
+      const Line& l = lines_[i];
+      std::uint64_t own = 15 * i;
       for (int p = 0; p < 5; ++p)
-        for (int q = p + 1; q < 6; ++q) index_.push_back(std::uint64_t{pair_code(l[p], l[q])} << 32 | index_.size());
+        for (int q = p + 1; q < 6; ++q) index_[next[l[p]]++] = std::uint64_t{pair_code(l[p], l[q])} << 32 | own++;
     }
-    std::sort(index_.begin(), index_.end());
-    where_.resize(entries);
-    // The earlier lines each line meets through its pairs, to cut the work
-    // into even chunks. A line with none to meet costs about as much as
-    // twenty visits.
-    std::vector<std::uint64_t> work(lines.size(), 20);
-    for (std::size_t start = 0; start < entries;) {
-      std::size_t end = start;
-      while (end < entries && (index_[end] >> 32) == (index_[start] >> 32)) ++end;
-      for (std::size_t k = start; k < end; ++k) {
-        const std::uint32_t own = static_cast<std::uint32_t>(index_[k]);
-        where_[own] = static_cast<std::uint32_t>(k);
-        work[own / 15] += k - start;
+    // ...then each run of one first number sorted.
+    std::size_t since = 0;
+    for (int x = 1; x <= n_; ++x) {
+      std::sort(index_.begin() + static_cast<std::ptrdiff_t>(first[x]),
+                index_.begin() + static_cast<std::ptrdiff_t>(first[x + 1]));
+      since += first[x + 1] - first[x];
+      if (since >= kStep) {
+        if (!keep_going()) return false;
+        since = 0;
       }
-      start = end;
+    }
+    // Where each line's own entries are, and how many earlier lines each
+    // line meets through its pairs, to cut the work into even chunks. A
+    // line with none to meet costs about as much as twenty visits.
+    where_.resize(entries);
+    std::vector<std::uint64_t> work(lines_.size(), 20);
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < entries; ++k) {
+      if (k % kStep == 0 && !keep_going()) return false;
+      if ((index_[k] >> 32) != (index_[start] >> 32)) start = k;
+      const std::uint32_t own = static_cast<std::uint32_t>(index_[k]);
+      where_[own] = static_cast<std::uint32_t>(k);
+      work[own / 15] += k - start;
     }
     constexpr std::uint64_t kChunkWork = 20000;
     std::uint64_t sum = 0;
     chunk_starts_.push_back(0);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
       sum += work[i];
       if (sum >= kChunkWork) {
         chunk_starts_.push_back(i + 1);
         sum = 0;
       }
     }
-    if (chunk_starts_.back() != lines.size()) chunk_starts_.push_back(lines.size());
+    if (chunk_starts_.back() != lines_.size()) chunk_starts_.push_back(lines_.size());
+    return true;
   }
 
   std::size_t chunks() const { return chunk_starts_.size() - 1; }
@@ -245,18 +266,19 @@ class LineCounter {
 
 double line_work(int game_size, std::size_t lines) {
   if (game_size < 6) return 0;
-  // Visits of earlier lines through shared pairs, pairs spread evenly.
+  // Visits of earlier lines through shared pairs, pairs spread evenly: some
+  // 100 ns a visit, 50 ns an entry of the index.
   const double entries = 15.0 * static_cast<double>(lines);
   const double pairs = static_cast<double>(binomial(game_size, 2));
   const double visits = entries * entries / (2 * pairs);
-  return entries * 40 + visits * 25;
+  return entries * 50 + visits * 100;
 }
 
 std::optional<Count> count_by_lines(int game_size, std::span<const Line> lines,
                                     const std::function<bool()>& keep_going, unsigned threads) {
   if (game_size < 6) return Count{0};
-  if (!keep_going()) return std::nullopt;
-  const LineCounter counter(game_size, lines);
+  LineCounter counter(game_size, lines);
+  if (!counter.build(keep_going)) return std::nullopt;
   threads = std::max(1u, threads);
   struct alignas(64) Sum {
     Count value = 0;

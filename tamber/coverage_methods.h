@@ -1,7 +1,8 @@
 #pragma once
 // The exact ways of counting covered draws that count_coverage chooses
 // from, open to tests and benchmarks. Each takes the lines of a system as
-// prepared by prepare_lines: ascending, distinct, within 1..game_size.
+// prepared by prepare_lines: six different numbers within 1..game_size in
+// ascending order. The same line twice is allowed.
 
 #include <array>
 #include <cstdint>
@@ -32,10 +33,9 @@ Count binomial(long long n, int k);
 // C(6,4) C(n-6,2) + C(6,5) (n-6) + 1.
 Count draws_near_one_line(int game_size);
 
-// The lines with their numbers ascending, in their first order, leaving out
-// repeats (the same six numbers again) and lines that are no set of six
-// numbers of the game (a number twice, or one outside 1..game_size): such
-// a line is not part of a system of this game.
+// The lines with their numbers ascending, in their order, leaving out those
+// that are no set of six numbers of the game (a number twice, or one
+// outside 1..game_size): such a line is not part of a system of this game.
 std::vector<Line> prepare_lines(int game_size, std::span<const Line> lines);
 
 // Walks all draws by their first five numbers, with one 64-bit mask per
@@ -51,7 +51,8 @@ std::optional<Count> count_by_prefixes(int game_size, std::span<const Line> line
 std::optional<Count> count_by_lines(int game_size, std::span<const Line> lines,
                                     const std::function<bool()>& keep_going, unsigned threads);
 
-// Rough step counts of the two, to choose between them.
+// Rough times of the two in nanoseconds on one core, to choose between
+// them and the number of threads.
 double prefix_work(int game_size);
 double line_work(int game_size, std::size_t lines);
 

@@ -94,7 +94,8 @@ class PrefixCounter {
 }  // namespace
 
 double prefix_work(int game_size) {
-  return static_cast<double>(binomial(game_size, 5)) * 2 + static_cast<double>(binomial(game_size, 3));
+  // Some 2.3 ns a prefix of five.
+  return static_cast<double>(binomial(game_size, 5)) * 2.3 + static_cast<double>(binomial(game_size, 3));
 }
 
 std::optional<Count> count_by_prefixes(int game_size, std::span<const Line> lines,

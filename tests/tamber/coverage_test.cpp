@@ -198,7 +198,7 @@ TEST(CoverageCount, LinesOutsideTheGameOrRepeatingANumberAreLeftOut) {
   with_bad.push_back({6, 5, 4, 3, 2, 1});        // a repeat in another order
   const auto expected = reference_count(20, good).covered;
   expect_all_methods(20, with_bad, expected);
-  EXPECT_EQ(coverage::prepare_lines(20, with_bad).size(), 2u);
+  EXPECT_EQ(coverage::prepare_lines(20, with_bad).size(), 3u);  // the repeat stays
 }
 
 TEST(CoverageCount, StopsWhenAsked) {
