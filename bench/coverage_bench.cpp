@@ -13,7 +13,8 @@
 //   - a 300-number system of 200,000 lines, fast rows only (the plain count
 //     would compare 1.3e12 draws with 100,000 lines each on average).
 // The fast rows are the count as TAMBER calls it (method and threads of its
-// own choosing) and each method alone on one thread. Systems are built
+// own choosing, with the longest wait between two questions whether to go
+// on) and each method alone on one thread. Systems are built
 // greedily from random candidates with a fixed seed.
 
 #include <benchmark/benchmark.h>
@@ -128,15 +129,25 @@ const std::vector<Line>& system300() {
   return s;
 }
 
+// The count as TAMBER calls it; also the longest time between two calls of
+// keep_going(), which bounds how late a stop request is seen.
 void fast(benchmark::State& state, int n, const std::vector<Line>& lines) {
   Count covered = 0;
+  double longest = 0;
   for (auto _ : state) {
-    const auto count = tamber::count_coverage(n, lines, always);
+    auto last = std::chrono::steady_clock::now();
+    const auto count = tamber::count_coverage(n, lines, [&] {
+      const auto now = std::chrono::steady_clock::now();
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+      last = now;
+      return true;
+    });
     covered = count->covered;
     benchmark::DoNotOptimize(covered);
   }
   state.counters["lines"] = static_cast<double>(lines.size());
   state.counters["covered"] = static_cast<double>(covered);
+  state.counters["longest_gap_ms"] = longest;
 }
 
 template <typename Method>

@@ -83,21 +83,27 @@ std::uint32_t pair_code(int x, int y) {
 class LineCounter {
  public:
   LineCounter(int game_size, std::span<const Line> lines)
-      : n_(game_size), near_one_line_(static_cast<std::uint64_t>(draws_near_one_line(game_size))), lines_(lines) {}
+      : n_(game_size), near_one_line_(draws_near_one_line(game_size)), lines_(lines) {
+    for (const Line& l : lines) top_ = std::max<int>(top_, l[5]);
+  }
+
+  // The largest number in a line: the size of the tables by number.
+  int top() const { return top_; }
 
   // The index: every pair of every line as (pair, 15 line + which pair),
   // sorted, so that the earlier lines holding a pair of line i lie just
   // before i's own entry; and the chunks. Asks keep_going() every few
   // milliseconds; false when it said stop.
   bool build(const std::function<bool()>& keep_going) {
-    constexpr std::size_t kStep = 1 << 16;  // entries between two questions
+    constexpr std::size_t kStep = 1 << 13;  // entries between two questions
     const std::size_t entries = lines_.size() * 15;
     // Entries by their first number, counted then placed...
-    std::vector<std::size_t> first(n_ + 2, 0);
+    std::vector<std::size_t> first(top_ + 2, 0);
     for (const Line& l : lines_)
       for (int p = 0; p < 5; ++p) first[l[p] + 1] += static_cast<std::size_t>(5 - p);
-    for (int x = 1; x <= n_ + 1; ++x) first[x] += first[x - 1];
-    index_.resize(entries);
+    for (int x = 1; x <= top_ + 1; ++x) first[x] += first[x - 1];
+    // Left uninitialised, so that the pages are touched between questions.
+    index_.reset(new std::uint64_t[entries]);
     std::vector<std::size_t> next(first.begin(), first.end() - 1);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
       if (i % (kStep / 15) == 0 && !keep_going()) return false;
@@ -108,9 +114,8 @@ class LineCounter {
     }
     // ...then each run of one first number sorted.
     std::size_t since = 0;
-    for (int x = 1; x <= n_; ++x) {
-      std::sort(index_.begin() + static_cast<std::ptrdiff_t>(first[x]),
-                index_.begin() + static_cast<std::ptrdiff_t>(first[x + 1]));
+    for (int x = 1; x <= top_; ++x) {
+      std::sort(index_.get() + first[x], index_.get() + first[x + 1]);
       since += first[x + 1] - first[x];
       if (since >= kStep) {
         if (!keep_going()) return false;
@@ -120,7 +125,7 @@ class LineCounter {
     // Where each line's own entries are, and how many earlier lines each
     // line meets through its pairs, to cut the work into even chunks. A
     // line with none to meet costs about as much as twenty visits.
-    where_.resize(entries);
+    where_.reset(new std::uint32_t[entries]);
     std::vector<std::uint64_t> work(lines_.size(), 20);
     std::size_t start = 0;
     for (std::size_t k = 0; k < entries; ++k) {
@@ -130,7 +135,7 @@ class LineCounter {
       where_[own] = static_cast<std::uint32_t>(k);
       work[own / 15] += k - start;
     }
-    constexpr std::uint64_t kChunkWork = 20000;
+    constexpr std::uint64_t kChunkWork = 10000;  // about a millisecond
     std::uint64_t sum = 0;
     chunk_starts_.push_back(0);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -148,7 +153,7 @@ class LineCounter {
 
   // Scratch space of one thread.
   struct Scratch {
-    explicit Scratch(int game_size) : position(game_size + 1, 0), gathered(game_size + 1, 0) {}
+    explicit Scratch(int top) : position(top + 1, 0), gathered(top + 1, 0) {}
     std::vector<std::uint8_t> position;   // 1 + position in the current line, 0 outside it
     std::vector<std::uint32_t> gathered;  // the K whose Z holds the number
     std::vector<std::int16_t> touched;    // the numbers with a K in `gathered`
@@ -211,9 +216,9 @@ class LineCounter {
     }
 
     // Draws near L that an earlier line is near too.
-    const std::uint64_t rest = static_cast<std::uint64_t>(n_ - 6);
-    const std::uint64_t rest_pairs = rest * (rest - 1) / 2;
-    std::uint64_t covered = (whole & kSix) ? 1 : 0;
+    const Count rest = static_cast<Count>(n_ - 6);
+    const Count rest_pairs = rest * (rest - 1) / 2;
+    Count covered = (whole & kSix) ? 1 : 0;
     std::array<std::uint64_t, 22> z{};
     for (const std::int16_t x : s.touched) {
       for (std::uint32_t g = s.gathered[x] & ~whole; g != 0; g &= g - 1) ++z[std::countr_zero(g)];
@@ -223,7 +228,7 @@ class LineCounter {
       if ((whole >> k) & 1) {
         covered += rest_pairs;
       } else {
-        const std::uint64_t untouched = rest - z[k];
+        const Count untouched = rest - z[k];
         covered += rest_pairs - untouched * (untouched - 1) / 2;
       }
     }
@@ -255,10 +260,11 @@ class LineCounter {
   }
 
   int n_;
-  std::uint64_t near_one_line_;  // below 2^34 for 32767 numbers
+  Count near_one_line_;
+  int top_ = 0;
   std::span<const Line> lines_;
-  std::vector<std::uint64_t> index_;  // pair code << 32 | 15 line + which pair
-  std::vector<std::uint32_t> where_;  // by 15 line + which pair: its place in index_
+  std::unique_ptr<std::uint64_t[]> index_;  // pair code << 32 | 15 line + which pair
+  std::unique_ptr<std::uint32_t[]> where_;  // by 15 line + which pair: its place in index_
   std::vector<std::size_t> chunk_starts_;
 };
 
@@ -286,7 +292,7 @@ std::optional<Count> count_by_lines(int game_size, std::span<const Line> lines,
   std::vector<Sum> sums(threads);
   std::vector<std::unique_ptr<LineCounter::Scratch>> scratch(threads);
   const bool done = run_chunks(counter.chunks(), threads, keep_going, [&](std::size_t chunk, unsigned worker) {
-    if (!scratch[worker]) scratch[worker] = std::make_unique<LineCounter::Scratch>(game_size);
+    if (!scratch[worker]) scratch[worker] = std::make_unique<LineCounter::Scratch>(counter.top());
     sums[worker].value += counter.count(chunk, *scratch[worker]);
   });
   if (!done) return std::nullopt;

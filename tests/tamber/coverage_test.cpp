@@ -107,13 +107,14 @@ TEST(CoverageCount, OverlappingLinesMatchTheReference) {
 // against the count by sets of the lines' own numbers.
 TEST(CoverageCount, LargeGamesMatchTheCountOverTheLinesNumbers) {
   std::mt19937 rng(99);
-  for (const int n : {70, 100, 1000, 32767}) {
+  for (const int n : {70, 100, 1000, 32767, 1000000}) {
     for (const int spread : {9, 13, 16}) {
       SCOPED_TRACE("game " + std::to_string(n) + ", lines within " + std::to_string(spread) + " numbers");
-      std::vector<int> numbers = numbers_up_to(n);
+      const int top = std::min(n, 32767);  // the largest number a line can hold
+      std::vector<int> numbers = numbers_up_to(top);
       std::shuffle(numbers.begin(), numbers.end(), rng);
       numbers.resize(spread);
-      numbers[0] = n;  // the top number too
+      numbers[0] = top;
       const auto lines = random_system(rng, numbers, 40, 2000);
       expect_all_methods(n, lines, reference_covered_few_numbers(n, lines));
     }
@@ -316,6 +317,7 @@ TEST(ShareText, RoundsDownToThreeDecimals) {
       {huge / 2, huge, "49.999"},
       {huge / 1000, huge, "0.099"},
       {5, 0, ""},
+      {5, 3, "100.000"},  // more than all is all
   };
   for (const Case& c : cases) {
     EXPECT_EQ(share_text(CoverageCount{c.covered, c.total}), c.text) << text(c.covered) << " of " << text(c.total);
