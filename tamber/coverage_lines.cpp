@@ -41,7 +41,7 @@ struct Tables {
   std::array<std::uint8_t, 15> pair{};   // the pairs of positions p < q, in the order of the index
   std::array<std::uint32_t, 64> whole{};  // by the positions where L' meets L: the K near every X (c >= 4)
   std::array<std::uint32_t, 64> numbers{};  // the K gathering the numbers of L' \ L (c = 3)
-  std::array<std::uint32_t, 64> pairs{};    // the fours gathering the pairs of L' \ L (c >= 2)
+  std::array<std::uint32_t, 64> pairs{};    // the fours gathering the pairs of L' \ L (c = 2)
 
   Tables() {
     std::array<std::uint8_t, 15> four{};
@@ -62,7 +62,7 @@ struct Tables {
         const int c = std::popcount(m & four[k]);
         if (c == 4) whole[m] |= 1u << k;
         if (c == 3) numbers[m] |= 1u << k;
-        if (c >= 2) pairs[m] |= 1u << k;
+        if (c == 2) pairs[m] |= 1u << k;
       }
     }
   }
