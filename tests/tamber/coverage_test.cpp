@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -59,7 +58,7 @@ void expect_all_methods(int game_size, const std::vector<Line>& lines, Count exp
   const auto chosen = count_coverage(game_size, lines, always);
   ASSERT_TRUE(chosen);
   EXPECT_EQ(text(chosen->covered), text(expected)) << "chosen method";
-  EXPECT_EQ(text(chosen->total), text(coverage::binomial(game_size, 6)));
+  EXPECT_EQ(text(chosen->total), text(testing::choose(game_size, 6)));
   const auto by_lines = coverage::count_by_lines(game_size, system, always, 1);
   ASSERT_TRUE(by_lines);
   EXPECT_EQ(text(*by_lines), text(expected)) << "by lines";
@@ -140,7 +139,8 @@ TEST(CoverageCount, TwoLinesByInclusionAndExclusion) {
           both += testing::choose(k, i) * testing::choose(6 - k, j) * testing::choose(6 - k, l) *
                   testing::choose(n - 12 + k, r);
         }
-    expect_all_methods(n, {a, b}, 2 * coverage::draws_near_one_line(n) - both);
+    const Count one = 15 * testing::choose(n - 6, 2) + 6 * static_cast<Count>(n - 6) + 1;
+    expect_all_methods(n, {a, b}, 2 * one - both);
   }
 }
 
@@ -156,7 +156,7 @@ TEST(CoverageCount, CompleteSmallSystemCoversEveryDraw) {
     for (const Line& c : candidates)
       if (std::all_of(lines.begin(), lines.end(), [&](const Line& l) { return testing::common(c, l) <= 3; }))
         lines.push_back(c);
-    const Count total = coverage::binomial(n, 6);
+    const Count total = testing::choose(n, 6);
     ASSERT_EQ(text(reference_count(n, lines).covered), text(total));
     expect_all_methods(n, lines, total);
     EXPECT_EQ(share_text(*count_coverage(n, lines, always)), "100.000");
@@ -269,7 +269,7 @@ TEST(CoverageChunks, AStopEndsEveryThread) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       });
   EXPECT_FALSE(done);
-  EXPECT_LT(started.load(), 1000000);
+  EXPECT_LT(started.load(), 100000);  // some tens of chunks in fact
 }
 
 TEST(BackgroundCoverage, CountsOnItsOwnThread) {
