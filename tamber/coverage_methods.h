@@ -40,7 +40,8 @@ std::vector<Line> prepare_lines(int game_size, std::span<const Line> lines);
 
 // Walks all draws by their first five numbers, with one 64-bit mask per
 // group of three: the numbers that complete it to a group of four held by a
-// line. About C(game_size, 5) steps. Only for game sizes up to 64.
+// line. About C(game_size, 5) steps. Only for game sizes up to 64: returns
+// nothing for larger ones.
 std::optional<Count> count_by_prefixes(int game_size, std::span<const Line> lines,
                                        const std::function<bool()>& keep_going, unsigned threads);
 
