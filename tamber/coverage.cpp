@@ -70,8 +70,7 @@ std::string share_text(const CoverageCount& count) {
   return text + std::to_string(part);
 }
 
-BackgroundCoverage::BackgroundCoverage(int game_size, std::vector<Line> lines)
-    : lines_(std::move(lines)) {
+BackgroundCoverage::BackgroundCoverage(int game_size, std::vector<Line> lines) : lines_(std::move(lines)) {
   sigset_t all, previous;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &previous);

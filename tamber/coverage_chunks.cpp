@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -37,13 +38,23 @@ bool run_chunks(std::size_t chunks, unsigned threads, const std::function<bool()
 
   std::mutex mutex;
   std::condition_variable done;
-  unsigned running = 0;  // helpers still at work
+  unsigned running = 0;        // helpers still at work
+  std::exception_ptr failure;  // the first exception thrown, by a task or keep_going()
+  auto fail = [&] {
+    const std::lock_guard lock(mutex);
+    if (!failure) failure = std::current_exception();
+    stop.store(true);
+  };
   auto work = [&](unsigned worker) {
-    for (;;) {
-      if (stop.load(std::memory_order_relaxed)) return;
-      const std::size_t chunk = next.fetch_add(1, std::memory_order_relaxed);
-      if (chunk >= chunks) return;
-      task(chunk, worker);
+    try {
+      for (;;) {
+        if (stop.load(std::memory_order_relaxed)) return;
+        const std::size_t chunk = next.fetch_add(1, std::memory_order_relaxed);
+        if (chunk >= chunks) return;
+        task(chunk, worker);
+      }
+    } catch (...) {
+      fail();
     }
   };
 
@@ -77,30 +88,40 @@ bool run_chunks(std::size_t chunks, unsigned threads, const std::function<bool()
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   }
 
+  // This thread's share, then the wait for the helpers, asking between.
+  // Whatever this thread meets, the helpers are stopped and joined before
+  // it goes on: an exception (a failed allocation, or one that keep_going()
+  // throws to abandon the count) then reaches the caller.
   bool stopped = false;
-  for (;;) {
-    if (!keep_going()) {
-      stopped = true;
-      break;
-    }
-    const std::size_t chunk = next.fetch_add(1, std::memory_order_relaxed);
-    if (chunk >= chunks) break;
-    task(chunk, 0);
-  }
-  if (!stopped) {
-    std::unique_lock lock(mutex);
-    while (!done.wait_for(lock, std::chrono::milliseconds(2), [&] { return running == 0; })) {
-      lock.unlock();
+  try {
+    for (;;) {
       if (!keep_going()) {
         stopped = true;
-        lock.lock();
         break;
       }
-      lock.lock();
+      if (stop.load(std::memory_order_relaxed)) break;
+      const std::size_t chunk = next.fetch_add(1, std::memory_order_relaxed);
+      if (chunk >= chunks) break;
+      task(chunk, 0);
     }
+    if (!stopped) {
+      std::unique_lock lock(mutex);
+      while (!done.wait_for(lock, std::chrono::milliseconds(2), [&] { return running == 0; })) {
+        lock.unlock();
+        if (!keep_going()) {
+          stopped = true;
+          lock.lock();
+          break;
+        }
+        lock.lock();
+      }
+    }
+  } catch (...) {
+    fail();
   }
   if (stopped) stop.store(true);
   for (std::thread& helper : helpers) helper.join();
+  if (failure) std::rethrow_exception(failure);
   return !stopped;
 }
 

@@ -17,7 +17,9 @@ unsigned threads_for(double work);
 // thread takes part, and it alone calls keep_going(), between chunks and,
 // once it has none left, every millisecond or two until the others are
 // done. Extra threads start with every signal blocked. Returns false, with
-// some chunks left undone, when keep_going() returned false.
+// some chunks left undone, when keep_going() returned false. An exception
+// from a task or from keep_going() stops every thread and is rethrown here
+// once they have all ended.
 bool run_chunks(std::size_t chunks, unsigned threads, const std::function<bool()>& keep_going,
                 const std::function<void(std::size_t chunk, unsigned worker)>& task);
 

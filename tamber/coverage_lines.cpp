@@ -38,8 +38,8 @@ constexpr std::uint32_t kSix = 1u << 24;
 constexpr std::uint32_t kFours = 0x7FFFu;
 
 struct Tables {
-  std::array<std::uint8_t, 15> pair{};   // the pairs of positions p < q, in the order of the index
-  std::array<std::uint32_t, 64> whole{};  // by the positions where L' meets L: the K near every X (c >= 4)
+  std::array<std::uint8_t, 15> pair{};      // the pairs of positions p < q, in the order of the index
+  std::array<std::uint32_t, 64> whole{};    // by the positions where L' meets L: the K near every X (c >= 4)
   std::array<std::uint32_t, 64> numbers{};  // the K gathering the numbers of L' \ L (c = 3)
   std::array<std::uint32_t, 64> pairs{};    // the fours gathering the pairs of L' \ L (c = 2)
 
@@ -280,8 +280,8 @@ double line_work(int game_size, std::size_t lines) {
   return entries * 50 + visits * 100;
 }
 
-std::optional<Count> count_by_lines(int game_size, std::span<const Line> lines,
-                                    const std::function<bool()>& keep_going, unsigned threads) {
+std::optional<Count> count_by_lines(int game_size, std::span<const Line> lines, const std::function<bool()>& keep_going,
+                                    unsigned threads) {
   if (game_size < 6) return Count{0};
   LineCounter counter(game_size, lines);
   if (!counter.build(keep_going)) return std::nullopt;

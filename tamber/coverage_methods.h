@@ -49,8 +49,8 @@ std::optional<Count> count_by_prefixes(int game_size, std::span<const Line> line
 // near as well, found among the earlier lines that share two numbers with
 // it. Cost grows with the lines and how often their pairs repeat, not with
 // the game; any game size.
-std::optional<Count> count_by_lines(int game_size, std::span<const Line> lines,
-                                    const std::function<bool()>& keep_going, unsigned threads);
+std::optional<Count> count_by_lines(int game_size, std::span<const Line> lines, const std::function<bool()>& keep_going,
+                                    unsigned threads);
 
 // Rough times of the two in nanoseconds on one core, to choose between
 // them and the number of threads.

@@ -196,7 +196,7 @@ TEST(CoverageCount, LinesOutsideTheGameOrRepeatingANumberAreLeftOut) {
   with_bad.push_back({10, 11, 12, 13, 14, 21});  // above the game
   with_bad.push_back({10, 11, 12, 13, 14, 14});  // a number twice
   with_bad.push_back({-5, 10, 11, 12, 13, 14});
-  with_bad.push_back({6, 5, 4, 3, 2, 1});        // a repeat in another order
+  with_bad.push_back({6, 5, 4, 3, 2, 1});  // a repeat in another order
   const auto expected = reference_count(20, good).covered;
   expect_all_methods(20, with_bad, expected);
   EXPECT_EQ(coverage::prepare_lines(20, with_bad).size(), 3u);  // the repeat stays
@@ -229,10 +229,13 @@ TEST(CoverageCount, StopsWhenAsked) {
 // thousand prefixes, each followed by a question.
 TEST(CoverageCount, AsksToGoOnBetweenSmallChunks) {
   int calls = 0;
-  const auto count = coverage::count_by_prefixes(64, std::vector<Line>{{1, 2, 3, 4, 5, 6}}, [&] {
-    ++calls;
-    return true;
-  }, 1);
+  const auto count = coverage::count_by_prefixes(
+      64, std::vector<Line>{{1, 2, 3, 4, 5, 6}},
+      [&] {
+        ++calls;
+        return true;
+      },
+      1);
   ASSERT_TRUE(count);
   EXPECT_GE(calls, 1770);  // one per pair a < b of first numbers with b <= 60
 }
@@ -270,6 +273,44 @@ TEST(CoverageChunks, AStopEndsEveryThread) {
       });
   EXPECT_FALSE(done);
   EXPECT_LT(started.load(), 100000);  // some tens of chunks in fact
+}
+
+// An exception thrown to abandon the count (as a restart does) or by a task
+// on a helper reaches the caller once every thread has ended.
+TEST(CoverageChunks, ExceptionsReachTheCallerAfterEveryThreadEnds) {
+  struct Abandon {};
+  std::atomic<int> running{0};
+  auto task = [&](std::size_t, unsigned) {
+    ++running;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    --running;
+  };
+  int calls = 0;
+  EXPECT_THROW(coverage::run_chunks(
+                   100000, 4,
+                   [&]() -> bool {
+                     if (++calls == 10) throw Abandon{};
+                     return true;
+                   },
+                   task),
+               Abandon);
+  EXPECT_EQ(running.load(), 0);
+  EXPECT_THROW(coverage::run_chunks(100000, 4, always,
+                                    [&](std::size_t chunk, unsigned worker) {
+                                      if (worker != 0 && chunk > 50) throw Abandon{};
+                                      task(chunk, worker);
+                                    }),
+               Abandon);
+  EXPECT_EQ(running.load(), 0);
+  calls = 0;
+  EXPECT_THROW(coverage::count_by_lines(
+                   300, all_lines(20),
+                   [&]() -> bool {
+                     if (++calls == 10) throw Abandon{};
+                     return true;
+                   },
+                   4),
+               Abandon);
 }
 
 TEST(BackgroundCoverage, CountsOnItsOwnThread) {
