@@ -11,11 +11,11 @@
 //   - a 100-number system of 20,000 lines, the plain count over the draws
 //     that begin with 1, 2, 3, 4, scaled by C(100,6) / C(96,2);
 //   - a 300-number system of 200,000 lines, fast rows only (the plain count
-//     would compare 1.3e12 draws with 100,000 lines each on average).
+//     would compare 1.0e12 draws with up to 200,000 lines each).
 // The fast rows are the count as TAMBER calls it (method and threads of its
 // own choosing, with the longest wait between two questions whether to go
-// on) and each method alone on one thread. Systems are built
-// greedily from random candidates with a fixed seed.
+// on) and each method alone on one thread. Systems are built greedily from
+// random candidates with a fixed seed.
 
 #include <benchmark/benchmark.h>
 
