@@ -87,6 +87,23 @@ TEST(CoverageCount, RandomSystemsMatchTheReference) {
   }
 }
 
+// Where the plain count takes too long: the two methods, which share no
+// code but the preparation of the lines, agree on systems of realistic size.
+TEST(CoverageCount, TheTwoMethodsAgreeOnLargerSystems) {
+  std::mt19937 rng(49);
+  for (const int n : {36, 49, 64}) {
+    SCOPED_TRACE("game " + std::to_string(n));
+    const auto lines = coverage::prepare_lines(n, random_system(rng, numbers_up_to(n), 2000, 6000));
+    const auto by_prefixes = coverage::count_by_prefixes(n, lines, always, 2);
+    const auto by_lines = coverage::count_by_lines(n, lines, always, 2);
+    ASSERT_TRUE(by_prefixes && by_lines);
+    EXPECT_EQ(text(*by_prefixes), text(*by_lines));
+    // Not a trivial agreement: some draws are covered and some are not.
+    EXPECT_GT(*by_prefixes, Count{0});
+    EXPECT_LT(*by_prefixes, testing::choose(n, 6));
+  }
+}
+
 // Lines sharing four, five or six numbers (not a system) count just as well.
 TEST(CoverageCount, OverlappingLinesMatchTheReference) {
   std::mt19937 rng(7);
