@@ -24,7 +24,13 @@ struct CoverageCount {
 };
 
 // Exact. Calls keep_going() now and then (every few milliseconds of work at
-// the most) and gives up, returning nothing, once it returns false.
+// the most) and gives up, returning nothing, once it returns false. Lines
+// that are no six different numbers of the game are left out; the same
+// line twice counts once. Exact for game sizes up to a million (answers
+// stop at 32767). Beyond 64 numbers the time grows with the lines, not
+// with the game. It may use several threads, all of them ended before it
+// returns; an exception thrown by keep_going() (a restart, say) passes
+// through once they have ended.
 std::optional<CoverageCount> count_coverage(int game_size, std::span<const Line> lines,
                                             const std::function<bool()>& keep_going);
 

@@ -1,0 +1,216 @@
+// The coverage count of TAMBER's closing note, the project's way beside the
+// plain one (every draw compared with every line, stopping at the first
+// line it shares four numbers with):
+//   - a 49-number system of about 5,800 lines. The plain count over all
+//     C(49,6) draws would take hours, so it runs over the draws that begin
+//     with 1, 2 and its time is scaled by C(49,6) / C(47,4), the share of
+//     those draws (the "scaled" rows);
+//   - a complete system of 20 numbers (every candidate of the game in a
+//     random order, kept when it shares at most three numbers with the
+//     lines kept before), plain count over all draws;
+//   - a 100-number system of 20,000 lines, the plain count over the draws
+//     that begin with 1, 2, 3, 4, scaled by C(100,6) / C(96,2);
+//   - a 300-number system of 200,000 lines, fast rows only (the plain count
+//     would compare 1.0e12 draws with up to 200,000 lines each).
+// The fast rows are the count as TAMBER calls it (method and threads of its
+// own choosing, with the longest wait between two questions whether to go
+// on) and each method alone on one thread. Systems are built greedily from
+// random candidates with a fixed seed.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+#include "tamber/coverage.h"
+#include "tamber/coverage_methods.h"
+#include "tests/tamber/coverage_reference.h"
+
+namespace {
+
+using tamber::Line;
+using tamber::coverage::Count;
+
+const std::function<bool()> always = [] { return true; };
+
+// A set of the groups of four of a game, one bit each.
+class QuadSet {
+ public:
+  explicit QuadSet(int n) : bits_(static_cast<std::size_t>(tamber::coverage::binomial(n, 4)) / 64 + 1) {}
+  static std::size_t rank(int a, int b, int c, int d) {  // 1 <= a < b < c < d
+    auto choose = [](std::size_t n, std::size_t k) {
+      std::size_t r = 1;
+      for (std::size_t i = 0; i < k; ++i) r = r * (n - i) / (i + 1);
+      return n < k ? 0 : r;
+    };
+    return choose(a - 1, 1) + choose(b - 1, 2) + choose(c - 1, 3) + choose(d - 1, 4);
+  }
+  // Calls f(rank) for the fifteen groups of four of a sorted line.
+  template <typename F>
+  static void each(const Line& l, F&& f) {
+    for (int i = 0; i < 3; ++i)
+      for (int j = i + 1; j < 4; ++j)
+        for (int k = j + 1; k < 5; ++k)
+          for (int m = k + 1; m < 6; ++m) f(rank(l[i], l[j], l[k], l[m]));
+  }
+  bool any(const Line& l) const {
+    bool found = false;
+    each(l, [&](std::size_t r) { found = found || ((bits_[r / 64] >> (r % 64)) & 1); });
+    return found;
+  }
+  void add(const Line& l) {
+    each(l, [&](std::size_t r) { bits_[r / 64] |= std::uint64_t{1} << (r % 64); });
+  }
+
+ private:
+  std::vector<std::uint64_t> bits_;
+};
+
+// Random candidates kept when no group of four of theirs is in a kept line.
+std::vector<Line> greedy_system(int n, std::size_t max_lines, long tries, unsigned seed) {
+  std::mt19937 rng(seed);
+  const auto numbers = tamber::testing::numbers_up_to(n);
+  QuadSet quads(n);
+  std::vector<Line> lines;
+  for (long t = 0; t < tries && lines.size() < max_lines; ++t) {
+    Line c = tamber::testing::random_line(rng, numbers);
+    std::sort(c.begin(), c.end());
+    if (quads.any(c)) continue;
+    quads.add(c);
+    lines.push_back(c);
+  }
+  return lines;
+}
+
+std::vector<Line> complete_system(int n, unsigned seed) {
+  std::vector<Line> candidates;
+  Line l{};
+  auto fill = [&](auto&& self, int k, int from) -> void {
+    if (k == 6) {
+      candidates.push_back(l);
+      return;
+    }
+    for (int x = from; x <= n; ++x) {
+      l[k] = static_cast<std::int16_t>(x);
+      self(self, k + 1, x + 1);
+    }
+  };
+  fill(fill, 0, 1);
+  std::mt19937 rng(seed);
+  std::shuffle(candidates.begin(), candidates.end(), rng);
+  QuadSet quads(n);
+  std::vector<Line> lines;
+  for (const Line& c : candidates) {
+    if (quads.any(c)) continue;
+    quads.add(c);
+    lines.push_back(c);
+  }
+  return lines;
+}
+
+const std::vector<Line>& system49() {
+  static const auto s = greedy_system(49, 5800, 20'000'000, 49);
+  return s;
+}
+const std::vector<Line>& system20() {
+  static const auto s = complete_system(20, 20);
+  return s;
+}
+const std::vector<Line>& system100() {
+  static const auto s = greedy_system(100, 20000, 50'000'000, 100);
+  return s;
+}
+const std::vector<Line>& system300() {
+  static const auto s = greedy_system(300, 200000, 50'000'000, 300);
+  return s;
+}
+
+// The count as TAMBER calls it; also the longest time between two calls of
+// keep_going(), which bounds how late a stop request is seen.
+void fast(benchmark::State& state, int n, const std::vector<Line>& lines) {
+  Count covered = 0;
+  double longest = 0;
+  for (auto _ : state) {
+    auto last = std::chrono::steady_clock::now();
+    const auto count = tamber::count_coverage(n, lines, [&] {
+      const auto now = std::chrono::steady_clock::now();
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+      last = now;
+      return true;
+    });
+    covered = count->covered;
+    benchmark::DoNotOptimize(covered);
+  }
+  state.counters["lines"] = static_cast<double>(lines.size());
+  state.counters["covered"] = static_cast<double>(covered);
+  state.counters["longest_gap_ms"] = longest;
+}
+
+template <typename Method>
+void one_method(benchmark::State& state, int n, const std::vector<Line>& lines, Method method) {
+  const auto prepared = tamber::coverage::prepare_lines(n, lines);
+  Count covered = 0;
+  for (auto _ : state) {
+    covered = *method(n, prepared, always, 1u);
+    benchmark::DoNotOptimize(covered);
+  }
+  state.counters["covered"] = static_cast<double>(covered);
+}
+
+// The plain count over the draws that begin with `prefix`, its time scaled
+// to all draws.
+void plain(benchmark::State& state, int n, const std::vector<Line>& lines, std::vector<int> prefix) {
+  const double all = static_cast<double>(tamber::coverage::binomial(n, 6));
+  double share = 1;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto count = tamber::testing::reference_count(n, lines, prefix);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    benchmark::DoNotOptimize(count.covered);
+    share = static_cast<double>(count.total) / all;
+    state.SetIterationTime(took.count() / share);
+    state.counters["draws_counted"] = static_cast<double>(count.total);
+    state.counters["share_covered_there"] = static_cast<double>(count.covered) / static_cast<double>(count.total);
+  }
+}
+
+void BM_Fast49(benchmark::State& s) { fast(s, 49, system49()); }
+void BM_Prefixes49(benchmark::State& s) { one_method(s, 49, system49(), tamber::coverage::count_by_prefixes); }
+void BM_Lines49(benchmark::State& s) { one_method(s, 49, system49(), tamber::coverage::count_by_lines); }
+void BM_Plain49_DrawsFrom12_Scaled(benchmark::State& s) { plain(s, 49, system49(), {1, 2}); }
+void BM_Fast20(benchmark::State& s) { fast(s, 20, system20()); }
+void BM_Prefixes20(benchmark::State& s) { one_method(s, 20, system20(), tamber::coverage::count_by_prefixes); }
+void BM_Lines20(benchmark::State& s) { one_method(s, 20, system20(), tamber::coverage::count_by_lines); }
+void BM_Plain20(benchmark::State& s) { plain(s, 20, system20(), {}); }
+void BM_Fast100(benchmark::State& s) { fast(s, 100, system100()); }
+void BM_Lines100(benchmark::State& s) { one_method(s, 100, system100(), tamber::coverage::count_by_lines); }
+void BM_Plain100_DrawsFrom1234_Scaled(benchmark::State& s) { plain(s, 100, system100(), {1, 2, 3, 4}); }
+void BM_Fast300(benchmark::State& s) { fast(s, 300, system300()); }
+void BM_Lines300(benchmark::State& s) { one_method(s, 300, system300(), tamber::coverage::count_by_lines); }
+
+BENCHMARK(BM_Fast49)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Prefixes49)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lines49)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plain49_DrawsFrom12_Scaled)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_Fast20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Prefixes20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lines20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plain20)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_Fast100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lines100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plain100_DrawsFrom1234_Scaled)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_Fast300)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Lines300)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return bench::run_with_ratios(argc, argv,
+                                {{"BM_Fast49", "BM_Plain49_DrawsFrom12_Scaled/iterations:1/manual_time"},
+                                 {"BM_Fast20", "BM_Plain20/iterations:1/manual_time"},
+                                 {"BM_Fast100", "BM_Plain100_DrawsFrom1234_Scaled/iterations:1/manual_time"}});
+}

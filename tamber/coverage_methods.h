@@ -1,0 +1,65 @@
+#pragma once
+// The exact ways of counting covered draws that count_coverage chooses
+// from, open to tests and benchmarks. Each takes the lines of a system as
+// prepared by prepare_lines: six different numbers within 1..game_size in
+// ascending order. The same line twice is allowed.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "tamber/coverage.h"
+
+namespace tamber::coverage {
+
+using Count = unsigned __int128;
+
+// The bits set in v: the processor's instruction where the build targets
+// one, else a few shifts and masks (the baseline x86-64 has none, and the
+// library's fallback is a call).
+inline unsigned bit_count(std::uint64_t v) {
+#ifdef __POPCNT__
+  return static_cast<unsigned>(__builtin_popcountll(v));
+#else
+  v = v - ((v >> 1) & 0x5555555555555555ull);
+  v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<unsigned>((v * 0x0101010101010101ull) >> 56);
+#endif
+}
+
+// C(n, k); 0 when n < k or n < 0. Exact for n up to a few million.
+Count binomial(long long n, int k);
+
+// Draws of six from game_size numbers sharing four or more with one line:
+// C(6,4) C(n-6,2) + C(6,5) (n-6) + 1.
+Count draws_near_one_line(int game_size);
+
+// The lines with their numbers ascending, in their order, leaving out those
+// that are no set of six numbers of the game (a number twice, or one
+// outside 1..game_size): such a line is not part of a system of this game.
+std::vector<Line> prepare_lines(int game_size, std::span<const Line> lines);
+
+// Walks all draws by their first five numbers, with one 64-bit mask per
+// group of three: the numbers that complete it to a group of four held by a
+// line. About C(game_size, 5) steps. Only for game sizes up to 64: returns
+// nothing for larger ones.
+std::optional<Count> count_by_prefixes(int game_size, std::span<const Line> lines,
+                                       const std::function<bool()>& keep_going, unsigned threads);
+
+// Adds up, line by line, the draws near the line that no earlier line is
+// near as well, found among the earlier lines that share two numbers with
+// it. Cost grows with the lines and how often their pairs repeat, not with
+// the game; any game size.
+std::optional<Count> count_by_lines(int game_size, std::span<const Line> lines, const std::function<bool()>& keep_going,
+                                    unsigned threads);
+
+// Rough times of the two in nanoseconds on one core, to choose between
+// them and the number of threads.
+double prefix_work(int game_size);
+double line_work(int game_size, std::size_t lines);
+
+}  // namespace tamber::coverage

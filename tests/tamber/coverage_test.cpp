@@ -1,0 +1,386 @@
+#include "tamber/coverage.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tamber/coverage_chunks.h"
+#include "tamber/coverage_methods.h"
+#include "tests/tamber/coverage_reference.h"
+
+namespace tamber {
+namespace {
+
+using testing::Count;
+using testing::numbers_up_to;
+using testing::random_system;
+using testing::reference_count;
+using testing::reference_covered_few_numbers;
+
+const std::function<bool()> always = [] { return true; };
+
+std::string text(Count v) {
+  std::string s;
+  do {
+    s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+    v /= 10;
+  } while (v != 0);
+  return s;
+}
+
+// Every set of six of the numbers 1..n.
+std::vector<Line> all_lines(int n) {
+  std::vector<Line> lines;
+  Line l{};
+  auto fill = [&](auto&& self, int k, int from) -> void {
+    if (k == 6) {
+      lines.push_back(l);
+      return;
+    }
+    for (int x = from; x <= n; ++x) {
+      l[k] = static_cast<std::int16_t>(x);
+      self(self, k + 1, x + 1);
+    }
+  };
+  fill(fill, 0, 1);
+  return lines;
+}
+
+// Both ways of counting, and the choice between them, for one game.
+void expect_all_methods(int game_size, const std::vector<Line>& lines, Count expected) {
+  const auto system = coverage::prepare_lines(game_size, lines);
+  const auto chosen = count_coverage(game_size, lines, always);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(text(chosen->covered), text(expected)) << "chosen method";
+  EXPECT_EQ(text(chosen->total), text(testing::choose(game_size, 6)));
+  const auto by_lines = coverage::count_by_lines(game_size, system, always, 1);
+  ASSERT_TRUE(by_lines);
+  EXPECT_EQ(text(*by_lines), text(expected)) << "by lines";
+  const auto by_lines_threads = coverage::count_by_lines(game_size, system, always, 4);
+  ASSERT_TRUE(by_lines_threads);
+  EXPECT_EQ(text(*by_lines_threads), text(expected)) << "by lines, four threads";
+  if (game_size <= 64) {
+    const auto by_prefixes = coverage::count_by_prefixes(game_size, system, always, 1);
+    ASSERT_TRUE(by_prefixes);
+    EXPECT_EQ(text(*by_prefixes), text(expected)) << "by prefixes";
+    const auto by_prefixes_threads = coverage::count_by_prefixes(game_size, system, always, 3);
+    ASSERT_TRUE(by_prefixes_threads);
+    EXPECT_EQ(text(*by_prefixes_threads), text(expected)) << "by prefixes, three threads";
+  }
+}
+
+TEST(CoverageCount, RandomSystemsMatchTheReference) {
+  std::mt19937 rng(20261222);
+  for (int n = 6; n <= 20; ++n) {
+    const auto numbers = numbers_up_to(n);
+    for (const std::size_t max_lines : {1u, 2u, 5u, 30u, 100000u}) {
+      SCOPED_TRACE("game " + std::to_string(n) + ", up to " + std::to_string(max_lines) + " lines");
+      const auto lines = random_system(rng, numbers, max_lines, 3000);
+      expect_all_methods(n, lines, reference_count(n, lines).covered);
+    }
+  }
+}
+
+// Where the plain count takes too long: the two methods, which share no
+// code but the preparation of the lines, agree on systems of realistic size.
+TEST(CoverageCount, TheTwoMethodsAgreeOnLargerSystems) {
+  std::mt19937 rng(49);
+  for (const int n : {36, 49, 64}) {
+    SCOPED_TRACE("game " + std::to_string(n));
+    const auto lines = coverage::prepare_lines(n, random_system(rng, numbers_up_to(n), 2000, 6000));
+    const auto by_prefixes = coverage::count_by_prefixes(n, lines, always, 2);
+    const auto by_lines = coverage::count_by_lines(n, lines, always, 2);
+    ASSERT_TRUE(by_prefixes && by_lines);
+    EXPECT_EQ(text(*by_prefixes), text(*by_lines));
+    // Not a trivial agreement: some draws are covered and some are not.
+    EXPECT_GT(*by_prefixes, Count{0});
+    EXPECT_LT(*by_prefixes, testing::choose(n, 6));
+  }
+}
+
+// Lines sharing four, five or six numbers (not a system) count just as well.
+TEST(CoverageCount, OverlappingLinesMatchTheReference) {
+  std::mt19937 rng(7);
+  for (const int n : {8, 11, 16}) {
+    const auto numbers = numbers_up_to(n);
+    for (const int count : {2, 6, 25}) {
+      SCOPED_TRACE("game " + std::to_string(n) + ", " + std::to_string(count) + " lines");
+      std::vector<Line> lines;
+      for (int k = 0; k < count; ++k) lines.push_back(testing::random_line(rng, numbers));
+      lines.push_back(lines.front());  // the same line again
+      expect_all_methods(n, lines, reference_count(n, lines).covered);
+    }
+  }
+}
+
+// Beyond 64 numbers: systems inside a few numbers spread over the game,
+// against the count by sets of the lines' own numbers.
+TEST(CoverageCount, LargeGamesMatchTheCountOverTheLinesNumbers) {
+  std::mt19937 rng(99);
+  for (const int n : {70, 100, 1000, 32767, 1000000}) {
+    for (const int spread : {9, 13, 16}) {
+      SCOPED_TRACE("game " + std::to_string(n) + ", lines within " + std::to_string(spread) + " numbers");
+      const int top = std::min(n, 32767);  // the largest number a line can hold
+      std::vector<int> numbers = numbers_up_to(top);
+      std::shuffle(numbers.begin(), numbers.end(), rng);
+      numbers.resize(spread);
+      numbers[0] = top;
+      const auto lines = random_system(rng, numbers, 40, 2000);
+      expect_all_methods(n, lines, reference_covered_few_numbers(n, lines));
+    }
+  }
+}
+
+TEST(CoverageCount, TwoLinesByInclusionAndExclusion) {
+  // Two lines meeting in k numbers, k = 0..5, in a game of 100: the draws
+  // near both take i of the k shared numbers, j and l of the two lines' own
+  // numbers and r of the others, with i + j >= 4 and i + l >= 4.
+  for (int k = 0; k <= 5; ++k) {
+    SCOPED_TRACE("meeting in " + std::to_string(k));
+    const int n = 100;
+    Line a{1, 2, 3, 4, 5, 6};
+    Line b{};
+    for (int x = 0; x < 6; ++x) b[x] = static_cast<std::int16_t>(x < k ? 1 + x : 90 + x);
+    Count both = 0;
+    for (int i = 0; i <= k; ++i)
+      for (int j = 0; j <= 6 - k; ++j)
+        for (int l = 0; l <= 6 - k; ++l) {
+          const int r = 6 - i - j - l;
+          if (r < 0 || i + j < 4 || i + l < 4) continue;
+          both += testing::choose(k, i) * testing::choose(6 - k, j) * testing::choose(6 - k, l) *
+                  testing::choose(n - 12 + k, r);
+        }
+    const Count one = 15 * testing::choose(n - 6, 2) + 6 * static_cast<Count>(n - 6) + 1;
+    expect_all_methods(n, {a, b}, 2 * one - both);
+  }
+}
+
+// Every candidate of a game of 10 or 12, in a random order, kept when it
+// shares at most three numbers with those kept before: every draw is then
+// a line or shares four with one, as that is why it was left out.
+TEST(CoverageCount, CompleteSmallSystemCoversEveryDraw) {
+  std::mt19937 rng(5);
+  for (const int n : {10, 12}) {
+    std::vector<Line> candidates = all_lines(n);
+    std::shuffle(candidates.begin(), candidates.end(), rng);
+    std::vector<Line> lines;
+    for (const Line& c : candidates)
+      if (std::all_of(lines.begin(), lines.end(), [&](const Line& l) { return testing::common(c, l) <= 3; }))
+        lines.push_back(c);
+    const Count total = testing::choose(n, 6);
+    ASSERT_EQ(text(reference_count(n, lines).covered), text(total));
+    expect_all_methods(n, lines, total);
+    EXPECT_EQ(share_text(*count_coverage(n, lines, always)), "100.000");
+  }
+}
+
+TEST(CoverageCount, EdgeCases) {
+  // Below six numbers there is no draw.
+  for (const int n : {-3, 0, 5}) {
+    const auto count = count_coverage(n, std::vector<Line>{{1, 2, 3, 4, 5, 6}}, always);
+    ASSERT_TRUE(count);
+    EXPECT_EQ(text(count->total), "0");
+    EXPECT_EQ(text(count->covered), "0");
+    EXPECT_EQ(share_text(*count), "");
+  }
+  // No lines: nothing covered.
+  const auto none = count_coverage(49, {}, always);
+  ASSERT_TRUE(none);
+  EXPECT_EQ(text(none->total), "13983816");
+  EXPECT_EQ(text(none->covered), "0");
+  EXPECT_EQ(share_text(*none), "0.000");
+  // One line, numbers in any order: C(6,4) C(n-6,2) + 6 (n-6) + 1.
+  for (const int n : {6, 7, 20, 49, 64, 65, 300, 32767}) {
+    SCOPED_TRACE("game " + std::to_string(n));
+    const Line line{static_cast<std::int16_t>(n), 3, 1, 5, 4, 2};
+    const Count m = static_cast<Count>(n - 6);
+    expect_all_methods(n, {line}, 15 * (m * (m - 1) / 2) + 6 * m + 1);
+  }
+  // The single draw of a game of six.
+  EXPECT_EQ(share_text(*count_coverage(6, std::vector<Line>{{6, 5, 4, 3, 2, 1}}, always)), "100.000");
+}
+
+TEST(CoverageCount, LinesOutsideTheGameOrRepeatingANumberAreLeftOut) {
+  const std::vector<Line> good{{1, 2, 3, 4, 5, 6}, {1, 2, 3, 7, 8, 9}};
+  std::vector<Line> with_bad = good;
+  with_bad.push_back({0, 10, 11, 12, 13, 14});   // 0 is no number of the game
+  with_bad.push_back({10, 11, 12, 13, 14, 21});  // above the game
+  with_bad.push_back({10, 11, 12, 13, 14, 14});  // a number twice
+  with_bad.push_back({-5, 10, 11, 12, 13, 14});
+  with_bad.push_back({6, 5, 4, 3, 2, 1});  // a repeat in another order
+  const auto expected = reference_count(20, good).covered;
+  expect_all_methods(20, with_bad, expected);
+  EXPECT_EQ(coverage::prepare_lines(20, with_bad).size(), 3u);  // the repeat stays
+}
+
+TEST(CoverageCount, StopsWhenAsked) {
+  std::mt19937 rng(3);
+  const auto lines49 = random_system(rng, numbers_up_to(49), 400, 2000);
+  const auto heavy = all_lines(20);  // each line meets thousands of others
+  for (const int allowed : {0, 1, 5}) {
+    SCOPED_TRACE("stop after " + std::to_string(allowed) + " calls");
+    for (const unsigned threads : {1u, 4u}) {
+      int calls = 0;
+      const std::function<bool()> keep_going = [&] { return calls++ < allowed; };
+      EXPECT_FALSE(coverage::count_by_prefixes(49, lines49, keep_going, threads));
+      calls = 0;
+      EXPECT_FALSE(coverage::count_by_lines(500, heavy, keep_going, threads));
+    }
+  }
+  // The choice of method passes keep_going on.
+  for (const int allowed : {0, 1}) {
+    int calls = 0;
+    EXPECT_FALSE(count_coverage(49, lines49, [&] { return calls++ < allowed; }));
+    calls = 0;
+    EXPECT_FALSE(count_coverage(64, std::vector<Line>{{1, 2, 3, 4, 5, 6}}, [&] { return calls++ < allowed; }));
+  }
+}
+
+// Asked often: the count of a 64-number game is cut into chunks of a few
+// thousand prefixes, each followed by a question.
+TEST(CoverageCount, AsksToGoOnBetweenSmallChunks) {
+  int calls = 0;
+  const auto count = coverage::count_by_prefixes(
+      64, std::vector<Line>{{1, 2, 3, 4, 5, 6}},
+      [&] {
+        ++calls;
+        return true;
+      },
+      1);
+  ASSERT_TRUE(count);
+  EXPECT_GE(calls, 1770);  // one per pair a < b of first numbers with b <= 60
+}
+
+TEST(CoverageChunks, EveryChunkOnceAndHelpersTakeNoSignals) {
+  constexpr std::size_t kChunks = 500;
+  std::vector<std::atomic<int>> runs(kChunks);
+  std::atomic<bool> helper_with_signals{false};
+  std::atomic<int> helper_chunks{0};
+  const bool done = coverage::run_chunks(kChunks, 4, always, [&](std::size_t chunk, unsigned worker) {
+    ++runs[chunk];
+    if (worker != 0) {
+      ++helper_chunks;
+      sigset_t mask;
+      pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+      if (!sigismember(&mask, SIGINT) || !sigismember(&mask, SIGTERM) || !sigismember(&mask, SIGHUP))
+        helper_with_signals = true;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  });
+  EXPECT_TRUE(done);
+  for (std::size_t c = 0; c < kChunks; ++c) EXPECT_EQ(runs[c].load(), 1) << "chunk " << c;
+  EXPECT_GT(helper_chunks.load(), 0);
+  EXPECT_FALSE(helper_with_signals.load());
+}
+
+TEST(CoverageChunks, AStopEndsEveryThread) {
+  std::atomic<int> started{0};
+  int calls = 0;
+  const bool done = coverage::run_chunks(
+      1000000, 4, [&] { return ++calls < 20; },
+      [&](std::size_t, unsigned) {
+        ++started;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      });
+  EXPECT_FALSE(done);
+  EXPECT_LT(started.load(), 100000);  // some tens of chunks in fact
+}
+
+// An exception thrown to abandon the count (as a restart does) or by a task
+// on a helper reaches the caller once every thread has ended.
+TEST(CoverageChunks, ExceptionsReachTheCallerAfterEveryThreadEnds) {
+  struct Abandon {};
+  std::atomic<int> running{0};
+  auto task = [&](std::size_t, unsigned) {
+    ++running;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    --running;
+  };
+  int calls = 0;
+  EXPECT_THROW(coverage::run_chunks(
+                   100000, 4,
+                   [&]() -> bool {
+                     if (++calls == 10) throw Abandon{};
+                     return true;
+                   },
+                   task),
+               Abandon);
+  EXPECT_EQ(running.load(), 0);
+  EXPECT_THROW(coverage::run_chunks(100000, 4, always,
+                                    [&](std::size_t chunk, unsigned worker) {
+                                      if (worker != 0 && chunk > 50) throw Abandon{};
+                                      task(chunk, worker);
+                                    }),
+               Abandon);
+  EXPECT_EQ(running.load(), 0);
+  calls = 0;
+  EXPECT_THROW(coverage::count_by_lines(
+                   300, all_lines(20),
+                   [&]() -> bool {
+                     if (++calls == 10) throw Abandon{};
+                     return true;
+                   },
+                   4),
+               Abandon);
+}
+
+TEST(BackgroundCoverage, CountsOnItsOwnThread) {
+  std::mt19937 rng(11);
+  const auto lines = random_system(rng, numbers_up_to(18), 1000, 3000);
+  BackgroundCoverage background(18, lines);
+  for (int k = 0; k < 10000 && !background.ready(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(background.ready());
+  const auto expected = reference_count(18, lines);
+  EXPECT_EQ(text(background.result().covered), text(expected.covered));
+  EXPECT_EQ(text(background.result().total), text(expected.total));
+}
+
+// A count of many minutes (every line of twenty numbers in a game of
+// 1000, each meeting thousands of others) ends with the object.
+TEST(BackgroundCoverage, DestructorStopsALongCount) {
+  {
+    BackgroundCoverage background(1000, all_lines(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(background.ready());
+  }
+}
+
+TEST(ShareText, RoundsDownToThreeDecimals) {
+  const Count total49 = 13983816;
+  const Count huge = testing::choose(32767, 6);
+  struct Case {
+    Count covered, total;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 1, "0.000"},
+      {1, 1, "100.000"},
+      {1, 3, "33.333"},
+      {2, 3, "66.666"},
+      {1, 8, "12.500"},
+      {1, 100000, "0.001"},
+      {1, 100001, "0.000"},
+      {99999, 100000, "99.999"},
+      {total49 - 1, total49, "99.999"},  // one draw short is never 100
+      {total49 * 99975 / 100000, total49, "99.974"},
+      {(total49 * 99975 + 99999) / 100000, total49, "99.975"},
+      {huge - 1, huge, "99.999"},
+      {huge, huge, "100.000"},
+      {huge / 2, huge, "49.999"},
+      {huge / 1000, huge, "0.099"},
+      {5, 0, ""},
+      {5, 3, "100.000"},  // more than all is all
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(share_text(CoverageCount{c.covered, c.total}), c.text) << text(c.covered) << " of " << text(c.total);
+  }
+}
+
+}  // namespace
+}  // namespace tamber
