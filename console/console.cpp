@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <thread>
@@ -39,7 +40,9 @@ void raise_fatal(std::string_view message, std::uint32_t address) {
 Console::Console(Platform& platform, std::string program_name)
     : platform_(platform),
       program_name_(std::move(program_name)),
-      ticker_(look_due_, platform.keyboard_interval) {}
+      ticker_(look_due_, platform.keyboard_interval) {
+  screen_.set_observer(platform.transcript);
+}
 
 Console::~Console() {
   if (printer_echo_) platform_.printer.close();
@@ -141,6 +144,9 @@ void Console::take_event(const KeyEvent& event) {
       return;
     case KeyEvent::Kind::hangup:
       throw ProgramEnd{hangup_status};
+    case KeyEvent::Kind::input_ended:
+      input_ended_ = true;
+      return;
     default:
       if (type_ahead_.size() < (entering_line_ ? entry_type_ahead_limit : type_ahead_limit)) {
         type_ahead_.push_back(event);
@@ -184,6 +190,11 @@ void Console::do_break() {
 }
 
 KeyEvent Console::read_key() {
+  if (platform_.plain) {
+    const KeyEvent key = plain_key();
+    check_f10();
+    return key;
+  }
   render(true);
   while (type_ahead_.empty()) take_keyboard_events(std::chrono::milliseconds(100));
   const KeyEvent key = type_ahead_.front();
@@ -193,6 +204,7 @@ KeyEvent Console::read_key() {
 }
 
 KeyEvent Console::read_any_key() {
+  if (platform_.plain) return plain_key();
   render(true);
   for (;;) {
     if (!type_ahead_.empty()) {
@@ -215,6 +227,8 @@ KeyEvent Console::read_any_key() {
 }
 
 void Console::discard_keys() {
+  // The lines of a script are answers, never keys typed ahead.
+  if (platform_.plain) return;
   take_keyboard_events(std::chrono::milliseconds(0));
   type_ahead_.clear();
   poll();
@@ -223,7 +237,39 @@ void Console::discard_keys() {
 void Console::wait_for_events(std::chrono::milliseconds timeout) {
   render(true);
   take_keyboard_events(timeout);
+  if (input_ended_) end_of_input();
   check_f10();
+}
+
+std::string Console::plain_line() {
+  std::string text;
+  for (;;) {
+    while (!type_ahead_.empty()) {
+      const KeyEvent key = type_ahead_.front();
+      type_ahead_.pop_front();
+      if (key.kind != KeyEvent::Kind::character) continue;
+      if (key.code == 13 || key.code == 10) return text;
+      if (text.size() < longest_entry) text += static_cast<char>(key.code);
+    }
+    // A last line without its line end still counts.
+    if (input_ended_) {
+      if (!text.empty()) return text;
+      end_of_input();
+    }
+    take_keyboard_events(std::chrono::milliseconds(100));
+  }
+}
+
+KeyEvent Console::plain_key() {
+  const std::string line = plain_line();
+  return KeyEvent::character(line.empty() ? 13 : static_cast<std::uint8_t>(line[0]));
+}
+
+void Console::end_of_input() {
+  std::string name = program_name_;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  platform_.display.notify(name + ": the input has ended");
+  end(0);
 }
 
 void Console::show_note(std::string_view text) { platform_.display.lasting_note(text); }
@@ -253,6 +299,13 @@ std::string Console::read_line() {
   // empty line then needs no line end of its own.
   const bool started_pending = screen_.pending();
   if (started_pending) screen_.line_end();
+  if (platform_.plain) {
+    // The line as it came, shown once, without editing.
+    const std::string text = plain_line();
+    screen_.put_text(text);
+    if (!(started_pending && text.empty())) screen_.line_end();
+    return text;
+  }
   // Cell index of the line's first character (row 1, column 1 is 0); it goes
   // negative when the line has scrolled its start off the screen.
   long origin = static_cast<long>(screen_.row() - 1) * Screen::columns + (screen_.column() - 1);

@@ -139,6 +139,10 @@ class Console {
   void check_break();
   [[noreturn]] void do_break();
   std::string read_line();
+  // Plain mode: the next line of input, and its first character as a key.
+  std::string plain_line();
+  KeyEvent plain_key();
+  [[noreturn]] void end_of_input();
   void read_entry(const std::function<EntryVerdict(std::string_view)>& accept);
   // Print without a step boundary (inside a line entry or a report).
   void say(std::string_view text, bool line_end);
@@ -164,6 +168,7 @@ class Console {
   bool f10_pending_ = false;
   bool break_pending_ = false;
   bool entering_line_ = false;
+  bool input_ended_ = false;
   bool keys_refused_ = false;
   bool printer_echo_ = false;
   bool cursor_visible_ = false;

@@ -30,6 +30,7 @@ struct KeyEvent {
     other_extended,  // any other function or cursor key
     resize,          // the terminal changed size; redraw
     hangup,          // the terminal is gone or a termination signal came
+    input_ended,     // plain mode: standard input has no more lines
   };
   Kind kind = Kind::character;
   std::uint8_t code = 0;  // the character, or the scan code of an extended key
@@ -129,6 +130,12 @@ struct Platform {
   Printer& printer;
   // True when standard input and standard output are both the terminal.
   bool interactive = true;
+  // Plain mode, for scripts and pipes: every prompt takes one line of
+  // input (a key prompt the line's first character, an empty line is
+  // Enter), printed text goes to `transcript` as lines, and the end of the
+  // input ends the program.
+  bool plain = false;
+  ScreenObserver* transcript = nullptr;
   // Time between two looks at the keyboard from the program's steps: a
   // ticker marks a look as due, so a step boundary costs one flag test.
   // Zero: every step boundary looks (the tests' deterministic mode).

@@ -13,6 +13,7 @@ void Screen::clear() {
   column_ = 1;
   pending_ = false;
   mark_changed();
+  if (link_.observer != nullptr) link_.observer->cleared();
 }
 
 void Screen::locate(int row, int column) {
@@ -45,6 +46,7 @@ void Screen::put_char(std::uint8_t glyph) {
   if (pending_) advance_row();
   cells_[index(row_, column_)] = Cell{glyph, attribute_};
   mark_changed();
+  if (link_.observer != nullptr) [[unlikely]] link_.observer->glyph_written(row_, column_, glyph);
   if (column_ == columns) {
     pending_ = true;
   } else {
@@ -63,7 +65,10 @@ void Screen::put_number(std::string_view text) {
   put_text(text);
 }
 
-void Screen::line_end() { advance_row(); }
+void Screen::line_end() {
+  advance_row();
+  if (link_.observer != nullptr) [[unlikely]] link_.observer->line_ended();
+}
 
 void Screen::set_cell(int row, int column, Cell cell) {
   cells_[index(row, column)] = cell;

@@ -27,6 +27,17 @@ inline constexpr char glyph_bottom_right = static_cast<char>(188);
 inline constexpr char glyph_horizontal = static_cast<char>(205);
 inline constexpr char glyph_vertical = static_cast<char>(186);
 
+// Told of every character as it lands in its cell and of every line end and
+// clear, in the order they happen: a stream of what is printed, for output
+// that is not a screen (a pipe, a file).
+class ScreenObserver {
+ public:
+  virtual ~ScreenObserver() = default;
+  virtual void glyph_written(int row, int column, std::uint8_t glyph) = 0;
+  virtual void line_ended() = 0;
+  virtual void cleared() = 0;
+};
+
 struct Cell {
   std::uint8_t glyph = ' ';  // code page 437
   Attribute attribute = normal_colours;
@@ -75,6 +86,9 @@ class Screen {
   // How often rows 1 to 24 have scrolled.
   std::uint64_t scroll_count() const { return scrolls_; }
 
+  // Nothing observes by default. The observer must outlive the screen's use.
+  void set_observer(ScreenObserver* observer) { link_.observer = observer; }
+
  private:
   static int index(int row, int column) { return (row - 1) * columns + (column - 1); }
   void advance_row();  // down one row, scrolling rows 1-24 on row 24
@@ -88,6 +102,14 @@ class Screen {
   Attribute attribute_ = normal_colours;
   std::uint64_t version_ = 0;
   std::uint64_t scrolls_ = 0;
+  // A copy of a screen has no observer of its own; an assigned screen keeps
+  // the one it had.
+  struct ObserverLink {
+    ScreenObserver* observer = nullptr;
+    ObserverLink() = default;
+    ObserverLink(const ObserverLink&) {}
+    ObserverLink& operator=(const ObserverLink&) { return *this; }
+  } link_;
 };
 
 }  // namespace console

@@ -1,28 +1,44 @@
 #pragma once
-// The display where standard output is no terminal (a pipe, a file): it
-// only keeps the screen, and writes it out as text at the end. Notes go to
-// standard error.
+// The display of plain mode, where standard input or output is no terminal
+// (a script, a pipe, a file): what the programs print goes to standard
+// output as lines, in the order it is printed, each line flushed at once;
+// notes go to standard error. A closed output (the reader of a pipe has
+// gone) ends the program quietly.
+
+#include <cstdio>
 
 #include "console/real/glyph_table.h"
 #include "console/real/terminal.h"
+#include "console/transcript.h"
 
 namespace console {
 
 class PlainDisplay final : public TerminalDisplay {
  public:
-  PlainDisplay();
-  void render(Screen& screen, bool cursor_visible) override;
+  explicit PlainDisplay(std::FILE* out = stdout);
+  void render(Screen&, bool) override {}
   void notify(std::string_view message) override;
   void lasting_note(std::string_view message) override;
-  void suspend() override {}
+  void suspend() override;
   void resume(Screen&) override {}
   void finish(const Screen& screen) override;
   void restore() override;
 
+  // What the console's screen reports to.
+  ScreenObserver& transcript() { return transcript_; }
+
+  // The status of a program whose output was closed: as for one that
+  // SIGPIPE ended.
+  static constexpr int closed_output_status = 128 + 13;
+
  private:
+  void write(std::string_view line);
+
+  std::FILE* out_;
   GlyphTable glyphs_;
-  Screen last_;
+  Transcript transcript_;
   bool finished_ = false;
+  bool closed_ = false;
 };
 
 }  // namespace console

@@ -10,7 +10,7 @@
 
 namespace console {
 
-PlainKeyboard::PlainKeyboard() : input_is_terminal_(::isatty(STDIN_FILENO)) {}
+PlainKeyboard::PlainKeyboard() = default;
 
 std::optional<KeyEvent> PlainKeyboard::take_key() {
   for (;;) {
@@ -19,7 +19,7 @@ std::optional<KeyEvent> PlainKeyboard::take_key() {
       if (!wait_for_input(std::chrono::milliseconds(0)).ready) return std::nullopt;
       char bytes[256];
       const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
-      if (n == 0) (input_is_terminal_ ? lost_ : ended_) = true;
+      if (n == 0) ended_ = true;
       if (n < 0 && errno != EINTR && errno != EAGAIN) lost_ = true;
       if (n <= 0) return std::nullopt;
       pending_.assign(bytes, static_cast<std::size_t>(n));
@@ -37,21 +37,26 @@ std::optional<KeyEvent> PlainKeyboard::take_key() {
     const bool was_cr = after_cr_;
     after_cr_ = c == L'\r';
     if (c == L'\n' && was_cr) continue;
-    if (const auto event = decode_key(false, static_cast<std::uint32_t>(c))) return event;
+    if (c == L'\r' || c == L'\n') return KeyEvent::character(13);
+    // Every other character is itself: there are no special keys here.
+    if (const auto glyph = unicode_to_cp437(static_cast<char32_t>(c))) return KeyEvent::character(*glyph);
   }
 }
 
 std::optional<KeyEvent> PlainKeyboard::read(std::chrono::milliseconds timeout) {
   const auto hangup = KeyEvent::of(KeyEvent::Kind::hangup);
+  // A look between two steps of the program reads nothing: the lines of the
+  // input belong to the prompts. Only a termination signal counts there.
+  if (timeout.count() == 0) {
+    if (termination_requested()) return hangup;
+    return std::nullopt;
+  }
   const KeyDeadline deadline(timeout);
   for (;;) {
     if (termination_requested()) return hangup;
     if (auto event = take_key()) return event;
     if (lost_) return hangup;
-    if (ended_) {
-      if (timeout.count() != 0) return hangup;  // waiting for a key that cannot come
-      return std::nullopt;
-    }
+    if (ended_) return KeyEvent::of(KeyEvent::Kind::input_ended);
     const auto now = std::chrono::steady_clock::now();
     const bool time_up = deadline.passed(now);
     const InputWait input = wait_for_input(deadline.left(now));

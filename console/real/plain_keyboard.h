@@ -1,8 +1,9 @@
 #pragma once
-// The keyboard where standard input or output is no terminal: keys are the
-// bytes of standard input in the locale's encoding. The end of a file or
-// pipe means no more keys (a hangup once the program waits for one); the
-// end of a terminal means it is gone.
+// The keyboard of plain mode, where standard input or output is no
+// terminal: the characters of standard input in the locale's encoding, a
+// line end as Enter, no special keys (no F10, no Ctrl-Break, no Ctrl-P).
+// Input is read only while the program waits for it; the end of the input
+// is reported as such, and only a read error as a lost terminal.
 
 #include <cwchar>
 #include <string>
@@ -19,7 +20,6 @@ class PlainKeyboard final : public Keyboard {
  private:
   std::optional<KeyEvent> take_key();
 
-  bool input_is_terminal_ = false;
   bool lost_ = false;   // the terminal is gone
   bool ended_ = false;  // input from a file or pipe is used up
   std::string pending_;  // bytes not yet decoded

@@ -24,6 +24,12 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int software_error_status = 70;
+
+// Plain mode has no sound, nor the wait of a tune.
+class SilentSpeaker final : public Speaker {
+ public:
+  void play(const std::vector<Note>&, const std::function<bool()>&) override {}
+};
 constexpr int terminal_unusable_status = 1;
 
 // How long the end of the program waits for lp to take the rest of the echo.
@@ -67,14 +73,17 @@ int run_real_program(const std::string& name, const std::function<void(Console&)
   // Outside the try: its jobs are reported on every way out.
   LpPrinter printer;
   try {
-    terminal = ::isatty(STDOUT_FILENO) && (interactive || !undrivable_terminal())
-                   ? curses_terminal()
-                   : plain_terminal();
-    AlsaSpeaker speaker;
+    // Without a terminal on both sides: plain mode, for scripts and pipes.
+    terminal = interactive ? curses_terminal() : plain_terminal();
+    AlsaSpeaker alsa;
+    SilentSpeaker silent;
+    Speaker& speaker = interactive ? static_cast<Speaker&>(alsa) : silent;
     SystemClock clock;
     SystemShell shell;
     Platform platform{*terminal.display, *terminal.keyboard, speaker, clock, shell, printer};
     platform.interactive = interactive;
+    platform.plain = !interactive;
+    platform.transcript = terminal.transcript;
     platform.keyboard_interval = 5ms;
     platform.render_interval = 30ms;
     platform.report_pause = 500ms;

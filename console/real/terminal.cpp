@@ -14,7 +14,9 @@ Terminal curses_terminal() {
 }
 
 Terminal plain_terminal() {
-  return {std::make_unique<PlainDisplay>(), std::make_unique<PlainKeyboard>()};
+  auto display = std::make_unique<PlainDisplay>();
+  ScreenObserver* transcript = &display->transcript();
+  return {std::move(display), std::make_unique<PlainKeyboard>(), transcript};
 }
 
 }  // namespace console

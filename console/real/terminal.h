@@ -1,7 +1,7 @@
 #pragma once
 // The terminal of the real programs: a display and a keyboard, either
-// through curses (standard output is a terminal) or plain (it is not: keys
-// are read as bytes and the last screen is written out as text at the end).
+// through curses (standard input and output are a terminal) or plain (one
+// of them is not: a script or a pipe).
 
 #include <memory>
 
@@ -21,13 +21,16 @@ class TerminalDisplay : public Display {
 struct Terminal {
   std::unique_ptr<TerminalDisplay> display;
   std::unique_ptr<Keyboard> keyboard;
+  // Plain mode: what the console's screen reports its output to.
+  ScreenObserver* transcript = nullptr;
 };
 
 // Takes the terminal for curses: raw keys (Ctrl-C, Ctrl-P and Ctrl-Z arrive
 // as characters), no echo, function keys decoded. Set the locale and
 // install the signal handlers first. Throws when curses cannot start.
 Terminal curses_terminal();
-// Standard input and output as they are.
+// Plain mode: standard input as lines, standard output as a stream of
+// lines (see PlainDisplay and PlainKeyboard).
 Terminal plain_terminal();
 
 }  // namespace console
