@@ -107,6 +107,13 @@ bool yes_no_prompt(Console& console, std::string_view music, const std::function
   }
 }
 
+bool yes_no_question_at(Console& console, int row, int column, std::string_view question,
+                        std::string_view music) {
+  const auto ask = [&] { print_line_at(console, row, column, question); };
+  ask();
+  return yes_no_prompt(console, music, ask);
+}
+
 void key_pause(Console& console) {
   console.discard_keys();
   console.read_key();

@@ -42,6 +42,11 @@ void run_again_box(Console& console, RunAgain box);
 // n/N; a wrong key plays the music and calls redraw, then asks again.
 bool yes_no_prompt(Console& console, std::string_view music, const std::function<void()>& redraw);
 
+// The question at its place (the line ended), then the yes/no key prompt;
+// a wrong key plays the music and asks the question again at its place.
+bool yes_no_question_at(Console& console, int row, int column, std::string_view question,
+                        std::string_view music);
+
 // Key pause: discard pending keys, then wait for any key.
 void key_pause(Console& console);
 // The opposite order: wait for a key, then discard the keys still pending.

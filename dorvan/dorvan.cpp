@@ -43,9 +43,10 @@ void help_screen(Console& console) {
 // "n" hands the terminal to the command interpreter so that the user can
 // write the file; either answer then goes on with the explanatory screen.
 void data_file_question(Console& console) {
-  const auto ask = [&] { console::print_line_at(console, 20, 5, "          IS data3 CREATED AND UPDATED (Y/N) ? "); };
-  ask();
-  if (console::yes_no_prompt(console, console::first_music, ask)) return;
+  if (console::yes_no_question_at(console, 20, 5, "          IS data3 CREATED AND UPDATED (Y/N) ? ",
+                                  console::first_music)) {
+    return;
+  }
   console.clear_screen();
   console.end_line();
   console.print_line(" PLEASE CREATE/UPDATE data3 ! WHEN DONE, TYPE exit TO RETURN TO PROGRAM...");

@@ -34,9 +34,7 @@ void help_screen(Console& console) {
 
 // A wrong key asks again at the same place, the help text left as it is.
 void data_question(Console& console) {
-  const auto ask = [&] { console::print_line_at(console, 19, 10, "IS data READY TO USE (Yes/No) ? "); };
-  ask();
-  if (console::yes_no_prompt(console, console::first_music, ask)) return;
+  if (console::yes_no_question_at(console, 19, 10, "IS data READY TO USE (Yes/No) ? ", console::first_music)) return;
   console.clear_screen();
   console::print_line_at(console, 10, 5, "PLEASE COPY data TO THIS DISK, THEN RUN THE PROGRAM!");
   console.end();
