@@ -56,9 +56,10 @@ grep -q -F '? 49' ended.txt || fail "the first answer is missing"
 step "SIGTERM and SIGINT"
 for signal in TERM INT; do
   { printf '49\n6\n\n'; sleep 5; } | "$BUILD_DIR/spralin" >/dev/null &
+  program=$!  # the last of the pipeline: spralin itself
   sleep 0.5
-  pkill -"$signal" -f "^$BUILD_DIR/spralin" || true
-  wait $! && status=0 || status=$?
+  kill -"$signal" "$program"
+  wait "$program" && status=0 || status=$?
   expected=$([ "$signal" = TERM ] && echo 143 || echo 130)
   [ "$status" = "$expected" ] || fail "SIG$signal gave status $status"
 done
