@@ -1,0 +1,61 @@
+#pragma once
+// One run's generation loop without the console: candidates from the
+// generator, the eliminations, the four-in-common test against the store,
+// and every accepted combination handed on as its sorted print_row with its
+// running number. The loop returns only when nothing can ever be printed
+// again (see CandidateGenerator); F10 leaves it through what `poll` throws.
+
+#include <cstdint>
+
+#include "console/drawings.h"
+#include "console/random.h"
+#include "tamber/draw.h"
+#include "tamber/eliminations.h"
+#include "tamber/generator.h"
+#include "tamber/parameters.h"
+#include "tamber/system_store.h"
+
+namespace tamber {
+
+// The candidate sorted ascending by exchange, as it is printed.
+inline Candidate print_row_of(const Candidate& candidate) {
+  Candidate row = candidate;
+  for (std::size_t k = 0; k < 5; ++k)
+    for (std::size_t m = k + 1; m < 6; ++m)
+      if (row[k] > row[m]) std::swap(row[k], row[m]);
+  return row;
+}
+
+class Engine {
+ public:
+  Engine(const RunParameters& parameters, const console::DrawingsTable& drawings, console::RandomSource& random)
+      : generator_(random, parameters.game_size), eliminations_(parameters, drawings),
+        store_(parameters.game_size) {}
+
+  // Runs until nothing more can be printed, or until `print(print_row,
+  // accepted_count)` returns false.
+  template <class Poll, class Print>
+  void run(Poll&& poll, Print&& print) {
+    Candidate candidate;
+    while (generator_.next(candidate, poll)) {
+      const Candidate row = print_row_of(candidate);
+      if (eliminations_.rejects(row)) continue;
+      if (store_.shares_four(row)) continue;
+      store_.accept(candidate, row);
+      if (!print(row, store_.accepted_count())) return;
+    }
+  }
+
+  const CandidateGenerator& generator() const { return generator_; }
+  CandidateGenerator& generator() { return generator_; }
+  const Eliminations& eliminations() const { return eliminations_; }
+  const SystemStore& store() const { return store_; }
+  bool complete() const { return generator_.exhausted(); }
+
+ private:
+  CandidateGenerator generator_;
+  Eliminations eliminations_;
+  SystemStore store_;
+};
+
+}  // namespace tamber

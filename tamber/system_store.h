@@ -1,0 +1,51 @@
+#pragma once
+// The combinations accepted in a run, and an index of every group of four
+// numbers they hold. A candidate has four or more numbers in common with an
+// accepted combination exactly when one of its 15 groups of four is a group
+// of that combination, so the four-in-common test is 15 look-ups, whatever
+// the size of the system. The index is a bit set over all groups of four
+// while that takes at most 2 MiB (games of up to 143 numbers), and a hash
+// set of the groups met, growing with the lines, beyond.
+
+#include <cstdint>
+#include <vector>
+
+#include "tamber/coverage.h"
+#include "tamber/draw.h"
+#include "tamber/group_set.h"
+
+namespace tamber {
+
+class SystemStore {
+ public:
+  explicit SystemStore(int game_size);
+
+  // `ascending`: six different numbers from 1 to game_size, sorted.
+  bool shares_four(const Candidate& ascending) const;
+  // Keeps the combination (draw order) and indexes its groups of four.
+  void accept(const Candidate& drawn, const Candidate& ascending);
+
+  const std::vector<Line>& accepted_store() const { return accepted_store_; }
+  std::int64_t accepted_count() const { return static_cast<std::int64_t>(accepted_store_.size()); }
+  bool uses_bit_set() const { return !bits_.empty(); }
+  std::size_t index_bytes() const { return bits_.capacity() * sizeof(std::uint64_t) + groups_.memory_bytes(); }
+
+  // Games up to this size index every group of four in a bit set.
+  static int largest_bit_set_game();
+
+ private:
+  std::uint64_t rank(const Candidate& s, const std::array<int, 4>& q) const {
+    return binomial_[0][static_cast<std::size_t>(s[static_cast<std::size_t>(q[0])] - 1)] +
+           binomial_[1][static_cast<std::size_t>(s[static_cast<std::size_t>(q[1])] - 1)] +
+           binomial_[2][static_cast<std::size_t>(s[static_cast<std::size_t>(q[2])] - 1)] +
+           binomial_[3][static_cast<std::size_t>(s[static_cast<std::size_t>(q[3])] - 1)];
+  }
+
+  std::vector<Line> accepted_store_;
+  // Bit set: group a < b < c < d (numbers less 1) at C(a,1)+C(b,2)+C(c,3)+C(d,4).
+  std::vector<std::uint64_t> bits_;
+  std::array<std::vector<std::uint64_t>, 4> binomial_;
+  GroupSet<std::uint64_t> groups_;
+};
+
+}  // namespace tamber
