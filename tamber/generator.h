@@ -21,7 +21,7 @@
 // A loop that never comes back to D1 (back-steps among later steps, or an
 // equality redraw) would never complete a candidate either. The source has
 // a single cycle of 2^24 states, so such a loop is practically impossible
-// for game sizes of 6 and more; to be exact anyway, after 2^25 draws without
+// for game sizes of 6 and more; to be exact anyway, after 2^24 draws without
 // a D1 entry the generator looks for a cycle of its whole state (step,
 // numbers drawn so far, random state) with Brent's method.
 
@@ -33,11 +33,14 @@
 
 namespace tamber {
 
-class CandidateGenerator {
+// `Random` gives next() in [0, 1) and state(), its whole state; the
+// program's is console::RandomSource.
+template <class Random>
+class BasicCandidateGenerator {
  public:
-  CandidateGenerator(console::RandomSource& random, int game_size)
+  BasicCandidateGenerator(Random& random, int game_size)
       : random_(random), game_size_(game_size), window_(SumWindow::for_game(game_size)),
-        seen_(game_size >= 6 ? (std::size_t{1} << 24) / 64 : 0) {}
+        seen_(game_size >= 6 ? (std::size_t{1} << 24) / 64 : 0), exhausted_(game_size < 6) {}
 
   // Draws the next complete candidate into `candidate` (draw order) and
   // returns true; returns false once no candidate that could be printed can
@@ -45,7 +48,7 @@ class CandidateGenerator {
   // is called before every draw.
   template <class Poll>
   bool next(Candidate& candidate, Poll&& poll) {
-    if (game_size_ < 6 || exhausted_) return false;
+    if (exhausted_) return false;
     int step = 0;  // the index of the number drawn next: D1 is 0, D6 is 5
     for (;;) {
       poll();
@@ -84,7 +87,7 @@ class CandidateGenerator {
   // where the generator would stop.
   void ignore_repeats() { ignore_repeats_ = true; }
 
-  static constexpr std::uint64_t cycle_search_after = std::uint64_t{1} << 25;
+  static constexpr std::uint64_t cycle_search_after = std::uint64_t{1} << 24;
 
  private:
   bool enter_d1() {
@@ -132,7 +135,7 @@ class CandidateGenerator {
     return false;
   }
 
-  console::RandomSource& random_;
+  Random& random_;
   int game_size_;
   SumWindow window_;
   std::vector<std::uint64_t> seen_;
@@ -145,5 +148,7 @@ class CandidateGenerator {
   std::uint64_t brent_length_ = 0;
   FullState tortoise_;
 };
+
+using CandidateGenerator = BasicCandidateGenerator<console::RandomSource>;
 
 }  // namespace tamber
