@@ -19,8 +19,7 @@ std::string share_note(std::int64_t lines, const std::string& share) {
 }
 
 std::string too_few_numbers_note(int game_size) {
-  return " SYSTEM COMPLETE: 0 LINES, A GAME OF " + std::to_string(game_size) +
-         " NUMBERS HAS NO SIX DIFFERENT NUMBERS ";
+  return " SYSTEM COMPLETE: 0 LINES, A GAME OF " + std::to_string(game_size) + " HAS NO SIX DIFFERENT NUMBERS ";
 }
 
 }  // namespace tamber
