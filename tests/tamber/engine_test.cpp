@@ -128,3 +128,18 @@ TEST(TamberEngine, NothingNewAfterTheRunIsComplete) {
 }
 
 }  // namespace
+
+namespace {
+
+// tests/e2e/tamber_e2e.sh expects these lines from the real program with the
+// clock frozen at 12:34:56.00: the whole system of 12 numbers.
+TEST(TamberEngine, TheSystemTheEndToEndCheckExpects) {
+  const std::vector<Candidate> expected = {
+      {2, 5, 7, 8, 9, 11}, {1, 3, 6, 7, 8, 11}, {2, 4, 6, 7, 9, 12}, {1, 3, 4, 6, 10, 12}, {1, 4, 8, 9, 11, 12},
+      {1, 5, 7, 8, 10, 12}, {2, 4, 6, 8, 10, 11}, {3, 4, 5, 9, 10, 11}, {2, 3, 5, 6, 8, 12}, {1, 2, 3, 7, 9, 10}};
+  const EngineRun run = run_engine({12, 0, 0, 0, 0, 0}, console::DrawingsTable(6, 0), 45296.0, 1000);
+  EXPECT_EQ(run.printed, expected);
+  EXPECT_TRUE(run.complete);
+}
+
+}  // namespace
