@@ -5,6 +5,7 @@
 // running number. The loop returns only when nothing can ever be printed
 // again (see CandidateGenerator); F10 leaves it through what `poll` throws.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "console/drawings.h"
@@ -17,12 +18,21 @@
 
 namespace tamber {
 
-// The candidate sorted ascending by exchange, as it is printed.
+// The candidate sorted ascending, as it is printed: the order an exchange
+// sort gives, here by a sorting network of 12 branch-free exchanges.
 inline Candidate print_row_of(const Candidate& candidate) {
   Candidate row = candidate;
-  for (std::size_t k = 0; k < 5; ++k)
-    for (std::size_t m = k + 1; m < 6; ++m)
-      if (row[k] > row[m]) std::swap(row[k], row[m]);
+  const auto exchange = [&row](std::size_t a, std::size_t b) {
+    const std::int16_t low = std::min(row[a], row[b]);
+    const std::int16_t high = std::max(row[a], row[b]);
+    row[a] = low;
+    row[b] = high;
+  };
+  exchange(0, 5), exchange(1, 3), exchange(2, 4);
+  exchange(1, 2), exchange(3, 4);
+  exchange(0, 3), exchange(2, 5);
+  exchange(0, 1), exchange(2, 3), exchange(4, 5);
+  exchange(1, 2), exchange(3, 4);
   return row;
 }
 
@@ -38,8 +48,9 @@ class Engine {
   void run(Poll&& poll, Print&& print) {
     Candidate candidate;
     while (generator_.next(candidate, poll)) {
+      if (eliminations_.rejects_unsorted(candidate)) continue;
       const Candidate row = print_row_of(candidate);
-      if (eliminations_.rejects(row)) continue;
+      if (eliminations_.rejects_sorted(row)) continue;
       if (store_.shares_four(row)) continue;
       store_.accept(candidate, row);
       if (!print(row, store_.accepted_count())) return;

@@ -76,17 +76,22 @@ TEST(TamberEliminations, BlocksAndTheirBoundaries) {
       {"a value held twice counts once", answers(300, 0, 10, 0, 0), {{1, {9, 9, 9, 40, 41, 42}}}, c, false},
       {"values outside the game never match", answers(300, 1, 0, 0, 0), {{1, {0, -1, 50, 32767, 99, 49}}}, c, false},
   };
+  // One game in a 64-bit word, one with a matrix of pairs, one with hash
+  // sets only.
+  for (const int game_size : {49, 1000, 3000})
   for (const Case& k : cases) {
-    SCOPED_TRACE(k.what);
+    SCOPED_TRACE(std::string(k.what) + ", game of " + std::to_string(game_size));
     std::vector<Drawing> drawings = background();
     for (const auto& [n, d] : k.put) drawings[static_cast<std::size_t>(n - 1)] = d;
     drawings.resize(static_cast<std::size_t>(std::max<int>(0, k.answers.drawings_used)));
     const console::DrawingsTable table = tamber::testing::drawings_table(drawings);
-    const tamber::Eliminations eliminations(k.answers, table);
+    RunParameters answers = k.answers;
+    answers.game_size = static_cast<std::int16_t>(game_size);
+    const tamber::Eliminations eliminations(answers, table);
     Candidate sorted = k.candidate;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(eliminations.rejects(sorted), k.rejected);
-    const tamber::testing::ReferenceRun reference(k.answers, table, console::RandomSource{});
+    const tamber::testing::ReferenceRun reference(answers, table, console::RandomSource{});
     EXPECT_EQ(reference.eliminated(k.candidate), k.rejected);
   }
 }
@@ -95,7 +100,7 @@ TEST(TamberEliminations, BlocksAndTheirBoundaries) {
 // candidates, game sizes beyond 64 included.
 TEST(TamberEliminations, DecideAsTheScansDo) {
   std::mt19937 rng(7);
-  for (int game_size : {12, 20, 49, 70, 100, 300}) {
+  for (int game_size : {12, 20, 49, 63, 64, 70, 100, 300, 2048, 2049}) {
     for (int round = 0; round < 6; ++round) {
       const int drawings_used = std::uniform_int_distribution<int>(0, 120)(rng);
       const auto block = [&] { return static_cast<std::int16_t>(std::uniform_int_distribution<int>(-2, 130)(rng)); };

@@ -111,22 +111,30 @@ class ReferenceRun {
     return false;
   }
 
-  bool row_holds(std::size_t row, int x) const {
+  static bool row_holds(const Candidate& row, int x) {
     for (int j = 0; j < 6; ++j)
-      if (accepted_store[row][j] == x) return true;
+      if (row[j] == x) return true;
     return false;
   }
 
   // Row q against row p: four numbers of q in p.
-  bool four_in_common(std::size_t q, std::size_t p) const {
+  static bool four_in_common(const Candidate& q, const Candidate& p) {
     static constexpr int heads[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
-    const Candidate& r = accepted_store[q];
     for (const auto& h : heads)
-      if (row_holds(p, r[h[0]]) && row_holds(p, r[h[1]]))
+      if (row_holds(p, q[h[0]]) && row_holds(p, q[h[1]]))
         for (int l = h[1] + 1; l < 5; ++l)
-          if (row_holds(p, r[l]))
+          if (row_holds(p, q[l]))
             for (int m = l + 1; m < 6; ++m)
-              if (row_holds(p, r[m])) return true;
+              if (row_holds(p, q[m])) return true;
+    return false;
+  }
+
+  // The scan over all pairs p < q <= count of rows 0 to count of the store,
+  // the candidate standing in row count.
+  static bool any_four_in_common(const std::vector<Candidate>& store, std::size_t count) {
+    for (std::size_t p = 0; p < count; ++p)
+      for (std::size_t q = p + 1; q <= count; ++q)
+        if (four_in_common(store[q], store[p])) return true;
     return false;
   }
 
@@ -136,9 +144,7 @@ class ReferenceRun {
     const std::size_t count = accepted_count;
     if (accepted_store.size() == count) accepted_store.push_back(c);
     accepted_store[count] = c;
-    for (std::size_t p = 0; p < count; ++p)
-      for (std::size_t q = p + 1; q <= count; ++q)
-        if (four_in_common(q, p)) return;
+    if (any_four_in_common(accepted_store, count)) return;
     Candidate row = c;
     for (int k = 0; k < 5; ++k)
       for (int m = k + 1; m < 6; ++m)

@@ -84,8 +84,15 @@ TEST(TamberSystemStore, AgreesWithCountingTheNumbersInCommon) {
   }
 }
 
-TEST(TamberEngine, PrintRowIsSortedAndTheStoreKeepsTheDrawOrder) {
+TEST(TamberEngine, PrintRowIsSortedInEveryOrder) {
   EXPECT_EQ(tamber::print_row_of({41, 3, 33, 7, 25, 12}), (Candidate{3, 7, 12, 25, 33, 41}));
+  Candidate c{3, 7, 12, 25, 33, 41};
+  int orders = 0;
+  do {
+    ASSERT_EQ(tamber::print_row_of(c), (Candidate{3, 7, 12, 25, 33, 41}));
+    ++orders;
+  } while (std::next_permutation(c.begin(), c.end()));
+  EXPECT_EQ(orders, 720);
 }
 
 }  // namespace
