@@ -15,7 +15,9 @@ using Candidate = std::array<std::int16_t, 6>;
 // precision, as the old BASIC arithmetic does, and floored (game sizes below
 // 1 give numbers of 1 and below).
 inline int draw_number(float r, int game_size) {
-  return static_cast<int>(std::floor(r * static_cast<float>(game_size))) + 1;
+  const float product = r * static_cast<float>(game_size);
+  // Truncation is the floor for the usual case of a product of 0 or more.
+  return (product >= 0.0f ? static_cast<int>(product) : static_cast<int>(std::floor(product))) + 1;
 }
 
 // The sums from 1.5 x game_size to 4.5 x game_size, both ends included. The

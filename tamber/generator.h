@@ -16,7 +16,7 @@
 // again (the eliminations do not change and the store has only grown), or
 // accepted then, and now meets itself in the store (six in common). Nothing
 // can be printed any more. The states seen at D1 are kept in a bit set over
-// all 2^24 states.
+// all 2^24 states (2 MiB per run).
 //
 // A loop that never comes back to D1 (back-steps among later steps, or an
 // equality redraw) would never complete a candidate either. The source has
@@ -47,35 +47,53 @@ class BasicCandidateGenerator {
   // come any more (at once for a game of fewer than six numbers). `poll()`
   // is called before every draw.
   template <class Poll>
-  bool next(Candidate& candidate, Poll&& poll) {
+  bool next(Candidate& c, Poll&& poll) {
     if (exhausted_) return false;
-    int step = 0;  // the index of the number drawn next: D1 is 0, D6 is 5
-    for (;;) {
+    // One draw of step `step` (0 is D1), after the poll and, past D1, the
+    // look for a loop that never returns to D1.
+    const auto draw = [&](int step) -> int {
       poll();
-      if (step == 0) {
-        if (!enter_d1()) return finish();
-      } else if (++draws_since_d1_ > cycle_search_after) [[unlikely]] {
-        if (cycle_found(step, candidate)) return finish();
+      if (step > 0 && ++draws_since_d1_ > cycle_search_after) [[unlikely]] {
+        if (cycle_found(step, c)) return 0;
       }
-      const auto number = static_cast<std::int16_t>(draw_number(random_.next(), game_size_));
       ++draws_;
-      bool repeated = false;
-      for (int i = 0; i < step; ++i) repeated |= candidate[static_cast<std::size_t>(i)] == number;
-      if (repeated) continue;  // the same step again
-      if (step > 0) {
-        const int before = candidate[static_cast<std::size_t>(step - 1)];
-        if (number == before + 1 || number + 1 == before) {
-          --step;  // the step before is drawn again
-          continue;
-        }
-      }
-      candidate[static_cast<std::size_t>(step)] = number;
-      if (++step < 6) continue;
-      long sum = 0;
-      for (const std::int16_t n : candidate) sum += n;
-      if (window_.contains(sum)) return true;
-      step = 0;
-    }
+      return draw_number(random_.next(), game_size_);
+    };
+    const auto next_to = [](int a, int b) { return a == b + 1 || b == a + 1; };
+    int x;
+  d1:
+    if (!enter_d1()) return finish();
+    x = draw(0);
+    c[0] = static_cast<std::int16_t>(x);
+  d2:
+    if ((x = draw(1)) == 0) return finish();
+    if (x == c[0]) goto d2;
+    if (next_to(x, c[0])) goto d1;
+    c[1] = static_cast<std::int16_t>(x);
+  d3:
+    if ((x = draw(2)) == 0) return finish();
+    if (x == c[0] || x == c[1]) goto d3;
+    if (next_to(x, c[1])) goto d2;
+    c[2] = static_cast<std::int16_t>(x);
+  d4:
+    if ((x = draw(3)) == 0) return finish();
+    if (x == c[0] || x == c[1] || x == c[2]) goto d4;
+    if (next_to(x, c[2])) goto d3;
+    c[3] = static_cast<std::int16_t>(x);
+  d5:
+    if ((x = draw(4)) == 0) return finish();
+    if (x == c[0] || x == c[1] || x == c[2] || x == c[3]) goto d5;
+    if (next_to(x, c[3])) goto d4;
+    c[4] = static_cast<std::int16_t>(x);
+  d6:
+    if ((x = draw(5)) == 0) return finish();
+    if (x == c[0] || x == c[1] || x == c[2] || x == c[3] || x == c[4]) goto d6;
+    if (next_to(x, c[4])) goto d5;
+    c[5] = static_cast<std::int16_t>(x);
+    // D7
+    const long sum = static_cast<long>(c[0]) + c[1] + c[2] + c[3] + c[4] + c[5];
+    if (!window_.contains(sum)) goto d1;
+    return true;
   }
 
   // Draws taken from the random source so far, and entries into D1.
@@ -90,14 +108,23 @@ class BasicCandidateGenerator {
   static constexpr std::uint64_t cycle_search_after = std::uint64_t{1} << 24;
 
  private:
+  // The state at this D1 entry is marked in the bit set at the next entry,
+  // so that the memory access of the set (2 MiB, mostly outside the
+  // caches) overlaps the work of a candidate. A repeat is then found one
+  // entry late, which changes nothing: after a repeat no line can be
+  // printed, so the candidate drawn in between prints nothing either.
   bool enter_d1() {
     ++d1_entries_;
     draws_since_d1_ = 0;
     brent_power_ = 0;
     if (ignore_repeats_) return true;
     const std::uint32_t state = random_.state();
-    std::uint64_t& word = seen_[state >> 6];
-    const std::uint64_t bit = std::uint64_t{1} << (state & 63);
+    __builtin_prefetch(&seen_[state >> 6], 1);
+    const std::uint32_t earlier = pending_state_;
+    pending_state_ = state;
+    if (earlier == no_state) return true;
+    std::uint64_t& word = seen_[earlier >> 6];
+    const std::uint64_t bit = std::uint64_t{1} << (earlier & 63);
     if (word & bit) return false;
     word |= bit;
     return true;
@@ -139,6 +166,8 @@ class BasicCandidateGenerator {
   int game_size_;
   SumWindow window_;
   std::vector<std::uint64_t> seen_;
+  static constexpr std::uint32_t no_state = ~std::uint32_t{0};
+  std::uint32_t pending_state_ = no_state;
   bool exhausted_ = false;
   bool ignore_repeats_ = false;
   std::uint64_t draws_ = 0;
