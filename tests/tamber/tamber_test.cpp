@@ -227,3 +227,37 @@ TEST(TamberProgram, AGameOfFewerThanSixNumbersIsCompleteAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row of the screen that starts with the text, 0 when none.
+int row_starting(const Outcome& out, const std::string& text) {
+  for (int r = 1; r <= 24; ++r)
+    if (out.row(r).rfind(text, 0) == 0) return r;
+  return 0;
+}
+
+TEST(TamberProgram, LoadFailuresEndThroughTheFatalReport) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    const char* data;  // nullptr: no DATA file
+    std::string message;
+  } cases[] = {
+      {"negative drawings_used", " y49\r-1\r0\r0\r0\r0\r k", "1,2,3,4,5,6\r\n", "Subscript out of range"},
+      {"no DATA file, even for 0 drawings", " y49\r0\r0\r0\r0\r0\r k", nullptr, "File not found"},
+      {"fewer drawings than asked for", " y49\r2\r0\r0\r0\r0\r k", "1,2,3,4,5,6\r\n", "Input past end of file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TemporaryWorkingDirectory directory;
+    if (c.data) directory.write_file("DATA", c.data);
+    TestPlatform test;
+    test.keyboard.type(c.keys);
+    const Outcome out = run_tamber(test);
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(row_starting(out, c.message + " in module TAMBER   at address "), 0);
+  }
+}
+
+}  // namespace
