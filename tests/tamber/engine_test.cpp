@@ -40,44 +40,59 @@ EngineRun run_engine(const RunParameters& p, const console::DrawingsTable& table
 
 std::int16_t s16(int v) { return static_cast<std::int16_t>(v); }
 
+struct EquivalenceCase {
+  int game_size, drawings_used, numbers, pairs, triples, quads;
+  std::size_t lines;  // compared as far as the engine prints, at most this many
+};
+
+std::string case_name(const ::testing::TestParamInfo<EquivalenceCase>& info) {
+  const EquivalenceCase& c = info.param;
+  std::string name = "game" + std::to_string(c.game_size);
+  for (const int v : {c.drawings_used, c.numbers, c.pairs, c.triples, c.quads})
+    name += "_" + (v < 0 ? "minus" + std::to_string(-v) : std::to_string(v));
+  return name;
+}
+
+class TamberEquivalence : public ::testing::TestWithParam<EquivalenceCase> {};
+
 // The first lines, and the draw at which each is printed, are the same for
-// clock values, game sizes, drawings and block answers of every kind.
-TEST(TamberEngine, PrintsWhatTheRulesPrint) {
-  struct Case {
-    int game_size, drawings_used, numbers, pairs, triples, quads;
-    std::size_t lines;
-  } cases[] = {
-      {6, 0, 0, 0, 0, 0, 5},        {7, 0, 0, 0, 0, 0, 40},        {9, 0, 0, 0, 0, 0, 40},
-      {10, 0, 0, 0, 0, 0, 40},      {12, 0, 0, 0, 0, 0, 60},       {20, 0, 0, 0, 0, 0, 40},
-      {49, 0, 0, 0, 0, 0, 150},     {49, 500, 2, 10, 40, 100, 40}, {49, 60, 0, 3, 7, 20, 60},
-      {70, 0, 0, 0, 0, 0, 150},     {70, 200, 1, 10, 40, 100, 60}, {100, 100, 0, 5, 20, 50, 100},
-      {100, 0, 0, 0, 0, 0, 150},    {12, 30, 0, 2, 5, 10, 20},     {49, 40, 99, 99, 99, 99, 20},
-      {49, 40, -1, -1, -1, -3, 40}, {300, 80, 1, 10, 20, 30, 100}, {5000, 0, 0, 0, 0, 0, 50},
-  };
-  const double clocks[] = {0.0, 45296.78, 86399.99, 3600.5, 12345.67};
-  unsigned seed = 1;
-  for (const Case& c : cases) {
-    const auto drawings = tamber::testing::random_drawings(c.drawings_used, std::min(c.game_size, 49), seed++);
-    const auto table = tamber::testing::drawings_table(drawings);
-    const RunParameters p{s16(c.game_size), s16(c.drawings_used), s16(c.numbers),
-                          s16(c.pairs),     s16(c.triples),       s16(c.quads)};
-    for (const double clock : clocks) {
-      SCOPED_TRACE("game " + std::to_string(c.game_size) + ", drawings " + std::to_string(c.drawings_used) +
-                   ", clock " + std::to_string(clock));
-      const EngineRun fast = run_engine(p, table, clock, c.lines);
-      console::RandomSource random;
-      random.reseed(clock);
-      tamber::testing::ReferenceRun reference(p, table, random);
-      // As far as the engine printed: the same lines at the same draws.
-      reference.run(fast.printed.size(), fast.print_draws.empty() ? 0 : fast.print_draws.back());
-      ASSERT_EQ(fast.printed, reference.printed);
-      ASSERT_EQ(fast.print_draws, reference.print_draws);
-      if (!fast.complete) {
-        ASSERT_EQ(fast.printed.size(), c.lines);
-      }
+// clock values, game sizes, drawings and block answers of every kind. Small
+// games are compared up to their last line.
+TEST_P(TamberEquivalence, PrintsWhatTheRulesPrint) {
+  const EquivalenceCase& c = GetParam();
+  const auto drawings = tamber::testing::random_drawings(c.drawings_used, std::min(c.game_size, 1000),
+                                                         static_cast<unsigned>(c.game_size * 7 + c.drawings_used));
+  const auto table = tamber::testing::drawings_table(drawings);
+  const RunParameters p{s16(c.game_size), s16(c.drawings_used), s16(c.numbers),
+                        s16(c.pairs),     s16(c.triples),       s16(c.quads)};
+  for (const double clock : {0.0, 45296.78, 86399.99, 3600.5, 12345.67}) {
+    SCOPED_TRACE("clock " + std::to_string(clock));
+    const EngineRun fast = run_engine(p, table, clock, c.lines);
+    console::RandomSource random;
+    random.reseed(clock);
+    tamber::testing::ReferenceRun reference(p, table, random);
+    // As far as the engine printed: the same lines at the same draws.
+    reference.run(fast.printed.size(), fast.print_draws.empty() ? 0 : fast.print_draws.back());
+    ASSERT_EQ(fast.printed, reference.printed);
+    ASSERT_EQ(fast.print_draws, reference.print_draws);
+    if (!fast.complete) {
+      ASSERT_EQ(fast.printed.size(), c.lines);
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tamber, TamberEquivalence,
+    ::testing::Values(EquivalenceCase{6, 0, 0, 0, 0, 0, 5}, EquivalenceCase{7, 0, 0, 0, 0, 0, 40},
+                      EquivalenceCase{9, 0, 0, 0, 0, 0, 40}, EquivalenceCase{10, 0, 0, 0, 0, 0, 40},
+                      EquivalenceCase{12, 0, 0, 0, 0, 0, 60}, EquivalenceCase{20, 0, 0, 0, 0, 0, 40},
+                      EquivalenceCase{49, 0, 0, 0, 0, 0, 150}, EquivalenceCase{49, 500, 2, 10, 40, 100, 40},
+                      EquivalenceCase{49, 60, 0, 3, 7, 20, 60}, EquivalenceCase{70, 0, 0, 0, 0, 0, 150},
+                      EquivalenceCase{70, 200, 1, 10, 40, 100, 60}, EquivalenceCase{100, 100, 0, 5, 20, 50, 100},
+                      EquivalenceCase{100, 0, 0, 0, 0, 0, 150}, EquivalenceCase{12, 30, 0, 2, 5, 10, 20},
+                      EquivalenceCase{49, 40, 99, 99, 99, 99, 20}, EquivalenceCase{49, 40, -1, -1, -1, -3, 40},
+                      EquivalenceCase{300, 80, 1, 10, 20, 30, 100}, EquivalenceCase{5000, 0, 0, 0, 0, 0, 50}),
+    case_name);
 
 // Once the generator stops, going on drawing regardless (for more than a
 // whole period of the random source) brings no line that could be printed.
