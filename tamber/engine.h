@@ -22,11 +22,13 @@ namespace tamber {
 // sort gives, here by a sorting network of 12 branch-free exchanges.
 inline Candidate print_row_of(const Candidate& candidate) {
   Candidate row = candidate;
+  // min and max by arithmetic: compilers tend to turn them into branches,
+  // which mispredict half the time on random numbers.
   const auto exchange = [&row](std::size_t a, std::size_t b) {
-    const std::int16_t low = std::min(row[a], row[b]);
-    const std::int16_t high = std::max(row[a], row[b]);
-    row[a] = low;
-    row[b] = high;
+    const int x = row[a], y = row[b];
+    const int below = (y - x) & ((y - x) >> 31);  // y - x when y < x, else 0
+    row[a] = static_cast<std::int16_t>(x + below);
+    row[b] = static_cast<std::int16_t>(y - below);
   };
   exchange(0, 5), exchange(1, 3), exchange(2, 4);
   exchange(1, 2), exchange(3, 4);

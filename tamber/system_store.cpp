@@ -27,17 +27,17 @@ SystemStore::SystemStore(int game_size) {
   if (game_size >= 6 && game_size <= largest_bit_set_game()) {
     const auto n = static_cast<std::uint64_t>(game_size);
     bits_.assign(choose(n, 4) / 64 + 1, 0);
-    for (std::size_t k = 0; k < 4; ++k) {
-      binomial_[k].resize(n);
-      for (std::uint64_t x = 0; x < n; ++x) binomial_[k][x] = choose(x, k + 1);
-    }
+    binomial_.resize(n);
+    for (std::uint64_t x = 0; x < n; ++x)
+      for (std::size_t k = 0; k < 4; ++k) binomial_[x][k] = static_cast<std::uint32_t>(choose(x, k + 1));
   }
 }
 
 bool SystemStore::shares_four(const Candidate& s) const {
   if (!bits_.empty()) {
+    const Parts parts = parts_of(s);
     for (const auto& q : quads_of_six) {
-      const std::uint64_t r = rank(s, q);
+      const std::uint64_t r = rank(parts, q);
       if (bits_[r >> 6] & (std::uint64_t{1} << (r & 63))) return true;
     }
     return false;
@@ -53,9 +53,10 @@ bool SystemStore::shares_four(const Candidate& s) const {
 
 void SystemStore::accept(const Candidate& drawn, const Candidate& s) {
   accepted_store_.push_back(drawn);
+  const Parts parts = bits_.empty() ? Parts{} : parts_of(s);
   for (const auto& q : quads_of_six) {
     if (!bits_.empty()) {
-      const std::uint64_t r = rank(s, q);
+      const std::uint64_t r = rank(parts, q);
       bits_[r >> 6] |= std::uint64_t{1} << (r & 63);
     } else {
       const std::int16_t group[] = {s[static_cast<std::size_t>(q[0])], s[static_cast<std::size_t>(q[1])],

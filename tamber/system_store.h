@@ -34,17 +34,23 @@ class SystemStore {
   static int largest_bit_set_game();
 
  private:
-  std::uint64_t rank(const Candidate& s, const std::array<int, 4>& q) const {
-    return binomial_[0][static_cast<std::size_t>(s[static_cast<std::size_t>(q[0])] - 1)] +
-           binomial_[1][static_cast<std::size_t>(s[static_cast<std::size_t>(q[1])] - 1)] +
-           binomial_[2][static_cast<std::size_t>(s[static_cast<std::size_t>(q[2])] - 1)] +
-           binomial_[3][static_cast<std::size_t>(s[static_cast<std::size_t>(q[3])] - 1)];
+  // The parts of the ranks of the six numbers: part k of number x is
+  // C(x - 1, k + 1).
+  using Parts = std::array<std::array<std::uint32_t, 4>, 6>;
+  Parts parts_of(const Candidate& s) const {
+    Parts parts;
+    for (std::size_t i = 0; i < 6; ++i) parts[i] = binomial_[static_cast<std::size_t>(s[i] - 1)];
+    return parts;
+  }
+  static std::uint64_t rank(const Parts& parts, const std::array<int, 4>& q) {
+    return std::uint64_t{parts[static_cast<std::size_t>(q[0])][0]} + parts[static_cast<std::size_t>(q[1])][1] +
+           parts[static_cast<std::size_t>(q[2])][2] + parts[static_cast<std::size_t>(q[3])][3];
   }
 
   std::vector<Line> accepted_store_;
   // Bit set: group a < b < c < d (numbers less 1) at C(a,1)+C(b,2)+C(c,3)+C(d,4).
   std::vector<std::uint64_t> bits_;
-  std::array<std::vector<std::uint64_t>, 4> binomial_;
+  std::vector<std::array<std::uint32_t, 4>> binomial_;  // [x]: C(x,1), C(x,2), C(x,3), C(x,4)
   GroupSet<std::uint64_t> groups_;
 };
 
