@@ -20,7 +20,7 @@ namespace tamber {
 
 // The candidate sorted ascending, as it is printed: the order an exchange
 // sort gives, here by a sorting network of 12 branch-free exchanges.
-inline Candidate print_row_of(const Candidate& candidate) {
+[[gnu::always_inline]] inline Candidate print_row_of(const Candidate& candidate) {
   Candidate row = candidate;
   // min and max by arithmetic: compilers tend to turn them into branches,
   // which mispredict half the time on random numbers.

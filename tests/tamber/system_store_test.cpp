@@ -16,8 +16,8 @@ Candidate sorted(Candidate c) {
   return c;
 }
 
-// Both kinds of index: the bit set of a 49-number game and the hash set of
-// a 1000-number game.
+// Every kind of index: the words of completing numbers of a 49-number game,
+// the bit set of a 100-number game and the hash set of a 1000-number game.
 TEST(TamberSystemStore, FourOrMoreInCommonInAnyOrderIsRejected) {
   ASSERT_GE(tamber::SystemStore::largest_bit_set_game(), 49);
   ASSERT_LT(tamber::SystemStore::largest_bit_set_game(), 1000);
@@ -35,9 +35,9 @@ TEST(TamberSystemStore, FourOrMoreInCommonInAnyOrderIsRejected) {
       {"the same six in another order", {25, 9, 44, 17, 2, 30}, true},
       {"nothing in common", {1, 3, 5, 7, 11, 13}, false},
   };
-  for (int game_size : {49, 1000}) {
+  for (int game_size : {49, 100, 1000}) {
     tamber::SystemStore store(game_size);
-    EXPECT_EQ(store.uses_bit_set(), game_size == 49);
+    EXPECT_EQ(store.uses_bit_set(), game_size != 1000);
     EXPECT_FALSE(store.shares_four(sorted(accepted)));  // an empty store: the first is always accepted
     store.accept(accepted, sorted(accepted));
     EXPECT_EQ(store.accepted_store().front(), accepted);  // kept in draw order
@@ -53,7 +53,7 @@ TEST(TamberSystemStore, FourOrMoreInCommonInAnyOrderIsRejected) {
 TEST(TamberSystemStore, AgreesWithCountingTheNumbersInCommon) {
   std::mt19937 rng(11);
   const int largest = tamber::SystemStore::largest_bit_set_game();
-  for (int game_size : {7, 10, largest, largest + 1}) {
+  for (int game_size : {7, 10, 49, 63, 64, largest, largest + 1}) {
     tamber::SystemStore store(game_size);
     std::vector<Candidate> lines;
     const auto random_line = [&] {
