@@ -49,51 +49,7 @@ class BasicCandidateGenerator {
   template <class Poll>
   bool next(Candidate& c, Poll&& poll) {
     if (exhausted_) return false;
-    // One draw of step `step` (0 is D1), after the poll and, past D1, the
-    // look for a loop that never returns to D1.
-    const auto draw = [&](int step) -> int {
-      poll();
-      if (step > 0 && ++draws_since_d1_ > cycle_search_after) [[unlikely]] {
-        if (cycle_found(step, c)) return 0;
-      }
-      ++draws_;
-      return draw_number(random_.next(), game_size_);
-    };
-    const auto next_to = [](int a, int b) { return a == b + 1 || b == a + 1; };
-    int x;
-  d1:
-    if (!enter_d1()) return finish();
-    x = draw(0);
-    c[0] = static_cast<std::int16_t>(x);
-  d2:
-    if ((x = draw(1)) == 0) return finish();
-    if (x == c[0]) goto d2;
-    if (next_to(x, c[0])) goto d1;
-    c[1] = static_cast<std::int16_t>(x);
-  d3:
-    if ((x = draw(2)) == 0) return finish();
-    if (x == c[0] || x == c[1]) goto d3;
-    if (next_to(x, c[1])) goto d2;
-    c[2] = static_cast<std::int16_t>(x);
-  d4:
-    if ((x = draw(3)) == 0) return finish();
-    if (x == c[0] || x == c[1] || x == c[2]) goto d4;
-    if (next_to(x, c[2])) goto d3;
-    c[3] = static_cast<std::int16_t>(x);
-  d5:
-    if ((x = draw(4)) == 0) return finish();
-    if (x == c[0] || x == c[1] || x == c[2] || x == c[3]) goto d5;
-    if (next_to(x, c[3])) goto d4;
-    c[4] = static_cast<std::int16_t>(x);
-  d6:
-    if ((x = draw(5)) == 0) return finish();
-    if (x == c[0] || x == c[1] || x == c[2] || x == c[3] || x == c[4]) goto d6;
-    if (next_to(x, c[4])) goto d5;
-    c[5] = static_cast<std::int16_t>(x);
-    // D7
-    const long sum = static_cast<long>(c[0]) + c[1] + c[2] + c[3] + c[4] + c[5];
-    if (!window_.contains(sum)) goto d1;
-    return true;
+    return game_size_ <= 63 ? steps<true>(c, poll) : steps<false>(c, poll);
   }
 
   // Draws taken from the random source so far, and entries into D1.
@@ -108,6 +64,74 @@ class BasicCandidateGenerator {
   static constexpr std::uint64_t cycle_search_after = std::uint64_t{1} << 24;
 
  private:
+  // D1 to D7. Games of up to 63 numbers test equality with one word of the
+  // numbers drawn before (`held_k` holds the first k); larger ones compare.
+  template <bool small, class Poll>
+  bool steps(Candidate& c, Poll& poll) {
+    // One draw of step `step` (0 is D1), after the poll and, past D1, the
+    // look for a loop that never returns to D1.
+    const auto draw = [&](int step) -> int {
+      poll();
+      if (step > 0 && ++draws_since_d1_ > cycle_search_after) [[unlikely]] {
+        if (cycle_found(step, c)) return 0;
+      }
+      ++draws_;
+      return draw_number(random_.next(), game_size_);
+    };
+    // x differs from the number before by exactly 1 (it is never equal).
+    const auto next_to = [](int x, int before) { return static_cast<unsigned>(x - before + 1) <= 2u; };
+    const auto bit = [](int x) { return std::uint64_t{1} << (x & 63); };
+    const auto in = [&](std::uint64_t held, int x, int k) {
+      if constexpr (small) {
+        return ((held >> x) & 1) != 0;
+      } else {
+        for (int i = 0; i < k; ++i)
+          if (c[static_cast<std::size_t>(i)] == x) return true;
+        return false;
+      }
+    };
+    std::uint64_t held1 = 0, held2 = 0, held3 = 0, held4 = 0, held5 = 0;
+    int x;
+  d1:
+    if (!enter_d1()) return finish();
+    x = draw(0);
+    c[0] = static_cast<std::int16_t>(x);
+    held1 = bit(x);
+  d2:
+    if ((x = draw(1)) == 0) return finish();
+    if (in(held1, x, 1)) goto d2;
+    if (next_to(x, c[0])) goto d1;
+    c[1] = static_cast<std::int16_t>(x);
+    held2 = held1 | bit(x);
+  d3:
+    if ((x = draw(2)) == 0) return finish();
+    if (in(held2, x, 2)) goto d3;
+    if (next_to(x, c[1])) goto d2;
+    c[2] = static_cast<std::int16_t>(x);
+    held3 = held2 | bit(x);
+  d4:
+    if ((x = draw(3)) == 0) return finish();
+    if (in(held3, x, 3)) goto d4;
+    if (next_to(x, c[2])) goto d3;
+    c[3] = static_cast<std::int16_t>(x);
+    held4 = held3 | bit(x);
+  d5:
+    if ((x = draw(4)) == 0) return finish();
+    if (in(held4, x, 4)) goto d5;
+    if (next_to(x, c[3])) goto d4;
+    c[4] = static_cast<std::int16_t>(x);
+    held5 = held4 | bit(x);
+  d6:
+    if ((x = draw(5)) == 0) return finish();
+    if (in(held5, x, 5)) goto d6;
+    if (next_to(x, c[4])) goto d5;
+    c[5] = static_cast<std::int16_t>(x);
+    // D7
+    const long sum = static_cast<long>(c[0]) + c[1] + c[2] + c[3] + c[4] + c[5];
+    if (!window_.contains(sum)) goto d1;
+    return true;
+  }
+
   // The state at this D1 entry is marked in the bit set at the next entry,
   // so that the memory access of the set (2 MiB, mostly outside the
   // caches) overlaps the work of a candidate. A repeat is then found one
