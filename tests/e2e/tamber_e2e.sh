@@ -13,7 +13,7 @@ FIRST_QUESTION="HOW MANY NUMBERS HAS YOUR LOTTO GAME: "
 LAST_QUESTION="(RECOMMENDED: UP TO 100) : "
 COMBINATION_ROW='^( +[0-9]+){6} +\( [0-9]+ \)$'
 
-# The ten drawings of the fixture, most recent first; the first holds
+# The 30 drawings of the fixture, most recent first; the first holds
 # 1 2 3 4 5 6, so a number block of 1 keeps them out of every line.
 printf '1,2,3,4,5,6\r\n' >"$WORK/DATA"
 for i in $(seq 2 30); do
