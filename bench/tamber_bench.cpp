@@ -1,0 +1,267 @@
+// TAMBER's engine beside the loop written straight from the rules
+// (tests/tamber/reference_tamber.h). The ratios are printed after the table
+// as straightforward time / engine time.
+//
+// Where the straightforward loop would take hours or days (its
+// four-in-common scan visits every pair of stored rows for every
+// candidate), its time is measured on the same work, sampled: the engine's
+// run is traced, and then
+//   - the straightforward generator makes every draw of the run (timed whole),
+//   - its elimination scans run on every k-th completed candidate, and
+//   - its all-pairs scan runs on every k-th candidate that reached the
+//     four-in-common test, against the store as it stood for that candidate
+//     (the accepted lines before it), the candidate in the next row;
+// each sampled part is timed as a batch and multiplied by its k. That sum is
+// reported as the benchmark's (manual) time.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "bench/ratio_reporter.h"
+#include "tamber/engine.h"
+#include "tests/tamber/drawings_fixture.h"
+#include "tests/tamber/reference_tamber.h"
+
+namespace {
+
+using tamber::Candidate;
+using tamber::RunParameters;
+using Clock = std::chrono::steady_clock;
+
+constexpr double clock_seconds = 45296.78;
+
+struct Workload {
+  RunParameters parameters;
+  console::DrawingsTable drawings;
+  std::size_t max_lines;  // 0: up to the note
+};
+
+const Workload& system20() {
+  static const Workload w{{20, 0, 0, 0, 0, 0}, console::DrawingsTable(6, 0), 0};
+  return w;
+}
+const Workload& first2000of49() {
+  static const Workload w{{49, 0, 0, 0, 0, 0}, console::DrawingsTable(6, 0), 2000};
+  return w;
+}
+const Workload& system49() {
+  static const Workload w{{49, 0, 0, 0, 0, 0}, console::DrawingsTable(6, 0), 0};
+  return w;
+}
+const Workload& eliminated49() {
+  static const Workload w{{49, 500, 2, 10, 40, 100},
+                          tamber::testing::drawings_table(tamber::testing::random_drawings(500, 49, 500)), 0};
+  return w;
+}
+
+console::RandomSource seeded() {
+  console::RandomSource random;
+  random.reseed(clock_seconds);
+  return random;
+}
+
+// The engine's run, as the program makes it (without the console).
+std::int64_t run_engine(const Workload& w) {
+  console::RandomSource random = seeded();
+  tamber::Engine engine(w.parameters, w.drawings, random);
+  std::int64_t lines = 0;
+  engine.run([] {}, [&](const Candidate&, std::int64_t count) {
+    lines = count;
+    return w.max_lines == 0 || static_cast<std::size_t>(count) < w.max_lines;
+  });
+  return lines;
+}
+
+// What the straightforward loop has to do for the same run.
+struct Trace {
+  std::uint64_t draws = 0;
+  std::uint64_t completed = 0, tested = 0;
+  std::vector<Candidate> accepted;  // draw order
+  std::vector<Candidate> elimination_samples;
+  std::vector<std::pair<Candidate, std::size_t>> scan_samples;  // candidate, rows before it
+};
+
+Trace trace(const Workload& w, std::uint64_t every_completed, std::uint64_t every_tested) {
+  console::RandomSource random = seeded();
+  tamber::CandidateGenerator generator(random, w.parameters.game_size);
+  const tamber::Eliminations eliminations(w.parameters, w.drawings);
+  tamber::SystemStore store(w.parameters.game_size);
+  Trace t;
+  Candidate c;
+  while (generator.next(c, [] {})) {
+    if (t.completed++ % every_completed == 0) t.elimination_samples.push_back(c);
+    if (eliminations.rejects_unsorted(c)) continue;
+    const Candidate row = tamber::print_row_of(c);
+    if (eliminations.rejects_sorted(row)) continue;
+    if (t.tested++ % every_tested == 0) t.scan_samples.emplace_back(c, store.accepted_store().size());
+    if (store.shares_four(row)) continue;
+    store.accept(c, row);
+    if (w.max_lines && store.accepted_store().size() == w.max_lines) break;
+  }
+  t.draws = generator.draws();
+  t.accepted = store.accepted_store();
+  return t;
+}
+
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The straightforward time of the traced run, sampled as told above.
+double straightforward_seconds(const Workload& w, const Trace& t, std::uint64_t every_completed,
+                               std::uint64_t every_tested, benchmark::State& state) {
+  tamber::testing::ReferenceRun reference(w.parameters, w.drawings, seeded());
+  auto start = Clock::now();
+  Candidate c;
+  std::uint64_t completed = 0;
+  while (reference.candidate(c, t.draws)) ++completed;
+  const double generating = seconds_since(start);
+  if (completed != t.completed) state.SkipWithError("the traced run and the straightforward generator differ");
+
+  start = Clock::now();
+  int rejected = 0;
+  for (const Candidate& s : t.elimination_samples) rejected += reference.eliminated(s);
+  benchmark::DoNotOptimize(rejected);
+  const double eliminating = seconds_since(start) * static_cast<double>(every_completed);
+
+  std::vector<Candidate> store = t.accepted;
+  store.emplace_back();
+  start = Clock::now();
+  int met = 0;
+  for (const auto& [candidate, rows] : t.scan_samples) {
+    const Candidate kept = store[rows];
+    store[rows] = candidate;
+    met += tamber::testing::ReferenceRun::any_four_in_common(store, rows);
+    store[rows] = kept;
+  }
+  benchmark::DoNotOptimize(met);
+  const double scanning = seconds_since(start) * static_cast<double>(every_tested);
+  state.counters["generate_s"] = generating;
+  state.counters["eliminate_s"] = eliminating;
+  state.counters["scan_s"] = scanning;
+  state.counters["scan_samples"] = static_cast<double>(t.scan_samples.size());
+  return generating + eliminating + scanning;
+}
+
+void engine_benchmark(benchmark::State& state, const Workload& w) {
+  std::int64_t lines = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(lines = run_engine(w));
+  state.counters["lines"] = static_cast<double>(lines);
+}
+
+// Sampling rates chosen so that each estimate takes seconds, not days.
+void straightforward_benchmark(benchmark::State& state, const Workload& w, std::uint64_t every_completed,
+                               std::uint64_t every_tested) {
+  const Trace t = trace(w, every_completed, every_tested);
+  for (auto _ : state) state.SetIterationTime(straightforward_seconds(w, t, every_completed, every_tested, state));
+  state.counters["lines"] = static_cast<double>(t.accepted.size());
+  state.counters["tested"] = static_cast<double>(t.tested);
+}
+
+long peak_rss_kib() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// First, while the process is still small: the peak memory of a whole
+// 49-number run (its own tables: the 2 MiB of states seen at D1, the index
+// of groups of four and the store).
+void BM_Tamber49System(benchmark::State& state) {
+  const long before = peak_rss_kib();
+  std::int64_t lines = 0;
+  std::size_t own = 0;
+  for (auto _ : state) {
+    console::RandomSource random = seeded();
+    tamber::Engine engine(system49().parameters, system49().drawings, random);
+    engine.run([] {}, [&](const Candidate&, std::int64_t count) {
+      lines = count;
+      return true;
+    });
+    own = (std::size_t{1} << 24) / 8 + engine.store().index_bytes() +
+          engine.store().accepted_store().capacity() * sizeof(tamber::Line);
+  }
+  state.counters["lines"] = static_cast<double>(lines);
+  state.counters["run_tables_MiB"] = static_cast<double>(own) / (1024.0 * 1024.0);
+  state.counters["peak_rss_MiB"] = static_cast<double>(peak_rss_kib()) / 1024.0;
+  state.counters["peak_rss_growth_MiB"] = static_cast<double>(peak_rss_kib() - before) / 1024.0;
+}
+BENCHMARK(BM_Tamber49System)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_Tamber49SystemStraightforward(benchmark::State& state) {
+  straightforward_benchmark(state, system49(), 100, 20000);
+}
+BENCHMARK(BM_Tamber49SystemStraightforward)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_Tamber20System(benchmark::State& state) { engine_benchmark(state, system20()); }
+BENCHMARK(BM_Tamber20System)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_Tamber20SystemStraightforward(benchmark::State& state) {
+  straightforward_benchmark(state, system20(), 100, 500);
+}
+BENCHMARK(BM_Tamber20SystemStraightforward)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_Tamber49First2000(benchmark::State& state) { engine_benchmark(state, first2000of49()); }
+BENCHMARK(BM_Tamber49First2000)->Unit(benchmark::kMillisecond);
+
+void BM_Tamber49First2000Straightforward(benchmark::State& state) {
+  straightforward_benchmark(state, first2000of49(), 1, 10);
+}
+BENCHMARK(BM_Tamber49First2000Straightforward)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_Tamber49Eliminated(benchmark::State& state) { engine_benchmark(state, eliminated49()); }
+BENCHMARK(BM_Tamber49Eliminated)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_Tamber49EliminatedStraightforward(benchmark::State& state) {
+  straightforward_benchmark(state, eliminated49(), 100, 2000);
+}
+BENCHMARK(BM_Tamber49EliminatedStraightforward)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Candidates per second through the eliminations: the first 200,000
+// completed candidates of a 49-number run against 500 drawings with blocks
+// 2, 10, 40 and 100, one by one.
+const std::vector<Candidate>& candidates() {
+  static const std::vector<Candidate> list = [] {
+    console::RandomSource random = seeded();
+    tamber::CandidateGenerator generator(random, 49);
+    std::vector<Candidate> all;
+    Candidate c;
+    while (all.size() < 200000 && generator.next(c, [] {})) all.push_back(c);
+    return all;
+  }();
+  return list;
+}
+
+void BM_TamberEliminations(benchmark::State& state) {
+  const tamber::Eliminations eliminations(eliminated49().parameters, eliminated49().drawings);
+  int rejected = 0;
+  for (auto _ : state)
+    for (const Candidate& c : candidates())
+      rejected += eliminations.rejects_unsorted(c) || eliminations.rejects_sorted(tamber::print_row_of(c));
+  benchmark::DoNotOptimize(rejected);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(candidates().size()));
+}
+BENCHMARK(BM_TamberEliminations)->Unit(benchmark::kMillisecond);
+
+void BM_TamberEliminationsStraightforward(benchmark::State& state) {
+  const tamber::testing::ReferenceRun reference(eliminated49().parameters, eliminated49().drawings, seeded());
+  int rejected = 0;
+  for (auto _ : state)
+    for (const Candidate& c : candidates()) rejected += reference.eliminated(c);
+  benchmark::DoNotOptimize(rejected);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(candidates().size()));
+}
+BENCHMARK(BM_TamberEliminationsStraightforward)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return bench::run_with_ratios(
+      argc, argv,
+      {{"BM_Tamber20System/min_time:2.000", "BM_Tamber20SystemStraightforward/iterations:1/manual_time"},
+       {"BM_Tamber49First2000", "BM_Tamber49First2000Straightforward/iterations:1/manual_time"},
+       {"BM_TamberEliminations", "BM_TamberEliminationsStraightforward"},
+       {"BM_Tamber49System/min_time:2.000", "BM_Tamber49SystemStraightforward/iterations:1/manual_time"},
+       {"BM_Tamber49Eliminated/min_time:2.000", "BM_Tamber49EliminatedStraightforward/iterations:1/manual_time"}});
+}

@@ -1,0 +1,132 @@
+#include "tamber/eliminations.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "tamber/groups.h"
+
+namespace tamber {
+
+namespace {
+
+// Every group of `size` of the ascending values, each as its key.
+template <class Key, class Insert>
+void for_each_group(const std::vector<std::int16_t>& values, int size, Insert&& insert) {
+  const unsigned count = static_cast<unsigned>(values.size());
+  for (unsigned mask = 0; mask < (1u << count); ++mask) {
+    if (std::popcount(mask) != size) continue;
+    std::int16_t group[6];
+    std::size_t n = 0;
+    for (unsigned i = 0; i < count; ++i)
+      if (mask & (1u << i)) group[n++] = values[i];
+    insert(GroupSet<Key>::key_of({group, n}));
+  }
+}
+
+}  // namespace
+
+Eliminations::Eliminations(const RunParameters& parameters, const console::DrawingsTable& drawings)
+    : game_size_(parameters.game_size),
+      small_game_(parameters.game_size >= 1 && parameters.game_size <= largest_small_game),
+      numbers_(static_cast<std::size_t>(std::max(0, static_cast<int>(parameters.game_size))) / 64 + 1, 0) {
+  const Blocks blocks = Blocks::for_answers(parameters, drawings.count());
+  if (small_game_) {
+    pair_partners_.assign(64, 0);
+    if (blocks.triples > 0) triple_partners_.assign(64 * 64, 0);
+  } else if (blocks.pairs > 0 && game_size_ <= largest_pair_matrix_game) {
+    pair_row_words_ = static_cast<std::size_t>(game_size_) / 64 + 1;
+    pair_matrix_.assign(pair_row_words_ * static_cast<std::size_t>(game_size_ + 1), 0);
+  }
+  std::vector<std::int16_t> values;
+  for (int drawing = 1; drawing <= drawings.count(); ++drawing) {
+    values.clear();
+    for (int position = 1; position <= drawings.positions(); ++position) {
+      const std::int16_t v = drawings.at(drawing, position);
+      if (v >= 1 && v <= game_size_) values.push_back(v);
+    }
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    add_drawing(values, drawing, blocks);
+  }
+  empty_ = !any_numbers_ && !any_pairs_ && !any_triples_ && triples_.empty() && quads_.empty() && fives_.empty();
+}
+
+void Eliminations::add_drawing(const std::vector<std::int16_t>& values, int drawing, const Blocks& blocks) {
+  if (small_game_) {
+    const auto bit = [](std::int16_t v) { return std::uint64_t{1} << v; };
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (drawing <= blocks.numbers) number_mask_ |= bit(values[i]);
+      for (std::size_t j = 0; j < values.size(); ++j) {
+        if (j == i) continue;
+        if (drawing <= blocks.pairs) pair_partners_[static_cast<std::size_t>(values[i])] |= bit(values[j]);
+        if (drawing > blocks.triples) continue;
+        for (std::size_t k = 0; k < values.size(); ++k) {
+          if (k == i || k == j) continue;
+          triple_partners_[static_cast<std::size_t>(values[i]) * 64 + static_cast<std::size_t>(values[j])] |= bit(values[k]);
+          any_triples_ = true;
+        }
+      }
+    }
+    any_numbers_ |= number_mask_ != 0;
+    if (drawing <= blocks.pairs) any_pairs_ |= values.size() >= 2;
+  }
+  using Small = std::uint64_t;
+  if (drawing <= blocks.quads) for_each_group<Small>(values, 4, [&](Small k) { quads_.insert(k); });
+  if (drawing >= blocks.fives_first && drawing <= blocks.fives_last)
+    for_each_group<unsigned __int128>(values, 5, [&](unsigned __int128 k) { fives_.insert(k); });
+  if (small_game_) return;
+  if (drawing <= blocks.triples) for_each_group<Small>(values, 3, [&](Small k) { triples_.insert(k); });
+  if (drawing <= blocks.numbers) {
+    for (const std::int16_t v : values) {
+      numbers_[static_cast<std::size_t>(v) / 64] |= std::uint64_t{1} << (v % 64);
+      any_numbers_ = true;
+    }
+  }
+  if (drawing <= blocks.pairs) {
+    if (!pair_matrix_.empty()) {
+      for (std::size_t i = 0; i < values.size(); ++i)
+        for (std::size_t j = i + 1; j < values.size(); ++j) {
+          const std::size_t at = static_cast<std::size_t>(values[i]) * pair_row_words_ + (static_cast<std::size_t>(values[j]) >> 6);
+          pair_matrix_[at] |= std::uint64_t{1} << (values[j] & 63);
+        }
+    } else {
+      for_each_group<Small>(values, 2, [&](Small k) { pairs_.insert(k); });
+    }
+    any_pairs_ |= values.size() >= 2;
+  }
+}
+
+bool Eliminations::rejects_sorted(const Candidate& s) const {
+  if (empty_) return false;
+  using Key = std::uint64_t;
+  const auto at = [&](int i) { return static_cast<Key>(static_cast<std::uint16_t>(s[static_cast<std::size_t>(i)])); };
+  if (any_pairs_ && !small_game_) {
+    if (!pair_matrix_.empty()) {
+      bool hit = false;
+      for (const auto& p : pairs_of_six) hit |= pair_bit(s[static_cast<std::size_t>(p[0])], s[static_cast<std::size_t>(p[1])]);
+      if (hit) return true;
+    } else {
+      for (const auto& p : pairs_of_six)
+        if (pairs_.contains((at(p[0]) << 15) | at(p[1]))) return true;
+    }
+  }
+  if (!triples_.empty()) {
+    for (const auto& t : triples_of_six)
+      if (triples_.contains((at(t[0]) << 30) | (at(t[1]) << 15) | at(t[2]))) return true;
+  }
+  if (!quads_.empty()) {
+    for (const auto& q : quads_of_six)
+      if (quads_.contains((at(q[0]) << 45) | (at(q[1]) << 30) | (at(q[2]) << 15) | at(q[3]))) return true;
+  }
+  if (!fives_.empty()) {
+    for (int out = 0; out < 6; ++out) {
+      unsigned __int128 key = 0;
+      for (int i = 0; i < 6; ++i)
+        if (i != out) key = (key << 15) | at(i);
+      if (fives_.contains(key)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace tamber

@@ -1,0 +1,87 @@
+#pragma once
+// The eliminations by past drawings, as indexes built once per run: the
+// numbers of the number block, the pairs of the pair block, the groups of
+// three, four and five of the triple, quad and five-number blocks. A
+// drawing that holds k of the candidate's numbers holds the group of those
+// k, so a candidate is rejected exactly when one of its own groups of the
+// block's size is in the index: 6 + 15 + 20 + 15 + 6 look-ups at most,
+// however many drawings are used. A drawing's values outside 1 to
+// game_size can never be one of the candidate's, and a value it holds
+// twice counts once.
+
+#include <cstdint>
+#include <vector>
+
+#include "console/drawings.h"
+#include "tamber/draw.h"
+#include "tamber/group_set.h"
+#include "tamber/groups.h"
+#include "tamber/parameters.h"
+
+namespace tamber {
+
+class Eliminations {
+ public:
+  // `drawings` holds drawings 1 to drawings.count().
+  Eliminations(const RunParameters& parameters, const console::DrawingsTable& drawings);
+
+  // The candidate is six different numbers from 1 to game_size. The tests
+  // that need no order come first (they drop most candidates before they
+  // are sorted), then those on the sorted candidate; it is rejected exactly
+  // when one of the two rejects.
+  bool rejects_unsorted(const Candidate& candidate) const {
+    if (empty_) return false;
+    if (small_game_) {
+      std::uint64_t held = 0;
+      for (const std::int16_t n : candidate) held |= std::uint64_t{1} << n;
+      if (held & number_mask_) return true;
+      std::uint64_t hit = 0;
+      for (const std::int16_t n : candidate) hit |= pair_partners_[static_cast<std::size_t>(n)];
+      if (hit & held) return true;
+      if (!any_triples_) return false;
+      for (const auto& p : pairs_of_six)
+        hit |= triple_partners_[static_cast<std::size_t>(candidate[static_cast<std::size_t>(p[0])]) * 64 +
+                                static_cast<std::size_t>(candidate[static_cast<std::size_t>(p[1])])];
+      return (hit & held) != 0;
+    }
+    if (!any_numbers_) return false;
+    std::uint64_t hit = 0;
+    for (const std::int16_t n : candidate) hit |= numbers_[static_cast<std::size_t>(n) >> 6] >> (n & 63);
+    return hit & 1;
+  }
+  bool rejects_sorted(const Candidate& ascending) const;
+  bool rejects(const Candidate& ascending) const { return rejects_unsorted(ascending) || rejects_sorted(ascending); }
+
+  bool empty() const { return empty_; }
+
+  // Games up to this size keep the forbidden pairs as a matrix of bits.
+  static constexpr int largest_pair_matrix_game = 2048;
+  // Games whose numbers fit in one 64-bit word keep a word of partners for
+  // every number (pairs) and for every two numbers (groups of three).
+  static constexpr int largest_small_game = 63;
+
+ private:
+  void add_drawing(const std::vector<std::int16_t>& values, int drawing, const Blocks& blocks);
+  bool pair_bit(int a, int b) const {
+    const std::size_t at = static_cast<std::size_t>(a) * pair_row_words_ + (static_cast<std::size_t>(b) >> 6);
+    return (pair_matrix_[at] >> (b & 63)) & 1;
+  }
+
+  int game_size_;
+  bool small_game_;
+  std::uint64_t number_mask_ = 0;
+  std::vector<std::uint64_t> pair_partners_;    // [a]: every b of a forbidden pair {a, b}
+  std::vector<std::uint64_t> triple_partners_;  // [a * 64 + b]: every c of a forbidden group {a, b, c}
+  bool any_triples_ = false;
+  std::vector<std::uint64_t> numbers_;  // a bit per number 0 to game_size
+  bool any_numbers_ = false;
+  // Row a, bit b: the pair a < b is forbidden (small games); else pairs_.
+  std::vector<std::uint64_t> pair_matrix_;
+  std::size_t pair_row_words_ = 0;
+  bool any_pairs_ = false;
+  GroupSet<std::uint64_t> pairs_, triples_, quads_;
+  GroupSet<unsigned __int128> fives_;
+  bool empty_ = true;
+};
+
+}  // namespace tamber

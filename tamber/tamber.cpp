@@ -1,0 +1,165 @@
+#include "tamber/tamber.h"
+
+#include <chrono>
+#include <optional>
+
+#include "console/dialogs.h"
+#include "console/drawings.h"
+#include "console/layout.h"
+#include "tamber/complete_note.h"
+#include "tamber/coverage.h"
+#include "tamber/engine.h"
+
+namespace tamber {
+
+namespace {
+
+using console::Console;
+using namespace std::chrono_literals;
+
+const console::RunAgain run_again{console::BoxLayout::narrow, false};
+
+void first_help_screen(Console& console) {
+  static constexpr console::TextRow lines[] = {
+      {4, "TAMBER.EXE HAS 2 SPECIAL CAPABILITIES:"},
+      {6, "  1) GENERATES THE BEST POSSIBLE LOTTO SYSTEMS '4 OUT OF 6'"},
+      {7, "  2) ATTEMPTS TO WIN 'MINIMUM 4 OUT OF 6 NUMBERS'  IN YOUR LOTTO"},
+      {8, "    GAME - ANY TIME YOU RUN THE PROGRAM..."},
+      {10, "        TO GENERATE LOTTO SYSTEMS -- TYPE ZERO (0) AT ALL PROMPTS"},
+      {11, "THAT REFER TO NUMBER OF PAST DRAWINGS; AS OF THE PROMPT"},
+      {12, " 'How many numbers has your lotto game?', YOU HAVE TO TYPE"},
+      {13, "THE NUMBER(S) YOU WANT TO WHEEL (9,10,11,12, 15,20, ETC)."},
+      {14, "WHEN MORE THAN 10 MINUTES ELAPSED SINCE THE LAST COMBINATION"},
+      {15, "GENERATED, IT MEANS THERE ARE NO OTHER SYSTEM COMBINATIONS"},
+      {16, "FOR THE NUMBER YOU WANTED TO WHEEL. YOU CAN STOP THE PROGRAM."},
+      {18, "        IN ORDER TO WIN 'MINIMUM 4 OUT OF 6 NUMBERS', TYPE IN"},
+      {19, "HOW MANY NUMBERS YOUR LOTTO GAME HAS -AND-"},
+      {20, " TYPE HOW MANY PAST DRAWINGS TO USE."},
+      {22, "        (Press a key to continue...)"},
+  };
+  console::print_rows(console, 10, lines);
+}
+
+void second_help_screen(Console& console) {
+  static constexpr console::TextRow lines[] = {
+      {4, "THE PROGRAM NEEDS A FEW HOURS TO GENERATE ALL THE COMBINATIONS"},
+      {5, "THAT MEET THE GUARANTEE 'AT LEAST ONE COMBINATION WITH 4 WINNERS."},
+      {6, "AGAIN, WHEN SOME 20 MINUTES ELAPSED SINCE THE LAST COMBINATION"},
+      {7, "GENERATED, THE PROGRAM SHOULD BE TERMINATED: IT CAN NOT FIND"},
+      {8, "ANY OTHER COMBS TO MEET THE MINIMUM GUARANTEE. PRESS <Ctrl><Break>."},
+      {12, "LIKE ALL OTHER ZORBEL PROGRAMS, THIS PROGRAM TOO NEEDS A FILE"},
+      {13, "WHOSE NAME MUST BE 'Data' - PAST DRAWINGS IN ORDER DRAWN."},
+      {14, "YOU ALREADY CREATED THE 'Data' FILE; NOW, COPY IT TO THIS DISK."},
+  };
+  console.clear_screen();
+  console::draw_title_frame(console);
+  console::print_rows(console, 10, lines);
+  console.set_colours(0, 7);
+  console::print_line_at(console, 20, 15, "IS Data FILE CREATED/UPDATED ON THIS DISK (Yes/No) ? ");
+  console.set_colours(7, 0);
+}
+
+// A wrong key redraws the whole second help screen; "n" ends the program.
+void data_file_question(Console& console) {
+  second_help_screen(console);
+  if (console::yes_no_prompt(console, console::first_music, [&] { second_help_screen(console); })) return;
+  console.clear_screen();
+  console::print_line_at(console, 2, 10,
+                         "PLEASE COPY THE data FILE ONTO THIS DISK! WHEN DONE, RUN THE PROGRAM AGAIN...");
+  console.end();
+}
+
+RunParameters parameter_screen(Console& console) {
+  console::print_line_at(console, 2, 7, "PLEASE TURN YOUR PRINTER ON AND PRESS SIMULTANEOUSLY <Ctrl><Prnt Scrn>");
+  console::print_line_at(console, 3, 7, " -- IF YOU WANT A HARD COPY OF THE COMBINATIONS GENERATED.");
+  RunParameters p;
+  console.set_colours(0, 7);
+  p.game_size = console::ask_integer_at(console, 4, 10, "HOW MANY NUMBERS HAS YOUR LOTTO GAME: ");
+  console.set_colours(7, 0);
+  p.drawings_used = console::ask_integer_at(console, 6, 10, "HOW MANY PAST DRAWINGS TO USE (RECOMM.: HUNDREDS): ");
+  console::print_line_at(console, 8, 10, "HOW MANY DRAWINGS TO ELIMINATE ALL NUMBERS ");
+  p.number_block = console::ask_integer_at(console, 9, 10, "(RECOMMENDED:0, OR 1, OR 2) : ");
+  console::print_line_at(console, 11, 10, "HOW MANY DRAWINGS TO ELIMINATE ALL GROUPS OF 2 #s ");
+  p.pair_block = console::ask_integer_at(console, 12, 10, "(RECOMMENDED:UP TO 10) : ");
+  console::print_line_at(console, 14, 10, "HOW MANY DRAWINGS TO ELIMINATE ALL GROUPS OF 3 #s ");
+  p.triple_block = console::ask_integer_at(console, 15, 10, "(RECOMMENDED:UP TO NEXT 40) : ");
+  console::print_line_at(console, 17, 10, "FROM THE NEXT BLOCK OF PAST DRAWINGS, THE PROGRAM ELIMINATES");
+  console::print_line_at(console, 18, 10, "ALL GROUPS OF 4 #s; HOW MANY DRAWINGS IN THIS BLOCK :");
+  p.quad_block = console::ask_integer_at(console, 19, 10, "(RECOMMENDED: UP TO 100) : ");
+  return p;
+}
+
+// The note on row 25 lives as long as the run; a restart or the end takes it
+// away.
+class NoteGuard {
+ public:
+  explicit NoteGuard(Console& console) : console_(console) {}
+  ~NoteGuard() {
+    if (shown_) console_.clear_note();
+  }
+  NoteGuard(const NoteGuard&) = delete;
+  NoteGuard& operator=(const NoteGuard&) = delete;
+  void show(const std::string& text) {
+    console_.show_note(text);
+    shown_ = true;
+  }
+
+ private:
+  Console& console_;
+  bool shown_ = false;
+};
+
+// Nothing can be printed any more: the note, the share of all draws the
+// system covers once it is counted, and then only the wait for F10.
+[[noreturn]] void wait_when_complete(Console& console, const RunParameters& parameters, const SystemStore& store) {
+  NoteGuard note(console);
+  if (parameters.game_size < 6) {
+    note.show(too_few_numbers_note(parameters.game_size));
+  } else {
+    note.show(counting_note(store.accepted_count()));
+    const BackgroundCoverage coverage(parameters.game_size, store.accepted_store());
+    while (!coverage.ready()) console.wait_for_events(50ms);
+    note.show(share_note(store.accepted_count(), share_text(coverage.result())));
+  }
+  for (;;) console.wait_for_events(1h);
+}
+
+void from_restart_point(Console& console) {
+  console.clear_screen();
+  console::draw_title_frame(console);
+  console::enable_run_again(console, run_again);
+  const RunParameters parameters = parameter_screen(console);
+  console::print_line_at(console, 22, 15, "(Just press a key to go further...)");
+  console::key_pause(console);
+
+  console::DrawingsTable drawings = console::allocate_drawings_table(6, parameters.drawings_used);
+  console.clear_screen();
+  console::print_line_at(console, 12, 30, "RETRIEVING DATA...");
+  console::load_drawings_table(console, "DATA", drawings);
+
+  console::enable_run_again(console, run_again);
+  console.random().reseed(static_cast<double>(console.time_of_day()));
+  Engine engine(parameters, drawings, console.random());
+  console::date_header(console, true);
+  engine.run([&] { console.poll(); },
+             [&](const Candidate& print_row, std::int64_t accepted_count) {
+               console::print_combination(console, print_row, accepted_count);
+               return true;
+             });
+  wait_when_complete(console, parameters, engine.store());
+}
+
+}  // namespace
+
+void run(Console& console) {
+  console::run_with_restarts(
+      [&] {
+        console::start_sequence(console, &run_again);
+        first_help_screen(console);
+        console::key_pause(console);
+        data_file_question(console);
+      },
+      [&] { from_restart_point(console); });
+}
+
+}  // namespace tamber

@@ -1,0 +1,160 @@
+// The engine beside the loop written straight from the rules, and the
+// point where a run can print no more.
+
+#include "tamber/engine.h"
+
+#include <gtest/gtest.h>
+
+
+#include "tests/tamber/drawings_fixture.h"
+#include "tests/tamber/reference_tamber.h"
+
+namespace {
+
+using tamber::Candidate;
+using tamber::RunParameters;
+
+struct EngineRun {
+  std::vector<Candidate> printed;
+  std::vector<std::uint64_t> print_draws;
+  std::uint64_t draws = 0;
+  bool complete = false;
+};
+
+EngineRun run_engine(const RunParameters& p, const console::DrawingsTable& table, double seconds,
+                     std::size_t max_lines) {
+  console::RandomSource random;
+  random.reseed(seconds);
+  tamber::Engine engine(p, table, random);
+  EngineRun out;
+  engine.run([] {}, [&](const Candidate& row, std::int64_t count) {
+    EXPECT_EQ(count, static_cast<std::int64_t>(out.printed.size()) + 1);
+    out.printed.push_back(row);
+    out.print_draws.push_back(engine.generator().draws());
+    return out.printed.size() < max_lines;
+  });
+  out.draws = engine.generator().draws();
+  out.complete = engine.complete();
+  return out;
+}
+
+std::int16_t s16(int v) { return static_cast<std::int16_t>(v); }
+
+struct EquivalenceCase {
+  int game_size, drawings_used, numbers, pairs, triples, quads;
+  std::size_t lines;  // compared as far as the engine prints, at most this many
+};
+
+std::string case_name(const ::testing::TestParamInfo<EquivalenceCase>& info) {
+  const EquivalenceCase& c = info.param;
+  std::string name = "game" + std::to_string(c.game_size);
+  for (const int v : {c.drawings_used, c.numbers, c.pairs, c.triples, c.quads})
+    name += "_" + (v < 0 ? "minus" + std::to_string(-v) : std::to_string(v));
+  return name;
+}
+
+class TamberEquivalence : public ::testing::TestWithParam<EquivalenceCase> {};
+
+// The first lines, and the draw at which each is printed, are the same for
+// clock values, game sizes, drawings and block answers of every kind. Small
+// games are compared up to their last line.
+TEST_P(TamberEquivalence, PrintsWhatTheRulesPrint) {
+  const EquivalenceCase& c = GetParam();
+  const auto drawings = tamber::testing::random_drawings(c.drawings_used, std::min(c.game_size, 1000),
+                                                         static_cast<unsigned>(c.game_size * 7 + c.drawings_used));
+  const auto table = tamber::testing::drawings_table(drawings);
+  const RunParameters p{s16(c.game_size), s16(c.drawings_used), s16(c.numbers),
+                        s16(c.pairs),     s16(c.triples),       s16(c.quads)};
+  for (const double clock : {0.0, 45296.78, 86399.99, 3600.5, 12345.67}) {
+    SCOPED_TRACE("clock " + std::to_string(clock));
+    const EngineRun fast = run_engine(p, table, clock, c.lines);
+    console::RandomSource random;
+    random.reseed(clock);
+    tamber::testing::ReferenceRun reference(p, table, random);
+    // As far as the engine printed: the same lines at the same draws.
+    reference.run(fast.printed.size(), fast.print_draws.empty() ? 0 : fast.print_draws.back());
+    ASSERT_EQ(fast.printed, reference.printed);
+    ASSERT_EQ(fast.print_draws, reference.print_draws);
+    if (!fast.complete) {
+      ASSERT_EQ(fast.printed.size(), c.lines);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tamber, TamberEquivalence,
+    ::testing::Values(EquivalenceCase{6, 0, 0, 0, 0, 0, 5}, EquivalenceCase{7, 0, 0, 0, 0, 0, 40},
+                      EquivalenceCase{9, 0, 0, 0, 0, 0, 40}, EquivalenceCase{10, 0, 0, 0, 0, 0, 40},
+                      EquivalenceCase{12, 0, 0, 0, 0, 0, 60}, EquivalenceCase{20, 0, 0, 0, 0, 0, 40},
+                      EquivalenceCase{49, 0, 0, 0, 0, 0, 150}, EquivalenceCase{49, 500, 2, 10, 40, 100, 40},
+                      EquivalenceCase{49, 60, 0, 3, 7, 20, 60}, EquivalenceCase{70, 0, 0, 0, 0, 0, 150},
+                      EquivalenceCase{70, 200, 1, 10, 40, 100, 60}, EquivalenceCase{100, 100, 0, 5, 20, 50, 100},
+                      EquivalenceCase{100, 0, 0, 0, 0, 0, 150}, EquivalenceCase{12, 30, 0, 2, 5, 10, 20},
+                      EquivalenceCase{49, 40, 99, 99, 99, 99, 20}, EquivalenceCase{49, 40, -1, -1, -1, -3, 40},
+                      EquivalenceCase{300, 80, 1, 10, 20, 30, 100}, EquivalenceCase{5000, 0, 0, 0, 0, 0, 50}),
+    case_name);
+
+// Once the generator stops, going on drawing regardless (for more than a
+// whole period of the random source) brings no line that could be printed.
+TEST(TamberEngine, NothingNewAfterTheRunIsComplete) {
+  for (int game_size : {6, 8, 10}) {
+    SCOPED_TRACE(game_size);
+    const console::DrawingsTable none(6, 0);
+    const RunParameters p{s16(game_size), 0, 0, 0, 0, 0};
+    console::RandomSource random;
+    random.reseed(45296.78);
+    tamber::Engine engine(p, none, random);
+    std::int64_t lines = 0;
+    engine.run([] {}, [&](const Candidate&, std::int64_t count) {
+      lines = count;
+      return true;
+    });
+    ASSERT_TRUE(engine.complete());
+    if (game_size == 6) {
+      EXPECT_LE(lines, 1);  // every candidate holds 1 to 6
+    }
+    const std::uint64_t at_end = engine.generator().draws();
+    EXPECT_GT(at_end, std::uint64_t{1} << 24);  // a D1 state comes back only after a whole period
+    EXPECT_LT(at_end, std::uint64_t{1} << 30);
+
+    // The same run from the start, drawing on past that point for more
+    // than another whole period.
+    console::RandomSource again;
+    again.reseed(45296.78);
+    tamber::Engine unchecked(p, none, again);
+    unchecked.generator().ignore_repeats();
+    struct Enough {};
+    const std::uint64_t limit = at_end + (std::uint64_t{5} << 23);
+    std::int64_t printed = 0;
+    try {
+      unchecked.run(
+          [&] {
+            if (unchecked.generator().draws() > limit) throw Enough{};
+          },
+          [&](const Candidate&, std::int64_t count) {
+            printed = count;
+            return true;
+          });
+      FAIL() << "the generator stopped although told to go on";
+    } catch (const Enough&) {
+    }
+    EXPECT_EQ(printed, lines);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// tests/e2e/tamber_e2e.sh expects these lines from the real program with the
+// clock frozen at 12:34:56.00: the whole system of 12 numbers.
+TEST(TamberEngine, TheSystemTheEndToEndCheckExpects) {
+  const std::vector<Candidate> expected = {
+      {2, 5, 7, 8, 9, 11}, {1, 3, 6, 7, 8, 11}, {2, 4, 6, 7, 9, 12}, {1, 3, 4, 6, 10, 12}, {1, 4, 8, 9, 11, 12},
+      {1, 5, 7, 8, 10, 12}, {2, 4, 6, 8, 10, 11}, {3, 4, 5, 9, 10, 11}, {2, 3, 5, 6, 8, 12}, {1, 2, 3, 7, 9, 10}};
+  const EngineRun run = run_engine({12, 0, 0, 0, 0, 0}, console::DrawingsTable(6, 0), 45296.0, 1000);
+  EXPECT_EQ(run.printed, expected);
+  EXPECT_TRUE(run.complete);
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include "tamber/generator.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+namespace {
+
+using tamber::Candidate;
+using tamber::SumWindow;
+
+TEST(TamberSumWindow, EndsAreHalvesRoundedInwards) {
+  struct Case {
+    int game_size;
+    long low, high;
+  } cases[] = {{49, 74, 220}, {12, 18, 54}, {10, 15, 45}, {6, 9, 27}, {11, 17, 49}, {32767, 49151, 147451}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.game_size);
+    const SumWindow w = SumWindow::for_game(c.game_size);
+    EXPECT_EQ(w.low, c.low);
+    EXPECT_EQ(w.high, c.high);
+    EXPECT_FALSE(w.contains(c.low - 1));
+    EXPECT_TRUE(w.contains(c.low));
+    EXPECT_TRUE(w.contains(c.high));
+    EXPECT_FALSE(w.contains(c.high + 1));
+  }
+  EXPECT_FALSE(SumWindow::for_game(-10).contains(-30));  // 1.5 n > 4.5 n: nothing fits
+}
+
+TEST(TamberDraw, WholePartOfTheSinglePrecisionProductPlusOne) {
+  EXPECT_EQ(tamber::draw_number(0.0f, 49), 1);
+  EXPECT_EQ(tamber::draw_number(0.5f, 49), 25);
+  const float largest = 16777215.0f / 16777216.0f;
+  for (int n : {6, 10, 49, 100, 129, 1000, 32767}) EXPECT_EQ(tamber::draw_number(largest, n), n) << n;
+  EXPECT_EQ(tamber::draw_number(0.25f, -10), -2);  // floor, not truncation
+}
+
+// A source that hands out the numbers of a script, each as the middle of its
+// share of [0, 1); the state counts the draws, so D1 never sees a state twice.
+struct ScriptedSource {
+  int game_size;
+  std::deque<int> numbers;
+  std::uint32_t draws = 0;
+  float next() {
+    if (numbers.empty()) throw std::string("script exhausted");
+    const int n = numbers.front();
+    numbers.pop_front();
+    ++draws;
+    return (static_cast<float>(n) - 0.5f) / static_cast<float>(game_size);
+  }
+  std::uint32_t state() const { return draws; }
+};
+
+Candidate generate(int game_size, std::deque<int> numbers, std::size_t* left = nullptr) {
+  ScriptedSource source{game_size, std::move(numbers)};
+  tamber::BasicCandidateGenerator<ScriptedSource> generator(source, game_size);
+  Candidate c{};
+  int polls = 0;
+  EXPECT_TRUE(generator.next(c, [&] { ++polls; }));
+  EXPECT_EQ(polls, static_cast<int>(source.draws));  // a poll before every draw
+  if (left) *left = source.numbers.size();
+  return c;
+}
+
+TEST(TamberGenerator, StepsBackRedrawsAndTheSum) {
+  struct Case {
+    const char* what;
+    int game_size;
+    std::deque<int> draws;
+    Candidate expected;
+  } cases[] = {
+      {"every rule passes: consecutive values apart are allowed", 49, {12, 30, 11, 40, 5, 41}, {12, 30, 11, 40, 5, 41}},
+      {"31 after 30: the second number is drawn again, the third afresh",
+       49, {12, 30, 31, 20, 40, 8, 3, 45}, {12, 20, 40, 8, 3, 45}},
+      {"a second number next to the first goes back to D1", 49, {12, 13, 7, 20, 40, 8, 3, 45}, {7, 20, 40, 8, 3, 45}},
+      {"an equal number is drawn again in the same step", 49, {12, 12, 20, 12, 20, 40, 8, 3, 45}, {12, 20, 40, 8, 3, 45}},
+      {"21 next to 20 in D3 goes back to D2", 49, {12, 20, 20, 21, 9, 40, 8, 3, 45}, {12, 9, 40, 8, 3, 45}},
+      {"a back-step from D6 redraws the fifth", 49, {12, 20, 40, 8, 3, 4, 30, 45}, {12, 20, 40, 8, 30, 45}},
+      {"sum 57 of 12 numbers is drawn anew from D1", 12, {12, 10, 8, 11, 9, 7, 12, 10, 8, 6, 9, 7}, {12, 10, 8, 6, 9, 7}},
+      {"sum 73 of 49 is drawn anew, 74 passes", 49, {1, 3, 5, 7, 9, 48, 1, 3, 5, 7, 9, 49}, {1, 3, 5, 7, 9, 49}},
+      {"sum 221 of 49 is drawn anew, 220 passes", 49, {49, 47, 45, 43, 27, 10, 49, 47, 45, 43, 27, 9}, {49, 47, 45, 43, 27, 9}},
+      {"six numbers of a game of 6", 6, {2, 4, 6, 1, 3, 5}, {2, 4, 6, 1, 3, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::size_t left = 99;
+    EXPECT_EQ(generate(c.game_size, c.draws, &left), c.expected);
+    EXPECT_EQ(left, 0u);
+  }
+}
+
+// With most clock values a game of 6 ends up in back-steps between the
+// later steps for ever (see the next tests); midnight gives candidates.
+TEST(TamberGenerator, GameOfSixGivesOnlyOrdersOfOneToSix) {
+  console::RandomSource random;
+  random.reseed(0.0);
+  tamber::CandidateGenerator generator(random, 6);
+  Candidate c;
+  int candidates = 0;
+  while (candidates < 200 && generator.next(c, [] {})) {
+    ++candidates;
+    Candidate sorted = c;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (Candidate{1, 2, 3, 4, 5, 6}));
+    for (std::size_t k = 1; k < 6; ++k) EXPECT_NE(std::abs(c[k] - c[k - 1]), 1);
+  }
+  EXPECT_GT(candidates, 0);
+}
+
+TEST(TamberGenerator, FewerThanSixNumbersNeverComplete) {
+  for (int game_size : {-3, 0, 1, 5}) {
+    console::RandomSource random;
+    tamber::CandidateGenerator generator(random, game_size);
+    Candidate c;
+    int polls = 0;
+    EXPECT_FALSE(generator.next(c, [&] { ++polls; })) << game_size;
+    EXPECT_TRUE(generator.exhausted());
+    EXPECT_EQ(random.state(), console::RandomSource::initial_state);  // known from the answer: nothing drawn
+  }
+}
+
+// A source stuck between later steps: D3 and D4 forever, never back to D1.
+struct LoopingSource {
+  std::uint32_t step = 0;
+  float next() {
+    static constexpr int numbers[] = {10, 20, 30, 31};  // 31 sends D4 back to D3
+    const int n = step < 4 ? numbers[step] : (step % 2 == 0 ? 30 : 31);
+    ++step;
+    return (static_cast<float>(n) - 0.5f) / 49.0f;
+  }
+  // The state repeats with a period of two once the loop has begun.
+  std::uint32_t state() const { return step < 4 ? step : 4 + step % 2; }
+};
+
+TEST(TamberGenerator, ALoopThatNeverReturnsToD1IsFound) {
+  // A scripted loop of two states.
+  LoopingSource source;
+  tamber::BasicCandidateGenerator<LoopingSource> generator(source, 49);
+  Candidate c;
+  EXPECT_FALSE(generator.next(c, [] {}));
+  EXPECT_TRUE(generator.exhausted());
+  EXPECT_LT(generator.draws(), tamber::CandidateGenerator::cycle_search_after + 100);
+
+  // The real source in a game of 6 at 12:34:56.78: after three entries
+  // into D1 the back-steps among the later steps never end, and the loop
+  // written from the rules completes nothing either.
+  console::RandomSource random;
+  random.reseed(45296.78);
+  tamber::CandidateGenerator six(random, 6);
+  Candidate c6;
+  EXPECT_FALSE(six.next(c6, [] {}));
+  EXPECT_EQ(six.d1_entries(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+// TAMBER's flow on the test platform: help screens, the data-file question,
+// the parameter screen, the run, the note when nothing more can be printed,
+// and the restart.
+
+#include "tamber/tamber.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "console/program.h"
+
+#include "console/testing/test_platform.h"
+#include "console/testing/working_directory.h"
+#include "tamber/complete_note.h"
+#include "tamber/coverage.h"
+#include "tamber/engine.h"
+#include "tests/tamber/drawings_fixture.h"
+
+namespace {
+
+using console::KeyEvent;
+using console::testing::framed_row;
+using console::testing::Outcome;
+using console::testing::run_scenario;
+using console::testing::TestPlatform;
+using console::testing::TemporaryWorkingDirectory;
+
+const char* const data_question = "IS Data FILE CREATED/UPDATED ON THIS DISK (Yes/No) ? ";
+
+Outcome run_tamber(TestPlatform& test) { return run_scenario(test, "TAMBER", tamber::run); }
+
+std::string printed(const TestPlatform& test) { return test.printer.printed + test.printer.pending; }
+
+int count_of(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(TamberProgram, AWrongKeyRedrawsTheWholeSecondHelpScreen) {
+  TestPlatform test;
+  test.keyboard.type(" ");
+  test.keyboard.press(KeyEvent::of(KeyEvent::Kind::printer_echo));
+  test.keyboard.type("x");  // then the question waits again: the script ends
+  const Outcome out = run_tamber(test);
+  EXPECT_FALSE(out.status);
+  // The opening tune, then the first music string alone.
+  ASSERT_EQ(test.speaker.tunes.size(), 2u);
+  // Echo came on at the wrong key: what was drawn after it is the whole screen.
+  const std::string paper = printed(test);
+  EXPECT_EQ(count_of(paper, "THE PROGRAM NEEDS A FEW HOURS TO GENERATE ALL THE COMBINATIONS"), 1);
+  EXPECT_EQ(count_of(paper, "YOU ALREADY CREATED THE 'Data' FILE; NOW, COPY IT TO THIS DISK."), 1);
+  EXPECT_EQ(count_of(paper, data_question), 1);
+  EXPECT_EQ(out.row(1).substr(0, 3), "╔");
+  EXPECT_EQ(out.row(4), framed_row(10, "THE PROGRAM NEEDS A FEW HOURS TO GENERATE ALL THE COMBINATIONS"));
+  EXPECT_EQ(out.row(8), framed_row(10, "ANY OTHER COMBS TO MEET THE MINIMUM GUARANTEE. PRESS <Ctrl><Break>."));
+  EXPECT_EQ(out.row(20), framed_row(15, data_question));
+  EXPECT_EQ(out.attribute(20, 15), console::reverse_colours);
+  EXPECT_EQ(out.attribute(20, 14), console::normal_colours);
+}
+
+TEST(TamberProgram, FirstHelpScreenAndNoAtTheDataFileQuestion) {
+  {
+    TestPlatform test;  // the first help screen, waiting for its key
+    const Outcome out = run_tamber(test);
+    EXPECT_EQ(out.row(4), framed_row(10, "TAMBER.EXE HAS 2 SPECIAL CAPABILITIES:"));
+    EXPECT_EQ(out.row(20), framed_row(10, " TYPE HOW MANY PAST DRAWINGS TO USE."));
+    EXPECT_EQ(out.row(22), framed_row(10, "        (Press a key to continue...)"));
+  }
+  TestPlatform test;
+  test.keyboard.type(" n");
+  const Outcome out = run_tamber(test);
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.row(1), "");
+  EXPECT_EQ(out.row(2), "         PLEASE COPY THE data FILE ONTO THIS DISK! WHEN DONE, RUN THE PROGRAM AG");
+  EXPECT_EQ(out.row(3), "AIN...");
+}
+
+TEST(TamberProgram, F10OnAHelpScreenLeadsToTheParameterScreen) {
+  TestPlatform test;
+  test.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
+  test.keyboard.type(" y49\r");  // the pause's key, Yes in the box, the first answer
+  const Outcome out = run_tamber(test);
+  EXPECT_FALSE(out.status);
+  ASSERT_EQ(test.speaker.tunes.size(), 1u);  // the opening tune only
+  EXPECT_EQ(out.row(2), framed_row(7, "PLEASE TURN YOUR PRINTER ON AND PRESS SIMULTANEOUSLY <Ctrl><Prnt Scrn>"));
+  EXPECT_EQ(out.row(3), framed_row(7, " -- IF YOU WANT A HARD COPY OF THE COMBINATIONS GENERATED."));
+  EXPECT_EQ(out.row(4), framed_row(10, "HOW MANY NUMBERS HAS YOUR LOTTO GAME: ? 49"));
+  EXPECT_EQ(out.row(6), framed_row(10, "HOW MANY PAST DRAWINGS TO USE (RECOMM.: HUNDREDS): ?"));
+  // The first question, its "? " and the answer in reverse, the next normal.
+  EXPECT_EQ(out.attribute(4, 10), console::reverse_colours);
+  EXPECT_EQ(out.attribute(4, 50), console::reverse_colours);
+  EXPECT_EQ(out.attribute(6, 10), console::normal_colours);
+  EXPECT_EQ(out.row(22), framed_row(2, ""));  // no box left
+}
+
+// The lines the engine prints for the answers with the clock of the test
+// platform.
+std::vector<std::string> expected_lines(const tamber::RunParameters& p, const console::DrawingsTable& drawings,
+                                        double seconds, std::size_t count) {
+  console::RandomSource random;
+  random.reseed(static_cast<double>(static_cast<float>(seconds)));
+  tamber::Engine engine(p, drawings, random);
+  std::vector<std::string> lines;
+  engine.run([] {}, [&](const tamber::Candidate& row, std::int64_t n) {
+    std::string line;
+    for (const auto v : row) line += " " + std::to_string(v) + " ";
+    lines.push_back(line + " ( " + std::to_string(n) + " )");
+    return lines.size() < count;
+  });
+  return lines;
+}
+
+// The scripted keys, except that while the note says the draws are being
+// counted a wait for keys finds none and takes its time, as a user who
+// waits for the share would.
+struct PatientKeyboard : console::Keyboard {
+  PatientKeyboard(console::testing::ScriptedKeyboard& keys, const console::testing::RecordingDisplay& display)
+      : keys(keys), display(display) {}
+  std::optional<KeyEvent> read(std::chrono::milliseconds timeout) override {
+    if (timeout.count() > 0 && display.lasting.find("COUNTING") != std::string::npos) {
+      ++waits;
+      std::this_thread::sleep_for(timeout);
+      return std::nullopt;
+    }
+    return keys.read(timeout);
+  }
+  console::testing::ScriptedKeyboard& keys;
+  const console::testing::RecordingDisplay& display;
+  int waits = 0;
+};
+
+TEST(TamberProgram, ACompleteSystemWaitsWithItsNoteAndF10StillWorks) {
+  TemporaryWorkingDirectory directory;
+  directory.write_file("DATA", "");
+  TestPlatform test;
+  test.keyboard.type(" y10\r0\r0\r0\r0\r0\r ");
+  // Typed ahead: only a waiting read takes it, so the F10 box can open only
+  // once the program waits for events with nothing left to draw.
+  test.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
+  test.keyboard.type("n");
+  PatientKeyboard patient(test.keyboard, test.display);
+  console::Platform platform{test.display, patient, test.speaker, test.clock, test.shell, test.printer};
+  platform.keyboard_interval = std::chrono::milliseconds(2);
+  Outcome out;
+  out.status = console::run_program(platform, "TAMBER", tamber::run);
+  out.screen = test.display.last_screen;
+  EXPECT_EQ(out.status, 0);
+  EXPECT_TRUE(test.keyboard.empty());
+
+  const console::DrawingsTable none(6, 0);
+  const auto lines = expected_lines({10, 0, 0, 0, 0, 0}, none, test.clock.seconds, 1000);
+  ASSERT_GT(lines.size(), 2u);
+  ASSERT_LT(lines.size(), 18u);
+  // From row 4, moved up two rows by the box.
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(out.row(static_cast<int>(i) + 2), lines[i]) << i;
+
+  const auto n = static_cast<std::int64_t>(lines.size());
+  const std::string share = tamber::share_text(*tamber::count_coverage(
+      10, [&] {
+        std::vector<tamber::Line> rows;
+        console::RandomSource random;
+        random.reseed(static_cast<double>(static_cast<float>(test.clock.seconds)));
+        tamber::Engine engine({10, 0, 0, 0, 0, 0}, none, random);
+        engine.run([] {}, [](const tamber::Candidate&, std::int64_t) { return true; });
+        return engine.store().accepted_store();
+      }(),
+      [] { return true; }));
+  const std::vector<std::string> notes = {tamber::counting_note(n), tamber::share_note(n, share), ""};
+  EXPECT_EQ(test.display.lasting_notes, notes);
+  EXPECT_LE(notes[1].size(), 80u);
+  EXPECT_EQ(notes[1].substr(0, 16), " SYSTEM COMPLETE");
+}
+
+TEST(TamberProgram, F10ActsAtOnceWhenTheSystemIsComplete) {
+  TemporaryWorkingDirectory directory;
+  directory.write_file("DATA", "");
+  TestPlatform test;
+  test.platform().keyboard_interval = std::chrono::milliseconds(2);
+  test.keyboard.type(" y8\r0\r0\r0\r0\r0\r ");
+  test.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
+  test.keyboard.type("y");  // back to the parameter screen; the script ends there
+  const Outcome out = run_tamber(test);
+  EXPECT_FALSE(out.status);
+  // F10 was taken at the first wait, the count finished or not; the restart
+  // clears the note.
+  ASSERT_GE(test.display.lasting_notes.size(), 2u);
+  EXPECT_EQ(test.display.lasting_notes.front(), tamber::counting_note(1));
+  EXPECT_EQ(test.display.lasting_notes.back(), "");
+  EXPECT_EQ(out.row(4), framed_row(10, "HOW MANY NUMBERS HAS YOUR LOTTO GAME: ?"));
+}
+
+TEST(TamberProgram, AfterYesTheCountStartsAtOneAgain) {
+  TemporaryWorkingDirectory directory;
+  directory.write_file("DATA", tamber::testing::data_file_text(tamber::testing::random_drawings(20, 49, 3)));
+  TestPlatform test;
+  test.keyboard.type(" y49\r20\r1\r5\r10\r10\r ");
+  test.keyboard.f10_after_polls(400);
+  test.keyboard.type("y");
+  test.keyboard.type("49\r0\r0\r0\r0\r0\r ");
+  test.keyboard.f10_after_polls(60);
+  test.keyboard.type("n");
+  const Outcome out = run_tamber(test);
+  EXPECT_EQ(out.status, 0);
+  // The second run's lines start at 1 again on row 4 (row 2 once the box
+  // has moved the screen up two rows).
+  EXPECT_EQ(out.row(1), "");
+  EXPECT_EQ(out.row(2).substr(out.row(2).size() - 5), "( 1 )");
+  EXPECT_EQ(out.row(3).substr(out.row(3).size() - 5), "( 2 )");
+  EXPECT_TRUE(test.display.lasting_notes.empty());  // neither run was complete
+}
+
+TEST(TamberProgram, AGameOfFewerThanSixNumbersIsCompleteAtOnce) {
+  TemporaryWorkingDirectory directory;
+  directory.write_file("DATA", "");
+  TestPlatform test;
+  test.keyboard.type(" y5\r0\r0\r0\r0\r0\r ");
+  test.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
+  test.keyboard.type("n");
+  const Outcome out = run_tamber(test);
+  EXPECT_EQ(out.status, 0);
+  ASSERT_EQ(test.display.lasting_notes.size(), 2u);
+  EXPECT_EQ(test.display.lasting_notes[0], tamber::too_few_numbers_note(5));
+  EXPECT_LE(tamber::too_few_numbers_note(-32768).size(), 80u);
+  EXPECT_EQ(test.display.lasting_notes[1], "");
+}
+
+}  // namespace
+
+namespace {
+
+// A row of the screen that starts with the text, 0 when none.
+int row_starting(const Outcome& out, const std::string& text) {
+  for (int r = 1; r <= 24; ++r)
+    if (out.row(r).rfind(text, 0) == 0) return r;
+  return 0;
+}
+
+TEST(TamberProgram, LoadFailuresEndThroughTheFatalReport) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    const char* data;  // nullptr: no DATA file
+    std::string message;
+  } cases[] = {
+      {"negative drawings_used", " y49\r-1\r0\r0\r0\r0\r k", "1,2,3,4,5,6\r\n", "Subscript out of range"},
+      {"no DATA file, even for 0 drawings", " y49\r0\r0\r0\r0\r0\r k", nullptr, "File not found"},
+      {"fewer drawings than asked for", " y49\r2\r0\r0\r0\r0\r k", "1,2,3,4,5,6\r\n", "Input past end of file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TemporaryWorkingDirectory directory;
+    if (c.data) directory.write_file("DATA", c.data);
+    TestPlatform test;
+    test.keyboard.type(c.keys);
+    const Outcome out = run_tamber(test);
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(row_starting(out, c.message + " in module TAMBER   at address "), 0);
+  }
+}
+
+}  // namespace
