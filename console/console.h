@@ -49,6 +49,8 @@ class Console {
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
   bool interactive() const { return platform_.interactive; }
+  // Plain mode: no F10 and no keys but the lines that answer prompts.
+  bool plain() const { return platform_.plain; }
   std::chrono::milliseconds report_pause() const { return platform_.report_pause; }
 
   // --- screen output (text in code page 437) ---
