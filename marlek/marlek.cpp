@@ -4,6 +4,7 @@
 
 #include "console/dialogs.h"
 #include "console/drawings.h"
+#include "console/generator_questions.h"
 #include "console/layout.h"
 #include "marlek/eliminations.h"
 #include "marlek/generation.h"
@@ -44,20 +45,8 @@ void data_question(Console& console) {
 // have them, so a prompt, its "? " and the typed answer share one colour.
 Parameters parameter_screen(Console& console) {
   Parameters p;
-  console.set_colours(0, 7);
-  p.game_size = console::ask_integer_at(console, 4, 10, "HOW MANY NUMBERS HAS YOUR LOTTO GAME: ");
-  p.sums = sum_window(p.game_size);
-  console.set_colours(7, 0);
-  p.drawings_used = console::ask_integer_at(console, 6, 10, "HOW MANY PAST DRAWINGS TO USE (RECOMM.: HUNDREDS): ");
-  console::print_line_at(console, 8, 10, "HOW MANY DRAWINGS TO ELIMINATE ALL NUMBERS ");
-  p.number_block = console::ask_integer_at(console, 9, 10, "(RECOMMENDED:0, OR 1, OR 2) : ");
-  console::print_line_at(console, 11, 10, "HOW MANY DRAWINGS TO ELIMINATE ALL GROUPS OF 2 #s ");
-  p.pair_block = console::ask_integer_at(console, 12, 10, "(RECOMMENDED:UP TO 10) : ");
-  console::print_line_at(console, 14, 10, "HOW MANY DRAWINGS TO ELIMINATE ALL GROUPS OF 3 #s ");
-  p.triple_block = console::ask_integer_at(console, 15, 10, "(RECOMMENDED:UP TO NEXT 40) : ");
-  console::print_line_at(console, 17, 10, "FROM THE NEXT BLOCK OF PAST DRAWINGS, THE PROGRAM ELIMINATES");
-  console::print_line_at(console, 18, 10, "ALL GROUPS OF 4 #s; HOW MANY DRAWINGS IN THIS BLOCK :");
-  p.quad_block = console::ask_integer_at(console, 19, 10, "(RECOMMENDED: UP TO 100) : ");
+  static_cast<console::GeneratorAnswers&>(p) =
+      console::ask_generator_questions(console, [&](std::int16_t game_size) { p.sums = sum_window(game_size); });
   console.set_colours(0, 7);
   p.mandatory_number = console::ask_integer_at(console, 21, 10, "ENTER THE MANDATORY NUMBER : ");
   console::print_line_at(console, 22, 15, "(Just press a key to go further...)");
@@ -83,8 +72,7 @@ void from_restart_point(Console& console) {
   console.clear_screen();
   console::draw_title_frame(console);
   console::enable_run_again(console, run_again);
-  console::print_line_at(console, 2, 7, "PLEASE TURN YOUR PRINTER ON AND PRESS SIMULTANEOUSLY <Ctrl><Prnt Scrn>");
-  console::print_line_at(console, 3, 7, " -- IF YOU WANT A HARD COPY OF THE COMBINATIONS GENERATED.");
+  console::print_printer_echo_advice(console);
   const Parameters parameters = parameter_screen(console);
   console::key_pause(console);
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "console/generator_questions.h"
+
 namespace marlek {
 
 // Six numbers in the order they were drawn.
@@ -19,13 +21,9 @@ struct SumWindow {
 // game_size * 1.5 and game_size * 4.5, each rounded half to even.
 SumWindow sum_window(std::int16_t game_size);
 
-struct Parameters {
-  std::int16_t game_size = 0;
-  std::int16_t drawings_used = 0;
-  std::int16_t number_block = 0;
-  std::int16_t pair_block = 0;
-  std::int16_t triple_block = 0;
-  std::int16_t quad_block = 0;
+// The six answers TAMBER asks too, the mandatory number, and the sum window
+// derived from the first answer.
+struct Parameters : console::GeneratorAnswers {
   std::int16_t mandatory_number = 0;
   SumWindow sums;
 };

@@ -3,16 +3,11 @@
 
 #include <cstdint>
 
+#include "console/generator_questions.h"
+
 namespace tamber {
 
-struct RunParameters {
-  std::int16_t game_size = 0;
-  std::int16_t drawings_used = 0;
-  std::int16_t number_block = 0;
-  std::int16_t pair_block = 0;
-  std::int16_t triple_block = 0;
-  std::int16_t quad_block = 0;
-};
+using RunParameters = console::GeneratorAnswers;
 
 // The drawings each elimination looks at, all counted from drawing 1 (the
 // most recent): 1 to the block's last drawing, the five-number block from
