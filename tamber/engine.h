@@ -79,9 +79,11 @@ class Engine {
   void never_search() { next_search_ = never; }
 
   // The first search comes after this many completed candidates in a row
-  // without an acceptance, each further one after twice as many: the
-  // searches cost a small share of the drawing.
-  static constexpr std::uint64_t first_search = std::uint64_t{1} << 16;
+  // without an acceptance, each further one after twice as many. A search
+  // that finds a set mostly finds it among the first few it tries, and the
+  // long ones come only near the end of a system: together they cost a
+  // small share of the drawing.
+  static constexpr std::uint64_t first_search = std::uint64_t{1} << 12;
 
  private:
   // After a search that found a set, the next comes after twice the run.
