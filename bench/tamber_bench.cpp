@@ -2,6 +2,11 @@
 // (tests/tamber/reference_tamber.h). The ratios are printed after the table
 // as straightforward time / engine time.
 //
+// The straightforward loop knows the end of a run only by the repeated
+// random state at D1 (the engine, in games of up to 40 numbers, by its
+// search for a set left, mostly far sooner), so it is traced up to that
+// repeat.
+//
 // Where the straightforward loop would take hours or days (its
 // four-in-common scan visits every pair of stored rows for every
 // candidate), its time is measured on the same work, sampled: the engine's

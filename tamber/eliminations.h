@@ -54,6 +54,15 @@ class Eliminations {
 
   bool empty() const { return empty_; }
 
+  // Games of up to largest_small_game numbers: the numbers of the number
+  // block, the numbers that make a forbidden pair with a, and those that
+  // make a forbidden group of three with a and b.
+  std::uint64_t banned_numbers() const { return number_mask_; }
+  std::uint64_t banned_with(int a) const { return pair_partners_[static_cast<std::size_t>(a)]; }
+  std::uint64_t banned_with(int a, int b) const {
+    return any_triples_ ? triple_partners_[static_cast<std::size_t>(a) * 64 + static_cast<std::size_t>(b)] : 0;
+  }
+
   // Games up to this size keep the forbidden pairs as a matrix of bits.
   static constexpr int largest_pair_matrix_game = 2048;
   // Games whose numbers fit in one 64-bit word keep a word of partners for

@@ -3,7 +3,10 @@
 // generator, the eliminations, the four-in-common test against the store,
 // and every accepted combination handed on as its sorted print_row with its
 // running number. The loop returns only when nothing can ever be printed
-// again (see CandidateGenerator); F10 leaves it through what `poll` throws.
+// again: the generator's random state repeats (see CandidateGenerator), or,
+// in games small enough, a search of all sets of six finds none that could
+// still be printed (see LineSearch). F10 leaves it through what `poll`
+// throws.
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +16,7 @@
 #include "tamber/draw.h"
 #include "tamber/eliminations.h"
 #include "tamber/generator.h"
+#include "tamber/line_search.h"
 #include "tamber/parameters.h"
 #include "tamber/system_store.h"
 
@@ -42,7 +46,8 @@ class Engine {
  public:
   Engine(const RunParameters& parameters, const console::DrawingsTable& drawings, console::RandomSource& random)
       : generator_(random, parameters.game_size), eliminations_(parameters, drawings),
-        store_(parameters.game_size) {}
+        store_(parameters.game_size),
+        next_search_(LineSearch::searchable(parameters.game_size) ? first_search : never) {}
 
   // Runs until nothing more can be printed, or until `print(print_row,
   // accepted_count)` returns false.
@@ -50,11 +55,14 @@ class Engine {
   void run(Poll&& poll, Print&& print) {
     Candidate candidate;
     while (generator_.next(candidate, poll)) {
+      if (++since_acceptance_ == next_search_ && nothing_left(poll)) return;
       if (eliminations_.rejects_unsorted(candidate)) continue;
       const Candidate row = print_row_of(candidate);
       if (eliminations_.rejects_sorted(row)) continue;
       if (store_.shares_four(row)) continue;
       store_.accept(candidate, row);
+      since_acceptance_ = 0;
+      if (next_search_ != never) next_search_ = first_search;
       if (!print(row, store_.accepted_count())) return;
     }
   }
@@ -64,11 +72,39 @@ class Engine {
   const Eliminations& eliminations() const { return eliminations_; }
   const SystemStore& store() const { return store_; }
   bool complete() const { return generator_.exhausted(); }
+  // The run is complete because the search found no set left.
+  bool searched_out() const { return searched_out_; }
+
+  // For tests of what the state repeat proves: never search.
+  void never_search() { next_search_ = never; }
+
+  // The first search comes after this many completed candidates in a row
+  // without an acceptance, each further one after twice as many. A search
+  // that finds a set mostly finds it among the first few it tries, and the
+  // long ones come only near the end of a system: together they cost a
+  // small share of the drawing.
+  static constexpr std::uint64_t first_search = std::uint64_t{1} << 12;
 
  private:
+  // After a search that found a set, the next comes after twice the run.
+  template <class Poll>
+  bool nothing_left(Poll& poll) {
+    if (LineSearch(generator_.game_size(), eliminations_, store_).any_passes(poll)) {
+      next_search_ *= 2;
+      return false;
+    }
+    generator_.stop();
+    searched_out_ = true;
+    return true;
+  }
+
+  static constexpr std::uint64_t never = ~std::uint64_t{0};
   CandidateGenerator generator_;
   Eliminations eliminations_;
   SystemStore store_;
+  std::uint64_t since_acceptance_ = 0;  // completed candidates since the last acceptance
+  std::uint64_t next_search_;
+  bool searched_out_ = false;
 };
 
 }  // namespace tamber

@@ -56,6 +56,10 @@ class BasicCandidateGenerator {
   std::uint64_t draws() const { return draws_; }
   std::uint64_t d1_entries() const { return d1_entries_; }
   bool exhausted() const { return exhausted_; }
+  int game_size() const { return game_size_; }
+  // The run's owner has proved by other means that nothing more can be
+  // printed: next() returns false from now on.
+  void stop() { exhausted_ = true; }
 
   // For tests of what the detection proves: go on drawing past the point
   // where the generator would stop.

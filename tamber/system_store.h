@@ -28,6 +28,13 @@ class SystemStore {
   // Keeps the combination (draw order) and indexes its groups of four.
   void accept(const Candidate& drawn, const Candidate& ascending);
 
+  // Games of up to 63 numbers, a < b < c: the numbers that make a group of
+  // four of an accepted line with them.
+  std::uint64_t fourth_numbers(int a, int b, int c) const {
+    return partners_[std::size_t{binomial_[static_cast<std::size_t>(a - 1)][0]} +
+                     binomial_[static_cast<std::size_t>(b - 1)][1] + binomial_[static_cast<std::size_t>(c - 1)][2]];
+  }
+
   const std::vector<Line>& accepted_store() const { return accepted_store_; }
   std::int64_t accepted_count() const { return static_cast<std::int64_t>(accepted_store_.size()); }
   bool uses_bit_set() const { return !bits_.empty() || !partners_.empty(); }

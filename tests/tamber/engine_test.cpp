@@ -19,13 +19,16 @@ struct EngineRun {
   std::vector<std::uint64_t> print_draws;
   std::uint64_t draws = 0;
   bool complete = false;
+  bool searched_out = false;
+  bool set_left = false;  // a line search on the final store finds a set
 };
 
 EngineRun run_engine(const RunParameters& p, const console::DrawingsTable& table, double seconds,
-                     std::size_t max_lines) {
+                     std::size_t max_lines, bool search = true) {
   console::RandomSource random;
   random.reseed(seconds);
   tamber::Engine engine(p, table, random);
+  if (!search) engine.never_search();
   EngineRun out;
   engine.run([] {}, [&](const Candidate& row, std::int64_t count) {
     EXPECT_EQ(count, static_cast<std::int64_t>(out.printed.size()) + 1);
@@ -35,6 +38,9 @@ EngineRun run_engine(const RunParameters& p, const console::DrawingsTable& table
   });
   out.draws = engine.generator().draws();
   out.complete = engine.complete();
+  out.searched_out = engine.searched_out();
+  if (tamber::LineSearch::searchable(p.game_size))
+    out.set_left = tamber::LineSearch(p.game_size, engine.eliminations(), engine.store()).any_passes([] {});
   return out;
 }
 
@@ -94,9 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
                       EquivalenceCase{300, 80, 1, 10, 20, 30, 100}, EquivalenceCase{5000, 0, 0, 0, 0, 0, 50}),
     case_name);
 
-// Once the generator stops, going on drawing regardless (for more than a
-// whole period of the random source) brings no line that could be printed.
-TEST(TamberEngine, NothingNewAfterTheRunIsComplete) {
+// Once the generator stops on a repeated state, going on drawing regardless
+// (for more than a whole period of the random source) brings no line that
+// could be printed. The search for a set left is kept out of both runs.
+TEST(TamberEngine, NothingNewAfterTheStateRepeats) {
   for (int game_size : {6, 8, 10}) {
     SCOPED_TRACE(game_size);
     const console::DrawingsTable none(6, 0);
@@ -104,6 +111,7 @@ TEST(TamberEngine, NothingNewAfterTheRunIsComplete) {
     console::RandomSource random;
     random.reseed(45296.78);
     tamber::Engine engine(p, none, random);
+    engine.never_search();
     std::int64_t lines = 0;
     engine.run([] {}, [&](const Candidate&, std::int64_t count) {
       lines = count;
@@ -123,6 +131,7 @@ TEST(TamberEngine, NothingNewAfterTheRunIsComplete) {
     again.reseed(45296.78);
     tamber::Engine unchecked(p, none, again);
     unchecked.generator().ignore_repeats();
+    unchecked.never_search();
     struct Enough {};
     const std::uint64_t limit = at_end + (std::uint64_t{5} << 23);
     std::int64_t printed = 0;
@@ -139,6 +148,49 @@ TEST(TamberEngine, NothingNewAfterTheRunIsComplete) {
     } catch (const Enough&) {
     }
     EXPECT_EQ(printed, lines);
+  }
+}
+
+// A whole small system, also under eliminations: soon after the last line
+// (far sooner than a period of the random source) the search finds no set
+// left, and the lines are those of the run that ends on the repeated state.
+TEST(TamberEngine, TheSearchEndsACompleteSmallSystemEarly) {
+  const RunParameters cases[] = {{10, 0, 0, 0, 0, 0}, {12, 0, 0, 0, 0, 0}, {20, 0, 0, 0, 0, 0}, {20, 30, 0, 2, 5, 10}};
+  for (const RunParameters& p : cases) {
+    const auto table = tamber::testing::drawings_table(tamber::testing::random_drawings(p.drawings_used, 20, 5));
+    for (const double clock : {45296.0, 3600.5}) {
+      SCOPED_TRACE("game " + std::to_string(p.game_size) + ", drawings " + std::to_string(p.drawings_used) +
+                   ", clock " + std::to_string(clock));
+      const EngineRun early = run_engine(p, table, clock, 100000);
+      const EngineRun late = run_engine(p, table, clock, 100000, false);
+      EXPECT_EQ(early.printed, late.printed);
+      EXPECT_EQ(early.print_draws, late.print_draws);
+      EXPECT_TRUE(early.complete);
+      EXPECT_TRUE(early.searched_out);
+      EXPECT_FALSE(early.set_left);
+      ASSERT_FALSE(early.print_draws.empty());
+      EXPECT_LT(early.draws - early.print_draws.back(), std::uint64_t{1} << 21);
+      EXPECT_TRUE(late.complete);
+      EXPECT_FALSE(late.searched_out);
+    }
+  }
+}
+
+// Sets that pass but are never drawn: the search finds them each time, and
+// the run still ends, on the repeated state at D1 (game of 40) or on the
+// loop that never returns to D1 (game of 6).
+TEST(TamberEngine, SetsLeftThatAreNeverDrawnEndOnTheRepeat) {
+  struct Case {
+    int game_size;
+    double clock;
+  } cases[] = {{40, 45296.78}, {6, 45296.78}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.game_size);
+    const EngineRun run = run_engine({static_cast<std::int16_t>(c.game_size), 0, 0, 0, 0, 0}, console::DrawingsTable(6, 0),
+                                     c.clock, 1000000);
+    EXPECT_TRUE(run.complete);
+    EXPECT_FALSE(run.searched_out);
+    EXPECT_TRUE(run.set_left);
   }
 }
 

@@ -1,0 +1,135 @@
+#include "tamber/line_search.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+
+#include "tests/tamber/drawings_fixture.h"
+
+namespace {
+
+using tamber::Candidate;
+using tamber::RunParameters;
+using tamber::testing::Drawing;
+
+// Every set of six of 1 to n in increasing order.
+template <class Visit>
+void for_each_set(int n, Visit&& visit) {
+  Candidate s{1, 2, 3, 4, 5, 6};
+  for (;;) {
+    visit(s);
+    int i = 5;
+    while (i >= 0 && s[static_cast<std::size_t>(i)] == n - 5 + i) --i;
+    if (i < 0) return;
+    ++s[static_cast<std::size_t>(i)];
+    for (int j = i + 1; j < 6; ++j) s[static_cast<std::size_t>(j)] = static_cast<std::int16_t>(s[static_cast<std::size_t>(j - 1)] + 1);
+  }
+}
+
+int in_common(const Candidate& a, const Candidate& b) {
+  int n = 0;
+  for (const auto x : a)
+    for (const auto y : b) n += x == y;
+  return n;
+}
+
+// The first set that passes, by testing every set.
+std::optional<Candidate> first_passing(int n, const tamber::Eliminations& eliminations, const tamber::SystemStore& store) {
+  const tamber::SumWindow window = tamber::SumWindow::for_game(n);
+  std::optional<Candidate> first;
+  for_each_set(n, [&](const Candidate& s) {
+    const long sum = s[0] + s[1] + s[2] + s[3] + s[4] + s[5];
+    if (!first && window.contains(sum) && !eliminations.rejects(s) && !store.shares_four(s)) first = s;
+  });
+  return first;
+}
+
+// A game of 12 whose store holds every set with at most three of `left`
+// in common: `left` is the one set that shares at most three with all of
+// them (every other set has four of one). It is found unless its sum is
+// outside the window or the eliminations reject it.
+TEST(TamberLineSearch, TheOneSetLeftOrNone) {
+  struct Case {
+    const char* what;
+    Candidate left;
+    RunParameters answers;  // game of 12
+    std::vector<Drawing> drawings;
+    bool found;
+  } cases[] = {
+      {"no eliminations", {2, 4, 6, 8, 10, 12}, {12, 0, 0, 0, 0, 0}, {}, true},
+      {"sum 54, the top of the window", {4, 8, 9, 10, 11, 12}, {12, 0, 0, 0, 0, 0}, {}, true},
+      {"sum 55, above the window", {5, 8, 9, 10, 11, 12}, {12, 0, 0, 0, 0, 0}, {}, false},
+      {"sum 21, inside", {1, 2, 3, 4, 5, 6}, {12, 0, 0, 0, 0, 0}, {}, true},
+      {"a number of it in the number block", {2, 4, 6, 8, 10, 12}, {12, 1, 1, 0, 0, 0}, {{12, 1, 3, 5, 7, 9}}, false},
+      {"other numbers in the number block", {2, 4, 6, 8, 10, 12}, {12, 1, 1, 0, 0, 0}, {{1, 3, 5, 7, 9, 11}}, true},
+      {"a pair of it in the pair block", {2, 4, 6, 8, 10, 12}, {12, 2, 0, 2, 0, 0}, {{1, 3, 5, 7, 9, 11}, {4, 1, 3, 10, 5, 7}}, false},
+      {"a pair only after the pair block", {2, 4, 6, 8, 10, 12}, {12, 2, 0, 1, 1, 1}, {{1, 3, 5, 7, 9, 11}, {4, 1, 3, 10, 5, 7}}, true},
+      {"three of it in the triple block", {2, 4, 6, 8, 10, 12}, {12, 1, 0, 0, 1, 0}, {{12, 2, 6, 1, 3, 5}}, false},
+      {"four of it in the quad block", {2, 4, 6, 8, 10, 12}, {12, 1, 0, 0, 0, 1}, {{12, 2, 6, 8, 3, 5}}, false},
+      {"five of it after the quad block", {2, 4, 6, 8, 10, 12}, {12, 2, 0, 0, 0, 1}, {{1, 3, 5, 7, 9, 11}, {12, 2, 6, 8, 4, 5}}, false},
+      {"four of it after the quad block", {2, 4, 6, 8, 10, 12}, {12, 2, 0, 0, 0, 1}, {{1, 3, 5, 7, 9, 11}, {12, 2, 6, 8, 3, 5}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto table = tamber::testing::drawings_table(c.drawings);
+    const tamber::Eliminations eliminations(c.answers, table);
+    tamber::SystemStore store(12);
+    for_each_set(12, [&](const Candidate& s) {
+      if (in_common(s, c.left) <= 3) store.accept(s, s);
+    });
+    tamber::LineSearch search(12, eliminations, store);
+    ASSERT_EQ(search.any_passes([] {}), c.found);
+    if (c.found) {
+      EXPECT_EQ(search.found(), c.left);
+    }
+    EXPECT_EQ(first_passing(12, eliminations, store).has_value(), c.found);  // the case is what it says
+  }
+}
+
+// Systems built line by line from what the search finds, under random
+// eliminations: after every line, the search finds the same first set as
+// testing every set, up to the point where none is left. That last search
+// of a game of 20 goes through enough prefixes to poll (F10 leaves it).
+TEST(TamberLineSearch, FindsTheFirstSetThatPassesUntilNoneIsLeft) {
+  const RunParameters cases[] = {
+      {9, 0, 0, 0, 0, 0},   {14, 0, 0, 0, 0, 0},   {20, 0, 0, 0, 0, 0},  {14, 30, 0, 1, 3, 8},
+      {20, 40, 1, 2, 6, 15}, {24, 60, 0, 0, 0, 60}, {24, 60, 0, 0, 0, 5}, {40, 0, 0, 0, 0, 0},
+  };
+  for (const RunParameters& answers : cases) {
+    const int n = answers.game_size;
+    SCOPED_TRACE("game " + std::to_string(n) + ", drawings " + std::to_string(answers.drawings_used));
+    ASSERT_TRUE(tamber::LineSearch::searchable(n));
+    const auto table =
+        tamber::testing::drawings_table(tamber::testing::random_drawings(answers.drawings_used, n, static_cast<unsigned>(n)));
+    const tamber::Eliminations eliminations(answers, table);
+    tamber::SystemStore store(n);
+    tamber::LineSearch search(n, eliminations, store);
+    // A game of 40 only for its first lines: its whole system would take
+    // too long.
+    const int most_lines = n == 40 ? 3 : 100000;
+    bool passes = true;
+    for (int lines = 0; passes && lines < most_lines; ++lines) {
+      passes = search.any_passes([] {});
+      const std::optional<Candidate> first = first_passing(n, eliminations, store);
+      ASSERT_EQ(passes, first.has_value()) << lines << " lines";
+      if (!passes) break;
+      ASSERT_EQ(search.found(), *first) << lines << " lines";
+      store.accept(search.found(), search.found());
+    }
+    if (!passes && n == 20 && eliminations.empty()) {
+      struct Stop {};
+      EXPECT_THROW(search.any_passes([] { throw Stop{}; }), Stop);
+    }
+  }
+}
+
+TEST(TamberLineSearch, OnlySmallGamesAreSearched) {
+  EXPECT_FALSE(tamber::LineSearch::searchable(5));
+  EXPECT_TRUE(tamber::LineSearch::searchable(6));
+  EXPECT_TRUE(tamber::LineSearch::searchable(40));
+  EXPECT_FALSE(tamber::LineSearch::searchable(41));
+  EXPECT_FALSE(tamber::LineSearch::searchable(49));
+}
+
+}  // namespace
