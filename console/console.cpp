@@ -278,6 +278,15 @@ void Console::clear_note() { platform_.display.lasting_note({}); }
 
 void Console::note(std::string_view text) { platform_.display.notify(text); }
 
+NoteGuard::~NoteGuard() {
+  if (shown_) console_.clear_note();
+}
+
+void NoteGuard::show(std::string_view text) {
+  console_.show_note(text);
+  shown_ = true;
+}
+
 void Console::pause(std::chrono::milliseconds duration) {
   render(true);
   const auto until = std::chrono::steady_clock::now() + duration;

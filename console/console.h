@@ -21,6 +21,24 @@
 
 namespace console {
 
+class Console;
+
+// A lasting note that belongs to a scope (one run): shown with show(),
+// taken away when the scope ends, a restart or the end of the program
+// included.
+class NoteGuard {
+ public:
+  explicit NoteGuard(Console& console) : console_(console) {}
+  ~NoteGuard();
+  NoteGuard(const NoteGuard&) = delete;
+  NoteGuard& operator=(const NoteGuard&) = delete;
+  void show(std::string_view text);
+
+ private:
+  Console& console_;
+  bool shown_ = false;
+};
+
 // Thrown by the run-again box on Yes; caught at the program's restart point.
 // Unwinding releases the run's tables and closes a file left open by a load.
 struct Restart {};

@@ -54,18 +54,6 @@ Parameters parameter_screen(Console& console) {
   return p;
 }
 
-// The note on row 25 for as long as the run lasts.
-class NoMoreNote {
- public:
-  explicit NoMoreNote(Console& console) : console_(console) { console_.show_note(no_more_note); }
-  ~NoMoreNote() { console_.clear_note(); }
-  NoMoreNote(const NoMoreNote&) = delete;
-  NoMoreNote& operator=(const NoMoreNote&) = delete;
-
- private:
-  Console& console_;
-};
-
 // One run from the parameter screen on. The table lives in this scope, so a
 // restart releases it (and closes a file an interrupted load left open).
 void from_restart_point(Console& console) {
@@ -92,7 +80,8 @@ void from_restart_point(Console& console) {
       [&] { console.poll(); });
 
   // Nothing more can come: wait for F10 without using the processor.
-  const NoMoreNote note(console);
+  console::NoteGuard note(console);
+  note.show(no_more_note);
   for (;;) console.wait_for_events(std::chrono::seconds(1));
 }
 

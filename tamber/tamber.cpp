@@ -76,30 +76,10 @@ RunParameters parameter_screen(Console& console) {
   return console::ask_generator_questions(console);
 }
 
-// The note on row 25 lives as long as the run; a restart or the end takes it
-// away.
-class NoteGuard {
- public:
-  explicit NoteGuard(Console& console) : console_(console) {}
-  ~NoteGuard() {
-    if (shown_) console_.clear_note();
-  }
-  NoteGuard(const NoteGuard&) = delete;
-  NoteGuard& operator=(const NoteGuard&) = delete;
-  void show(const std::string& text) {
-    console_.show_note(text);
-    shown_ = true;
-  }
-
- private:
-  Console& console_;
-  bool shown_ = false;
-};
-
 // Nothing can be printed any more: the note, the share of all draws the
 // system covers once it is counted, and then only the wait for F10.
 [[noreturn]] void wait_when_complete(Console& console, const RunParameters& parameters, const SystemStore& store) {
-  NoteGuard note(console);
+  console::NoteGuard note(console);
   if (parameters.game_size < 6) {
     note.show(too_few_numbers_note(parameters.game_size));
   } else {
