@@ -22,7 +22,9 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 
 #include "bench/ratio_reporter.h"
@@ -89,7 +91,9 @@ struct Trace {
   std::vector<std::pair<Candidate, std::size_t>> scan_samples;  // candidate, rows before it
 };
 
-Trace trace(const Workload& w, std::uint64_t every_completed, std::uint64_t every_tested) {
+// Up to the engine's own stop when `draw_limit` is its number of draws.
+Trace trace(const Workload& w, std::uint64_t every_completed, std::uint64_t every_tested,
+            std::uint64_t draw_limit = UINT64_MAX) {
   console::RandomSource random = seeded();
   tamber::CandidateGenerator generator(random, w.parameters.game_size);
   const tamber::Eliminations eliminations(w.parameters, w.drawings);
@@ -97,6 +101,7 @@ Trace trace(const Workload& w, std::uint64_t every_completed, std::uint64_t ever
   Trace t;
   Candidate c;
   while (generator.next(c, [] {})) {
+    if (generator.draws() > draw_limit) break;
     if (t.completed++ % every_completed == 0) t.elimination_samples.push_back(c);
     if (eliminations.rejects_unsorted(c)) continue;
     const Candidate row = tamber::print_row_of(c);
@@ -106,7 +111,7 @@ Trace trace(const Workload& w, std::uint64_t every_completed, std::uint64_t ever
     store.accept(c, row);
     if (w.max_lines && store.accepted_store().size() == w.max_lines) break;
   }
-  t.draws = generator.draws();
+  t.draws = std::min(generator.draws(), draw_limit);
   t.accepted = store.accepted_store();
   return t;
 }
@@ -155,10 +160,18 @@ void engine_benchmark(benchmark::State& state, const Workload& w) {
   state.counters["lines"] = static_cast<double>(lines);
 }
 
+// How many draws the engine makes up to its stop.
+std::uint64_t engine_draws(const Workload& w) {
+  console::RandomSource random = seeded();
+  tamber::Engine engine(w.parameters, w.drawings, random);
+  engine.run([] {}, [](const Candidate&, std::int64_t) { return true; });
+  return engine.generator().draws();
+}
+
 // Sampling rates chosen so that each estimate takes seconds, not days.
 void straightforward_benchmark(benchmark::State& state, const Workload& w, std::uint64_t every_completed,
-                               std::uint64_t every_tested) {
-  const Trace t = trace(w, every_completed, every_tested);
+                               std::uint64_t every_tested, std::uint64_t draw_limit = UINT64_MAX) {
+  const Trace t = trace(w, every_completed, every_tested, draw_limit);
   for (auto _ : state) state.SetIterationTime(straightforward_seconds(w, t, every_completed, every_tested, state));
   state.counters["lines"] = static_cast<double>(t.accepted.size());
   state.counters["tested"] = static_cast<double>(t.tested);
@@ -206,6 +219,16 @@ void BM_Tamber20SystemStraightforward(benchmark::State& state) {
   straightforward_benchmark(state, system20(), 100, 500);
 }
 BENCHMARK(BM_Tamber20SystemStraightforward)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The same loop on exactly the engine's draws: the lines, and the
+// candidates up to where the engine's search proves that none is left.
+void BM_Tamber20SystemStraightforwardEqualWork(benchmark::State& state) {
+  straightforward_benchmark(state, system20(), 100, 500, engine_draws(system20()));
+}
+BENCHMARK(BM_Tamber20SystemStraightforwardEqualWork)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 void BM_Tamber49First2000(benchmark::State& state) { engine_benchmark(state, first2000of49()); }
 BENCHMARK(BM_Tamber49First2000)->Unit(benchmark::kMillisecond);
@@ -265,6 +288,7 @@ int main(int argc, char** argv) {
   return bench::run_with_ratios(
       argc, argv,
       {{"BM_Tamber20System/min_time:2.000", "BM_Tamber20SystemStraightforward/iterations:1/manual_time"},
+       {"BM_Tamber20System/min_time:2.000", "BM_Tamber20SystemStraightforwardEqualWork/iterations:1/manual_time"},
        {"BM_Tamber49First2000", "BM_Tamber49First2000Straightforward/iterations:1/manual_time"},
        {"BM_TamberEliminations", "BM_TamberEliminationsStraightforward"},
        {"BM_Tamber49System/min_time:2.000", "BM_Tamber49SystemStraightforward/iterations:1/manual_time"},
