@@ -191,7 +191,8 @@ bool DrawingFile::refill() {
       if (got > 0) {
         position_ = buffer_.get();
         end_ = position_ + got;
-        skip_byte_order_mark();
+        // A first block of nothing but the mark: the next one.
+        if (skip_byte_order_mark()) return refill();
         return true;
       }
       if (got == 0) break;
@@ -202,7 +203,7 @@ bool DrawingFile::refill() {
     position_ = reinterpret_cast<const unsigned char*>(memory_->data()) + memory_offset_;
     end_ = position_ + size;
     memory_offset_ += size;
-    skip_byte_order_mark();
+    if (skip_byte_order_mark()) return refill();
     return true;
   }
   at_end_ = true;
@@ -210,11 +211,12 @@ bool DrawingFile::refill() {
   return false;
 }
 
-void DrawingFile::skip_byte_order_mark() {
-  if (started_) return;
+bool DrawingFile::skip_byte_order_mark() {
+  if (started_) return false;
   started_ = true;
   static constexpr unsigned char mark[] = {0xEF, 0xBB, 0xBF};
   if (end_ - position_ >= 3 && std::equal(mark, mark + 3, position_)) position_ += 3;
+  return position_ == end_;
 }
 
 std::int16_t DrawingFile::read_number() {

@@ -135,7 +135,8 @@ class DrawingFile {
     return end_of_file;
   }
   bool refill();
-  void skip_byte_order_mark();  // at the start of the first block only
+  // At the start of the first block only; true when nothing is left of it.
+  bool skip_byte_order_mark();
   // The general way of reading a field whose first character is `first`.
   std::int16_t read_field(int first);
   void close();

@@ -469,6 +469,13 @@ TEST_F(DrawingsFiles, AByteOrderMarkAtTheStartIsPassedOver) {
   EXPECT_EQ(load_drawings("DATA", 4, 1).values, (std::vector<int>{12, 2, 3, 0}));
 }
 
+TEST_F(DrawingsFiles, AFileOfNothingButTheMarkIsEmpty) {
+  write_file("DATA", "\xEF\xBB\xBF");
+  EXPECT_EQ(load_drawings("DATA", 1, 1).error, "Input past end of file");
+  DrawingFile memory = DrawingFile::from_bytes("\xEF\xBB\xBF", nullptr);
+  EXPECT_THROW(read_drawing_number(memory), FatalError);
+}
+
 TEST_F(DrawingsFiles, AFileIsTakenBeforeADirectoryOfTheName) {
   ASSERT_EQ(::mkdir("DATA", 0755), 0);
   write_file("data", "7\r\n");
