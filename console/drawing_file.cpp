@@ -117,7 +117,7 @@ DrawingFile::DrawingFile(std::string_view name, Poll poll, std::uint16_t procedu
   } catch (const std::bad_alloc&) {
     fail("Out of memory", drawing_address::out_of_memory);
   }
-  const std::string path = choose_drawings_file(name, poll_).name;
+  const std::string path(name);
   if (path.empty()) fail("File not found", drawing_address::not_found);
   struct stat status {};
   // Look before opening, so that nothing but a regular file is ever opened

@@ -39,17 +39,18 @@
 // code 0 characters ends at the end of the file without an error.
 //
 // Opening: the name is looked up in the current directory without regard to
-// letter case (ASCII letters). Of the regular files whose names differ from
-// it only in letter case, one spelt exactly as asked is taken first;
-// otherwise the first in byte order of the names ("DATA" before "Data"
-// before "data"). Only a regular file (or a link to one) is read; the file is
-// opened without waiting, so a FIFO or a device is refused at once. A file
-// that starts with the byte-order mark some editors write (EF BB BF) is read
-// from after it.
+// letter case (ASCII letters), once, by choose_drawings_file. Of the regular
+// files whose names differ from it only in letter case, one spelt exactly as
+// asked is taken first; otherwise the first in byte order of the names
+// ("DATA" before "Data" before "data"). Only a regular file (or a link to
+// one) is read; the file is opened without waiting, so a FIFO or a device is
+// refused at once. A file that starts with the byte-order mark some editors
+// write (EF BB BF) is read from after it.
 //
 // Polling: the poll callable (the console's step boundary, where F10 acts) is
-// called once per block read from the file and now and then while the
-// directory is searched, so a field of any length still lets F10 through;
+// called once per block read from the file (and now and then while
+// choose_drawings_file reads the directory), so a field of any length still
+// lets F10 through;
 // the loaders poll once per number besides. It may throw (the restart): the
 // file is closed by the destructor.
 
@@ -94,9 +95,10 @@ class DrawingFile {
   using Poll = std::function<void()>;
   static constexpr std::size_t block_size = 64 * 1024;
 
-  // Opens the named file in the current directory for reading. Raises
-  // "File not found", "Permission denied" or "Path/File access error" with
-  // the address high word `procedure`.
+  // Opens the file of exactly this name (as choose_drawings_file gives it)
+  // for reading. Raises "File not found" (also for an empty name),
+  // "Permission denied" or "Path/File access error" with the address high
+  // word `procedure`.
   DrawingFile(std::string_view name, Poll poll, std::uint16_t procedure);
   // A file whose contents are held in memory (tests, fuzzing); read in
   // blocks like a file, with the same polls.
