@@ -231,6 +231,15 @@ void Console::wait_for_events(std::chrono::milliseconds timeout) {
   check_f10();
 }
 
+void Console::wait_while_working(std::chrono::milliseconds timeout) {
+  if (!platform_.plain) {
+    wait_for_events(timeout);
+    return;
+  }
+  std::this_thread::sleep_for(timeout);
+  poll();
+}
+
 void Console::show_note(std::string_view text) { platform_.display.lasting_note(text); }
 
 void Console::clear_note() { platform_.display.lasting_note({}); }

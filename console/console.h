@@ -133,6 +133,11 @@ class Console {
   // Restart or end the program). For a program that has nothing left to do
   // but wait for F10.
   void wait_for_events(std::chrono::milliseconds timeout);
+  // Lets the given time pass while other work goes on (a thread of the
+  // program's): F10 acts as in wait_for_events. In plain mode, where there
+  // are no keys, only a signal can come, and the input is left for the
+  // prompts and the final wait.
+  void wait_while_working(std::chrono::milliseconds timeout);
   // A note on row 25, outside the 24-row screen, that stays until it is
   // replaced or cleared (see Display::lasting_note).
   void show_note(std::string_view text);

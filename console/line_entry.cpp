@@ -29,8 +29,7 @@ std::string Console::read_line() {
   if (platform_.plain) {
     // The line as it came, shown once, without editing.
     const std::string text = plain_line();
-    screen_.put_text(text);
-    if (!(started_pending && text.empty())) screen_.line_end();
+    say(text, !(started_pending && text.empty()));
     return text;
   }
   // Cell index of the line's first character (row 1, column 1 is 0); it goes

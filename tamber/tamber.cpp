@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <optional>
-#include <thread>
 
 #include "console/dialogs.h"
 #include "console/drawings.h"
@@ -86,16 +85,7 @@ RunParameters parameter_screen(Console& console) {
     // A script reads only the note with the share, on standard error.
     if (!console.plain()) note.show(counting_note(store.accepted_count()));
     const BackgroundCoverage coverage(parameters.game_size, store.accepted_store());
-    while (!coverage.ready()) {
-      if (console.plain()) {
-        // No F10 to wait for, and the input is kept for the end: only a
-        // signal can come.
-        std::this_thread::sleep_for(20ms);
-        console.poll();
-      } else {
-        console.wait_for_events(50ms);
-      }
-    }
+    while (!coverage.ready()) console.wait_while_working(20ms);
     note.show(share_note(store.accepted_count(), share_text(coverage.result())));
   }
   for (;;) console.wait_for_events(1h);
