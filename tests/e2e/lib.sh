@@ -220,6 +220,17 @@ program_pid() {
   cat "$WORK/program.pid"
 }
 
+# expect_idle MAX_TICKS MESSAGE: the program uses at most MAX_TICKS clock
+# ticks of the processor (user and system) in one second.
+expect_idle() {
+  local pid ticks_before ticks_after
+  pid=$(program_pid)
+  ticks_before=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+  sleep 1
+  ticks_after=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+  [ $((ticks_after - ticks_before)) -le "$1" ] || fail "$2 ($((ticks_after - ticks_before)) ticks in 1 s)"
+}
+
 # The terminal modes of the pane, read from outside.
 pane_tty() { tm display-message -p -t "$E2E_TARGET" '#{pane_tty}'; }
 

@@ -108,12 +108,7 @@ send_keys x
 wait_for "$NOTE"
 expect_row 2 " TODAY, 12-22-2026"
 expect_row 4 ""
-pid=$(cat "$WORK/program.pid")
-ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-before=$(ticks)
-sleep 1
-after=$(ticks)
-[ $((after - before)) -le 10 ] || fail "the waiting program used $((after - before)) ticks in a second"
+expect_idle 10 "the waiting program uses the processor"
 
 step "F10 still opens the box; \"y\" clears the note"
 send_keys F10

@@ -95,12 +95,7 @@ note=$(pane_row 25)
   fail "row 25 is \"$note\""
 
 step "nothing more is drawn: the program sleeps"
-pid=$(program_pid)
-ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-before=$(ticks)
-sleep 1
-after=$(ticks)
-[ $((after - before)) -le 5 ] || fail "the complete system still uses the processor ($((after - before)) ticks in 1 s)"
+expect_idle 5 "the complete system still uses the processor"
 
 step "F10 and Yes: the parameter screen again, without the note"
 send_keys F10
