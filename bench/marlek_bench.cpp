@@ -31,7 +31,7 @@ using marlek::Parameters;
 struct Setup {
   explicit Setup(int number_block, int pair_block, int triple_block, int quad_block) {
     std::mt19937 rng(500);
-    table = marlek::testing::table_of(marlek::testing::random_rows(rng, 500, 49));
+    table = marlek::testing::drawings_table(marlek::testing::random_rows(rng, 500, 49));
     p.game_size = 49;
     p.drawings_used = 500;
     p.number_block = static_cast<std::int16_t>(number_block);

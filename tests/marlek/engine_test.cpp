@@ -22,7 +22,7 @@ using marlek::Candidate;
 using marlek::CandidateGenerator;
 using marlek::Parameters;
 using marlek::testing::Row;
-using marlek::testing::table_of;
+using marlek::testing::drawings_table;
 
 Parameters game(std::int16_t game_size, std::int16_t mandatory, std::int16_t drawings_used = 0) {
   Parameters p;
@@ -201,7 +201,7 @@ TEST(MarlekEliminations, BoundariesOfTheFiveBlocks) {
       Row& row = rows[static_cast<std::size_t>(c.row - 1)];
       for (int i = 0; i < c.numbers_shared; ++i) row[static_cast<std::size_t>(i)] = shared[i];
     }
-    const console::DrawingsTable table = table_of(rows);
+    const console::DrawingsTable table = drawings_table(rows);
     Parameters p = game(49, 3, 300);
     p.number_block = 2;
     p.pair_block = 10;
@@ -215,7 +215,7 @@ TEST(MarlekEliminations, BoundariesOfTheFiveBlocks) {
 }
 
 TEST(MarlekEliminations, ARepeatedNumberInARowCountsOnce) {
-  const console::DrawingsTable table = table_of({{3, 3, 8, 8, 40, 40}});
+  const console::DrawingsTable table = drawings_table({{3, 3, 8, 8, 40, 40}});
   Parameters p = game(49, 3, 1);
   p.triple_block = 1;  // rows 0 and 1 test triples
   const Candidate candidate{3, 8, 20, 30, 12, 1};
@@ -244,7 +244,7 @@ TEST(MarlekNothingMore, ProvenFromTheAnswers) {
   for (const Case& c : cases) {
     Parameters p = game(c.game, c.mandatory, c.used);
     p.number_block = c.number_block;
-    const console::DrawingsTable table = table_of({rows.begin(), rows.begin() + c.used});
+    const console::DrawingsTable table = drawings_table({rows.begin(), rows.begin() + c.used});
     EXPECT_EQ(marlek::nothing_can_be_printed(p, marlek::Eliminations(p, table)), c.proven)
         << c.game << " " << c.mandatory << " " << c.number_block;
   }
@@ -273,7 +273,7 @@ Lines generate_all(const Parameters& p, const console::DrawingsTable& table, con
 TEST(MarlekNothingMore, TheEndlessSixthDrawOfASixNumberGame) {
   console::RandomSource random;
   random.reseed(45296.78);
-  const Lines lines = generate_all(game(6, 4), table_of({}), random);  // returns
+  const Lines lines = generate_all(game(6, 4), drawings_table({}), random);  // returns
   for (std::size_t i = 0; i < lines.rows.size(); ++i) {
     EXPECT_EQ(lines.rows[i], (Candidate{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(lines.numbers[i], static_cast<std::int64_t>(i) + 1);
@@ -285,7 +285,7 @@ TEST(MarlekNothingMore, StartStatesThatCycleWithoutALine) {
   // answers alone do not show.
   Parameters p = game(7, 7, 1);
   p.number_block = 1;
-  const console::DrawingsTable table = table_of({{1, 2, 3, 4, 5, 6}});
+  const console::DrawingsTable table = drawings_table({{1, 2, 3, 4, 5, 6}});
   ASSERT_FALSE(marlek::nothing_can_be_printed(p, marlek::Eliminations(p, table)));
   console::RandomSource random;
   random.reseed(45296.78);
@@ -305,7 +305,7 @@ TEST(MarlekEquivalence, TheEngineEqualsThePlainVersion) {
     std::uniform_int_distribution<int> used_d(0, run % 3 == 0 ? 20 : 300);
     const int used = used_d(rng);
     const auto rows = marlek::testing::random_rows(rng, used, game_size);
-    const console::DrawingsTable table = table_of(rows);
+    const console::DrawingsTable table = drawings_table(rows);
     Parameters p = game(game_size, 1, static_cast<std::int16_t>(used));
     std::uniform_int_distribution<int> block(-3, used + 5);
     std::uniform_int_distribution<int> mandatory(1, game_size);

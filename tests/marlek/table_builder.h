@@ -7,17 +7,13 @@
 #include <vector>
 
 #include "console/drawings.h"
+#include "console/testing/drawings_rows.h"
 
 namespace marlek::testing {
 
 using Row = std::array<std::int16_t, 6>;
 
-inline console::DrawingsTable table_of(const std::vector<Row>& rows) {
-  console::DrawingsTable table(6, static_cast<int>(rows.size()));
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    for (int p = 1; p <= 6; ++p) table.at(static_cast<int>(i) + 1, p) = rows[i][static_cast<std::size_t>(p - 1)];
-  return table;
-}
+using console::testing::drawings_table;
 
 // Drawings of six different numbers of the game; now and then a row holds
 // a number twice or one outside the game, as a hand-written file may.

@@ -8,17 +8,13 @@
 #include <vector>
 
 #include "console/drawings.h"
+#include "console/testing/drawings_rows.h"
 
 namespace tamber::testing {
 
 using Drawing = std::array<std::int16_t, 6>;
 
-inline console::DrawingsTable drawings_table(const std::vector<Drawing>& drawings) {
-  console::DrawingsTable table(6, static_cast<int>(drawings.size()));
-  for (std::size_t i = 0; i < drawings.size(); ++i)
-    for (int p = 1; p <= 6; ++p) table.at(static_cast<int>(i) + 1, p) = drawings[i][static_cast<std::size_t>(p - 1)];
-  return table;
-}
+using console::testing::drawings_table;
 
 // Random drawings of six different numbers from 1 to game_size.
 inline std::vector<Drawing> random_drawings(int count, int game_size, unsigned seed) {
