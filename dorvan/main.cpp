@@ -1,14 +1,13 @@
-#include "console/real/command_line.h"
 #include "console/real/real_program.h"
 #include "dorvan/dorvan.h"
 
 int main(int argc, char** argv) {
   const console::ProgramInfo info{
-      "dorvan",
+      "DORVAN",
       "For a three-digit daily lottery: the straight combinations 000 to 999 that\n"
       "pass eight digit filters built from the past drawings.",
       "data3 (any letter case) in the current directory: the past drawings,\n"
-      "the most recent first, one a line, e.g. 1,2,3"};
-  if (const auto status = console::handle_command_line(argc, argv, info)) return *status;
-  return console::run_real_program("DORVAN", dorvan::run);
+      "the most recent first, one a line, e.g. 1,2,3",
+      "SHELL (the command interpreter)"};
+  return console::run_real_program(argc, argv, info, dorvan::run);
 }

@@ -1,5 +1,6 @@
 #include "console/real/command_line.h"
 
+#include <cctype>
 #include <cstdio>
 #include <string_view>
 
@@ -9,8 +10,15 @@
 
 namespace console {
 
+std::string command_of(const ProgramInfo& info) {
+  std::string command = info.name;
+  for (char& c : command) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return command;
+}
+
 std::string help_text(const ProgramInfo& info) {
-  std::string text = "Usage: " + info.command + " [--help | --version]\n" + info.summary + "\n\n";
+  const std::string command = command_of(info);
+  std::string text = "Usage: " + command + " [--help | --version]\n" + info.summary + "\n\n";
   text +=
       "It runs full-screen in a terminal of at least 80 x 24 and asks its questions\n"
       "there. Keys: F10 offers to run again or to end; Ctrl-C is Ctrl-Break, which\n"
@@ -19,8 +27,8 @@ std::string help_text(const ProgramInfo& info) {
       "Backspace, Delete and Esc (clear).\n";
   if (!info.files.empty()) text += "Files: " + info.files + "\n";
   text += "Environment: TERM (the terminal), PRINTER or LPDEST (the queue of lp)";
-  if (info.command == "dorvan") text += ",\nSHELL (the command interpreter)";
-  text += ".\nSee the manual page " + info.command + "(6).\n";
+  if (!info.environment.empty()) text += ",\n" + info.environment;
+  text += ".\nSee the manual page " + command + "(6).\n";
   return text;
 }
 
@@ -32,11 +40,11 @@ std::optional<int> handle_command_line(int argc, char** argv, const ProgramInfo&
     return 0;
   }
   if (argc == 2 && argument == "--version") {
-    std::printf("%s %s\n", info.command.c_str(), LOTTO_VERSION);
+    std::printf("%s %s\n", command_of(info).c_str(), LOTTO_VERSION);
     return 0;
   }
   const std::string why = argc == 2 ? "unknown argument " + std::string(argument) : "too many arguments";
-  std::fprintf(stderr, "usage: %s [--help | --version] (%s)\n", info.command.c_str(), why.c_str());
+  std::fprintf(stderr, "usage: %s [--help | --version] (%s)\n", command_of(info).c_str(), why.c_str());
   return 2;
 }
 

@@ -105,4 +105,10 @@ int run_real_program(const std::string& name, const std::function<void(Console&)
   return software_error_status;
 }
 
+int run_real_program(int argc, char** argv, const ProgramInfo& info,
+                     const std::function<void(Console&)>& body) {
+  if (const auto status = handle_command_line(argc, argv, info)) return *status;
+  return run_real_program(info.name, body);
+}
+
 }  // namespace console

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/real/command_line.h"
 
 namespace console {
 
@@ -14,5 +15,11 @@ namespace console {
 // after a termination signal, 70 after an error that escaped (its text goes
 // to standard error once the terminal is restored).
 int run_real_program(const std::string& name, const std::function<void(Console&)>& body);
+
+// The main() itself: the command line first (--help, --version, a usage
+// message for anything else), before the terminal is touched; without
+// arguments the program as above.
+int run_real_program(int argc, char** argv, const ProgramInfo& info,
+                     const std::function<void(Console&)>& body);
 
 }  // namespace console
