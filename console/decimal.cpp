@@ -93,14 +93,12 @@ long long DecimalReader::power() const {
 }
 
 void DecimalReader::integer_digit(unsigned digit) {
-  seen_digit_ = true;
   if (significant_count_ == 0 && digit == 0) return;  // a leading zero
   significant(digit);
   if (point_ < limit) ++point_;
 }
 
 void DecimalReader::fraction_digit(unsigned digit) {
-  seen_digit_ = true;
   if (significant_count_ == 0 && digit == 0) {
     if (point_ > -limit) --point_;  // a zero between the point and the first digit
     return;

@@ -32,8 +32,6 @@ class DecimalReader {
   // True when everything fed is one whole number: digits, and an exponent
   // mark only with digits after it.
   bool complete() const;
-  // At least one digit of the mantissa came.
-  bool has_digits() const { return seen_digit_; }
   bool negative() const { return negative_; }
   // The value is digits * 10^power(): `digits` as kept in the string given
   // to the constructor. An exponent mark without digits counts as none.
@@ -63,7 +61,6 @@ class DecimalReader {
   State state_ = State::start;
   bool negative_ = false;
   bool exponent_negative_ = false;
-  bool seen_digit_ = false;
   bool sticky_ = false;  // a non-zero digit after the kept ones
   int count_ = 0;
   std::uint8_t digits_[kept] = {};
