@@ -1,8 +1,8 @@
 #include "console/look_ticker.h"
 
-#include <signal.h>
-
 #include <system_error>
+
+#include "console/worker_thread.h"
 
 namespace console {
 
@@ -17,19 +17,12 @@ LookTicker::LookTicker(std::atomic<bool>& due, std::chrono::milliseconds interva
       due_.store(true, std::memory_order_relaxed);
     }
   };
-  // Signals go to the program's own thread: the new thread starts with all
-  // of them blocked, and the program's mask is back as it was whatever
-  // happens.
-  sigset_t all, previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &previous);
   try {
-    thread_ = start ? start(std::move(tick)) : std::thread(std::move(tick));
+    thread_ = start ? start(std::move(tick)) : start_worker(std::move(tick));
   } catch (const std::system_error&) {
     // Without the ticker every step boundary looks at the keyboard: slower
     // loops, the same behaviour.
   }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 LookTicker::~LookTicker() {

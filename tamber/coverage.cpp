@@ -1,10 +1,9 @@
 #include "tamber/coverage.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <exception>
 
+#include "console/worker_thread.h"
 #include "tamber/coverage_chunks.h"
 #include "tamber/coverage_methods.h"
 
@@ -71,27 +70,18 @@ std::string share_text(const CoverageCount& count) {
 }
 
 BackgroundCoverage::BackgroundCoverage(int game_size, std::vector<Line> lines) : lines_(std::move(lines)) {
-  sigset_t all, previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &previous);
-  try {
-    thread_ = std::thread([this, game_size] {
-      try {
-        const auto count = count_coverage(game_size, lines_, [this] { return !stop_.load(); });
-        if (count) {
-          result_ = *count;
-          ready_.store(true, std::memory_order_release);
-        }
-      } catch (const std::exception&) {
-        // Out of memory for the count's tables: the count never becomes
-        // ready, and the program goes on without it.
+  thread_ = console::start_worker([this, game_size] {
+    try {
+      const auto count = count_coverage(game_size, lines_, [this] { return !stop_.load(); });
+      if (count) {
+        result_ = *count;
+        ready_.store(true, std::memory_order_release);
       }
-    });
-  } catch (...) {
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    throw;
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    } catch (const std::exception&) {
+      // Out of memory for the count's tables: the count never becomes
+      // ready, and the program goes on without it.
+    }
+  });
 }
 
 BackgroundCoverage::~BackgroundCoverage() {

@@ -1,7 +1,5 @@
 #include "tamber/coverage_chunks.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -10,6 +8,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "console/worker_thread.h"
 
 namespace tamber::coverage {
 
@@ -60,32 +60,24 @@ bool run_chunks(std::size_t chunks, unsigned threads, const std::function<bool()
 
   std::vector<std::thread> helpers;
   helpers.reserve(threads - 1);
-  {
-    // Signals belong to the program's own thread: the helpers start with
-    // all of them blocked.
-    sigset_t all, previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    for (unsigned worker = 1; worker < threads; ++worker) {
-      {
-        const std::lock_guard lock(mutex);
-        ++running;
-      }
-      try {
-        helpers.emplace_back([&, worker] {
-          work(worker);
-          const std::lock_guard lock(mutex);
-          if (--running == 0) done.notify_one();
-        });
-      } catch (...) {
-        // No more threads to be had: those that started and this one still
-        // do every chunk.
-        const std::lock_guard lock(mutex);
-        --running;
-        break;
-      }
+  for (unsigned worker = 1; worker < threads; ++worker) {
+    {
+      const std::lock_guard lock(mutex);
+      ++running;
     }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    try {
+      helpers.push_back(console::start_worker([&, worker] {
+        work(worker);
+        const std::lock_guard lock(mutex);
+        if (--running == 0) done.notify_one();
+      }));
+    } catch (...) {
+      // No more threads to be had: those that started and this one still
+      // do every chunk.
+      const std::lock_guard lock(mutex);
+      --running;
+      break;
+    }
   }
 
   // This thread's share, then the wait for the helpers, asking between.

@@ -1,13 +1,11 @@
 #include "console/real/lp_printer.h"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <atomic>
 #include <system_error>
 #include <thread>
 
 #include "console/real/signals.h"
+#include "console/worker_thread.h"
 
 namespace console {
 namespace {
@@ -38,19 +36,13 @@ void deliver(LpJob& job, const std::atomic<bool>& stop, std::atomic<bool>& done)
   done.store(true);
 }
 
-// Starts the thread with every signal blocked, so that the signals of the
-// program are always handled by the program's own thread.
-std::thread start_blocked(LpJob& job, const std::atomic<bool>& stop, std::atomic<bool>& done) {
-  sigset_t all, saved;
-  sigfillset(&all);
-  ::pthread_sigmask(SIG_SETMASK, &all, &saved);
-  std::thread thread;
+// The thread of a closing job; none when the system gives no thread.
+std::thread start_delivery(LpJob& job, const std::atomic<bool>& stop, std::atomic<bool>& done) {
   try {
-    thread = std::thread(deliver, std::ref(job), std::cref(stop), std::ref(done));
+    return start_worker([&job, &stop, &done] { deliver(job, stop, done); });
   } catch (const std::system_error&) {
+    return {};
   }
-  ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-  return thread;
 }
 
 }  // namespace
@@ -97,7 +89,7 @@ void LpPrinter::close() {
   if (!current_) return;
   auto closing = std::make_unique<Closing>();
   closing->job = std::move(current_);
-  closing->thread = start_blocked(*closing->job, closing->stop, closing->done);
+  closing->thread = start_delivery(*closing->job, closing->stop, closing->done);
   // Without a thread the job is given up (collected at once, below or later).
   if (!closing->thread.joinable()) closing->done.store(true);
   closing_.push_back(std::move(closing));

@@ -9,12 +9,15 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <csignal>
 #include <string>
 
 #include "console/real/glyph_table.h"
 #include "console/real/screen_dump.h"
 #include "console/real/signals.h"
+#include "console/worker_thread.h"
 
 namespace console {
 namespace {
@@ -65,14 +68,15 @@ TEST(ScreenText, LineCharactersAndReverseVideoAreSwitchedAsNeeded) {
   EXPECT_EQ(screen_as_text(sample_screen(), look.glyphs, bare), "+--+\n| YES | caf?\n\n");
 }
 
-TEST(CrashDump, WritesTheScreenAsTheNormalEndDoes) {
-  const TerminalLook look;
-  const Screen screen = sample_screen();
+// Runs `crash` in a child process whose crash handler writes to a pipe, and
+// returns what it wrote; the child must die of `signal`.
+template <class Crash>
+std::string written_by_crash(const Screen& screen, const TerminalLook& look, int signal, Crash crash) {
   const int cursor_row = screen.row();
   int pipe_ends[2];
-  ASSERT_EQ(::pipe(pipe_ends), 0);
+  EXPECT_EQ(::pipe(pipe_ends), 0);
   const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
+  EXPECT_GE(child, 0);
   if (child == 0) {
     ::close(pipe_ends[0]);
     const rlimit no_core{0, 0};
@@ -81,7 +85,7 @@ TEST(CrashDump, WritesTheScreenAsTheNormalEndDoes) {
     const struct termios modes {};
     arm_crash_restore(pipe_ends[1], modes, pipe_ends[1], "<restore>", 9);
     arm_crash_screen(&screen.at(1, 1), &cursor_row, look.glyphs, look.style);
-    ::raise(SIGSEGV);
+    crash();
     ::_exit(0);
   }
   ::close(pipe_ends[1]);
@@ -90,10 +94,44 @@ TEST(CrashDump, WritesTheScreenAsTheNormalEndDoes) {
   for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) written.append(buffer, n);
   ::close(pipe_ends[0]);
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
-  EXPECT_EQ(written, "<restore>" + screen_as_text(screen, look.glyphs, look.style));
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+  return written;
+}
+
+TEST(CrashDump, WritesTheScreenAsTheNormalEndDoes) {
+  const TerminalLook look;
+  const Screen screen = sample_screen();
+  EXPECT_EQ(written_by_crash(screen, look, SIGSEGV, [] { ::raise(SIGSEGV); }),
+            "<restore>" + screen_as_text(screen, look.glyphs, look.style));
+}
+
+// A fault in a worker thread (the count of a share, the printer's delivery)
+// restores the terminal as one in the main thread does.
+TEST(CrashDump, AFaultInAWorkerThreadRestoresTheTerminal) {
+  const TerminalLook look;
+  const Screen screen = sample_screen();
+  for (const int signal : {SIGSEGV, SIGFPE, SIGABRT}) {
+    EXPECT_EQ(written_by_crash(screen, look, signal,
+                               [signal] {
+                                 start_worker([signal] { ::pthread_kill(::pthread_self(), signal); }).join();
+                               }),
+              "<restore>" + screen_as_text(screen, look.glyphs, look.style))
+        << "signal " << signal;
+  }
+}
+
+// A signal from outside, such as SIGTERM, goes to the main thread only.
+TEST(WorkerThread, TakesNoSignalFromOutside) {
+  sigset_t mask;
+  bool blocked = false;
+  start_worker([&] {
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    blocked = sigismember(&mask, SIGTERM) && sigismember(&mask, SIGINT) && sigismember(&mask, SIGHUP) &&
+              sigismember(&mask, SIGWINCH) && sigismember(&mask, SIGCHLD) && !sigismember(&mask, SIGSEGV) &&
+              !sigismember(&mask, SIGBUS);
+  }).join();
+  EXPECT_TRUE(blocked);
 }
 
 }  // namespace

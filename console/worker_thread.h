@@ -1,0 +1,27 @@
+#pragma once
+// The one way the programs start a thread of their own beside the main one.
+//
+// Signals that come from outside the process (termination, hang-up, Ctrl-C,
+// a changed window size, an ended child) belong to the main thread, which
+// turns them into an orderly end: a worker starts with all of them blocked.
+// The signals of a fault the worker itself causes (a bad memory access, an
+// illegal instruction, an arithmetic trap, an abort) stay open, so that the
+// crash handler restores the terminal whichever thread fails.
+
+#include <signal.h>
+
+#include <functional>
+#include <thread>
+
+namespace console {
+
+// Starts `work` on a new thread. The caller's signal mask is the same
+// afterwards, whatever happens. Throws std::system_error when the system
+// gives no thread.
+std::thread start_worker(std::function<void()> work);
+
+// The signals a worker thread starts with blocked: every signal but those
+// of a fault of its own.
+void worker_signal_mask(sigset_t& mask);
+
+}  // namespace console
