@@ -233,17 +233,23 @@ TEST_F(LpPrinterTest, JobsThatLpNeverFinishesAreBoundedAndEndedAtTheEnd) {
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "4 print jobs that lp had not finished were ended");
     EXPECT_EQ(living(lp_pids()), 0u);
+    // A joined thread leaves the count a moment after the join.
+    for (int look = 0; look < 1000 && thread_count() != threads_before; ++look) std::this_thread::sleep_for(1ms);
     EXPECT_EQ(thread_count(), threads_before);
   }
-  // What the last lp started has gone too (a zombie only until its new
-  // parent takes it).
-  std::ifstream children(grandchild_pids);
-  for (pid_t pid; children >> pid;) {
+  // What the last lp started goes too (it got the signal with lp; a zombie
+  // only until its new parent takes it).
+  const auto gone = [](pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string fields;
     std::getline(stat, fields);
     const auto state = fields.rfind(')');
-    EXPECT_TRUE(fields.empty() || fields.substr(state + 2, 1) == "Z") << fields;
+    return fields.empty() || fields.substr(state + 2, 1) == "Z";
+  };
+  std::ifstream children(grandchild_pids);
+  for (pid_t pid; children >> pid;) {
+    for (int look = 0; look < 1000 && !gone(pid); ++look) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(gone(pid)) << pid;
   }
 }
 
