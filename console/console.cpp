@@ -111,7 +111,8 @@ void Console::poll_slowly() {
 }
 
 void Console::take_keyboard_events(std::chrono::milliseconds timeout) {
-  if (printer_echo_ && platform_.printer.backlog() > 0) flush_printer();
+  // Also with nothing to hand over: a printer that failed is told at once.
+  if (printer_echo_) flush_printer();
   while (auto event = platform_.keyboard.read(timeout)) {
     take_event(*event);
     timeout = std::chrono::milliseconds(0);
@@ -203,7 +204,10 @@ KeyEvent Console::read_any_key() {
       return key;
     }
     const auto event = platform_.keyboard.read(std::chrono::milliseconds(100));
-    if (!event) continue;
+    if (!event) {
+      if (printer_echo_) flush_printer();
+      continue;
+    }
     switch (event->kind) {
       case KeyEvent::Kind::resize:
         render(true);
@@ -240,9 +244,15 @@ void Console::wait_while_working(std::chrono::milliseconds timeout) {
   poll();
 }
 
-void Console::show_note(std::string_view text) { platform_.display.lasting_note(text); }
+void Console::show_note(std::string_view text) {
+  lasting_note_ = text;
+  platform_.display.lasting_note(text);
+}
 
-void Console::clear_note() { platform_.display.lasting_note({}); }
+void Console::clear_note() {
+  lasting_note_.clear();
+  platform_.display.lasting_note({});
+}
 
 void Console::note(std::string_view text) { platform_.display.notify(text); }
 

@@ -197,6 +197,10 @@ class Console {
   bool keys_refused_ = false;
   bool printer_echo_ = false;
   bool cursor_visible_ = false;
+  // The lasting note the program shows (see show_note), "" when none.
+  std::string lasting_note_;
+  // How often a failure of the printer was told (each took row 25).
+  std::size_t printer_failures_told_ = 0;
 
   // Set by the ticker every keyboard interval (always set without one).
   std::atomic<bool> look_due_{true};

@@ -99,7 +99,8 @@ class Shell {
 class Printer {
  public:
   virtual ~Printer() = default;
-  // Start a print job; false with a reason when no printer can be started.
+  // Start a print job; false with a reason when no printer can be started
+  // (or too many earlier jobs are still under way).
   virtual bool open(std::string& why) = 0;
   // Text already converted for the printer (UTF-8, line ends as "\n"),
   // added to the job's backlog. Never blocks.
@@ -110,14 +111,21 @@ class Printer {
   virtual std::optional<std::string> flush() = 0;
   // Bytes written that the printer has not taken yet.
   virtual std::size_t backlog() const = 0;
-  // Wait at most `timeout` until the printer can take more of the backlog.
+  // Wait at most `timeout` until the printer can take more of the backlog
+  // (or has failed).
   virtual void wait_writable(std::chrono::milliseconds timeout) = 0;
+  // A descriptor that becomes readable when flush() has something to do
+  // (the printer has failed, or takes more of a backlog), so that a wait
+  // for keys can watch it and call flush() when it is; -1 when there is
+  // none.
+  virtual int attention_descriptor() const { return -1; }
   // End the job without waiting: what is left of its backlog still goes to
   // the printer meanwhile; how the job ended is told by finish().
   virtual void close() = 0;
   // At the end of the program: waits at most `limit` for every job to be
-  // delivered and ended, then gives up. Returns what the user must be told
-  // (failed jobs, text that was not delivered), one message each.
+  // delivered and ended, then ends those still under way. Returns what the
+  // user must be told (failed jobs, jobs ended, text that was not
+  // delivered), one message each.
   virtual std::vector<std::string> finish(std::chrono::milliseconds limit) = 0;
 };
 
@@ -144,6 +152,9 @@ struct Platform {
   std::chrono::milliseconds render_interval{0};
   // The brief pause of the fatal error report before it waits for its key.
   std::chrono::milliseconds report_pause{0};
+  // How long the program waits for the printer before it says so on row 25
+  // (so that a printer that only reads slowly makes no flicker there).
+  std::chrono::milliseconds printer_note_delay{0};
 };
 
 }  // namespace console

@@ -93,6 +93,7 @@ std::optional<KeyEvent> CursesKeyboard::read(std::chrono::milliseconds timeout) 
     if (termination_requested() || input.lost) return hangup;
     input_ready_ = input.ready;
     if (time_up) return std::nullopt;
+    if (input.attention) return take_key();  // the console looks after the printer
   }
 }
 

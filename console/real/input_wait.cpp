@@ -14,15 +14,23 @@ namespace console {
 
 using SteadyClock = std::chrono::steady_clock;
 
+namespace {
+int watched_beside = -1;
+}  // namespace
+
+void watch_beside_input(int fd) { watched_beside = fd; }
+
 InputWait wait_for_input(std::chrono::milliseconds wait) {
   const int wakeup = termination_wakeup_fd();
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeup, POLLIN, 0}};
+  // A negative descriptor is skipped by poll.
+  pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {wakeup, POLLIN, 0}, {watched_beside, POLLIN, 0}};
   const int timeout = wait.count() < 0 ? -1 : static_cast<int>(std::min<long long>(wait.count(), INT_MAX));
-  const int ready = ::poll(fds, wakeup >= 0 ? 2 : 1, timeout);
+  const int ready = ::poll(fds, 3, timeout);
   const short input = ready > 0 ? fds[0].revents : 0;
   InputWait result;
   result.lost = (input & (POLLERR | POLLNVAL)) || ((input & POLLHUP) && !(input & POLLIN));
   result.ready = (input & (POLLIN | POLLHUP)) != 0;
+  result.attention = ready > 0 && (fds[2].revents & POLLIN) != 0;
   return result;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The wait of both keyboards: for standard input, a termination signal or
-// a deadline, without using the processor meanwhile.
+// The wait of both keyboards: for standard input, a termination signal,
+// the printer or a deadline, without using the processor meanwhile.
 
 #include <chrono>
 
@@ -9,7 +9,13 @@ namespace console {
 struct InputWait {
   bool ready = false;  // standard input has something (or its end) to read
   bool lost = false;   // standard input reports an error or a hang-up with nothing to read
+  bool attention = false;  // the descriptor of watch_beside_input is readable
 };
+
+// A descriptor that also ends the wait when it is readable (the printer's,
+// see Printer::attention_descriptor), so that the keyboard returns and the
+// console looks after it; -1: none.
+void watch_beside_input(int fd);
 
 // Waits at most `wait` (negative: without end; zero: only a look).
 InputWait wait_for_input(std::chrono::milliseconds wait);

@@ -5,10 +5,13 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <thread>
 
@@ -70,6 +73,19 @@ int open_capture() {
 constexpr int broken_pipe_looks = 10;
 constexpr auto broken_pipe_step = std::chrono::milliseconds(10);
 
+// A descriptor that is readable once the child has ended; -1 without one.
+int open_exit_descriptor(pid_t child) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+#else
+  (void)child;
+  return -1;
+#endif
+}
+
+// Without a descriptor for lp's end, a wait for it looks this often.
+constexpr auto exit_look_step = std::chrono::milliseconds(20);
+
 // The backlog's sent front is dropped once it is this large and more than
 // half of the buffer, so that appending stays cheap.
 constexpr std::size_t compact_threshold = 64 * 1024;
@@ -108,18 +124,23 @@ std::unique_ptr<LpJob> LpJob::start(std::string& why) {
   }
   // Our end only: lp reads its input as usual.
   ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
-  return std::unique_ptr<LpJob>(new LpJob(child, fds[1], capture));
+  return std::unique_ptr<LpJob>(new LpJob(child, fds[1], capture, open_exit_descriptor(child)));
 }
 
 LpJob::~LpJob() {
-  // An lp still running is left to finish on its own: it has its input,
-  // or sees the end of it now.
+  // An lp still running sees the end of its input now (the printer ends
+  // every job that way or by terminate() before it lets one go).
   if (pipe_ >= 0) ::close(pipe_);
   if (capture_ >= 0) ::close(capture_);
+  if (exit_fd_ >= 0) ::close(exit_fd_);
 }
 
 void LpJob::append(std::string_view text) {
   if (failed() || pipe_ < 0) return;
+  if (backlog() + text.size() > kept_limit) {
+    dropped_ += text.size();
+    return;
+  }
   buffer_ += text;
 }
 
@@ -172,10 +193,17 @@ bool LpJob::push() {
   return true;
 }
 
-void LpJob::wait_writable(std::chrono::milliseconds timeout) const {
-  if (pipe_ < 0) return;
-  pollfd out{pipe_, POLLOUT, 0};
-  ::poll(&out, 1, static_cast<int>(timeout.count()));
+void LpJob::wait(std::chrono::milliseconds timeout, int stop) const {
+  pollfd fds[3];
+  nfds_t count = 0;
+  if (pipe_ >= 0 && backlog() > 0) fds[count++] = {pipe_, POLLOUT, 0};
+  if (child_ >= 0 && exit_fd_ >= 0) fds[count++] = {exit_fd_, POLLIN, 0};
+  if (stop >= 0) fds[count++] = {stop, POLLIN, 0};
+  long long wait = timeout.count() < 0 ? -1 : std::min<long long>(timeout.count(), INT_MAX);
+  // Without a descriptor of its own, the end of lp is looked for now and then.
+  if (child_ >= 0 && exit_fd_ < 0 && (wait < 0 || wait > exit_look_step.count())) wait = exit_look_step.count();
+  if (count == 0 && wait < 0) return;  // nothing could end the wait
+  ::poll(fds, count, static_cast<int>(wait));
 }
 
 void LpJob::end_input() {
@@ -189,6 +217,7 @@ bool LpJob::reap() {
   const pid_t result = ::waitpid(child_, &status, WNOHANG);
   if (result == 0) return false;
   child_ = -1;
+  if (terminated_) return true;
   if (result < 0) {
     if (!failed()) fail("lp could not be waited for");
     return true;
@@ -199,6 +228,21 @@ bool LpJob::reap() {
     if (!reason.empty()) fail(std::move(reason));
   }
   return true;
+}
+
+void LpJob::terminate() {
+  signal_lp(SIGTERM);
+  terminated_ = true;
+  end_input();
+}
+
+void LpJob::kill() { signal_lp(SIGKILL); }
+
+// lp leads a process group of its own: the signal reaches what it started
+// too. Only while lp is not reaped, so that the group is still its own.
+void LpJob::signal_lp(int signal) const {
+  if (child_ < 0) return;
+  if (::kill(-child_, signal) != 0) ::kill(child_, signal);
 }
 
 void LpJob::fail(std::string reason) {

@@ -62,6 +62,7 @@ std::optional<KeyEvent> PlainKeyboard::read(std::chrono::milliseconds timeout) {
     const InputWait input = wait_for_input(deadline.left(now));
     if (termination_requested() || input.lost) return hangup;
     if (time_up) return std::nullopt;
+    if (input.attention && !input.ready) return std::nullopt;
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "console/program.h"
 #include "console/real/alsa_speaker.h"
+#include "console/real/input_wait.h"
 #include "console/real/lp_printer.h"
 #include "console/real/signals.h"
 #include "console/real/system_clock.h"
@@ -34,16 +35,20 @@ constexpr int terminal_unusable_status = 1;
 
 // How long the end of the program waits for lp to take the rest of the echo.
 constexpr auto printer_end_wait = 3s;
+// How long a wait for lp lasts before row 25 tells of it.
+constexpr auto printer_note_delay = 250ms;
 
 void report_escape(const std::string& name, const char* what) {
   std::fprintf(stderr, "%s: %s\n", name.c_str(), what);
   std::fflush(stderr);
 }
 
-// After the terminal is restored: the wait for the print jobs, and what
-// became of them, on standard error under the command's own name. A
-// termination signal ends the wait (and one that came before skips it).
+// After the terminal is restored: the wait for the print jobs, the end of
+// those still under way, and what became of them, on standard error under
+// the command's own name. A termination signal ends the wait (and one that
+// came before skips it).
 void finish_printing(Printer& printer) {
+  watch_beside_input(-1);
   const auto limit = termination_requested() ? std::chrono::milliseconds(0) : printer_end_wait;
   for (const std::string& message : printer.finish(limit)) {
     std::fprintf(stderr, "%s: printer: %s\n", program_invocation_short_name, message.c_str());
@@ -72,6 +77,8 @@ int run_real_program(const std::string& name, const std::function<void(Console&)
   Terminal terminal;
   // Outside the try: its jobs are reported on every way out.
   LpPrinter printer;
+  // The key waits also wake when the printer has something to do.
+  watch_beside_input(printer.attention_descriptor());
   try {
     // Without a terminal on both sides: plain mode, for scripts and pipes.
     terminal = interactive ? curses_terminal() : plain_terminal();
@@ -87,6 +94,7 @@ int run_real_program(const std::string& name, const std::function<void(Console&)
     platform.keyboard_interval = 5ms;
     platform.render_interval = 30ms;
     platform.report_pause = 500ms;
+    platform.printer_note_delay = printer_note_delay;
 
     int status = run_program(platform, name, body);
     terminal.display->restore();

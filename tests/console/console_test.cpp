@@ -330,6 +330,22 @@ TEST(ConsolePrinterEcho, APrinterThatCannotStartIsToldWithoutTouchingTheScreen) 
   ASSERT_EQ(failing.display.notes.size(), 1u);
 }
 
+// A printer that fails while a question waits for its answer (lp ending at
+// once with an error) is told then, and its job closed (so that lp is
+// reaped), not only once the answer is entered.
+TEST(ConsolePrinterEcho, AFailureDuringAQuestionIsToldAtOnce) {
+  TestPlatform test;
+  test.printer.fail_at_flush = true;
+  test.keyboard.keys("{PrtSc}");  // and then no answer
+  const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+    console.print("HOW MANY");
+    console.read_integer();
+  });
+  EXPECT_EQ(out.status, std::nullopt);  // still waiting for the answer
+  EXPECT_EQ(test.display.notes, std::vector<std::string>{"Printer echo is off: lp: no default destination"});
+  EXPECT_EQ(test.printer.closes, 1);
+}
+
 // A program printing numbered lines with echo on: the printer never takes
 // more than its stall allows, so the backlog must stay bounded and the
 // program wait for the printer, with F10, Ctrl-P, Ctrl-C and a hangup acting
@@ -374,6 +390,41 @@ TEST(ConsolePrinterEcho, AStalledPrinterIsWaitedForAndNothingIsLost) {
   EXPECT_TRUE(before_key == expected);
 }
 
+const std::string printer_wait_note = " WAITING FOR THE PRINTER (Ctrl-P: ECHO OFF) ";
+
+// While the program waits for the printer, row 25 says so; once it goes on
+// the note that stood there before is back (or none). A printer that keeps
+// up is never waited for, and nothing is said.
+TEST(ConsolePrinterEcho, TheWaitForThePrinterIsToldOnRow25) {
+  using Notes = std::vector<std::string>;
+  struct Case {
+    long stalled_waits;
+    std::string before;  // the program's own note, "" none
+    Notes notes;         // every lasting note shown or cleared, in order
+  };
+  const Case cases[] = {
+      {50, "", {printer_wait_note, ""}},
+      {50, " SYSTEM COMPLETE ", {" SYSTEM COMPLETE ", printer_wait_note, " SYSTEM COMPLETE "}},
+      {0, " SYSTEM COMPLETE ", {" SYSTEM COMPLETE "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before + " after " + std::to_string(c.stalled_waits));
+    TestPlatform test;
+    test.printer.stalled_waits = c.stalled_waits;
+    test.keyboard.press_after_polls(key(KeyEvent::Kind::printer_echo), 0);
+    long printed = 0;
+    const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+      console.enable_f10([] {});
+      if (!c.before.empty()) console.show_note(c.before);
+      console.poll();  // echo on
+      print_numbered_lines(console, 300'000, printed);
+    });
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(printed, 300'000);
+    EXPECT_EQ(test.display.lasting_notes, c.notes);
+  }
+}
+
 TEST(ConsolePrinterEcho, EventsDuringTheWaitForAStalledPrinter) {
   struct Case {
     const char* name;
@@ -399,9 +450,12 @@ TEST(ConsolePrinterEcho, EventsDuringTheWaitForAStalledPrinter) {
         .press_after_polls(key(c.kind), 600'000)
         .type("5\r");
     long printed = 0;
+    std::string note_at_box = "none yet";
     const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
       console.enable_f10([&] {
-        // The box is drawn although the printer is still behind.
+        // The box is drawn although the printer is still behind, and the
+        // note of the wait is gone.
+        note_at_box = test.display.lasting;
         console.print_line("BOX");
         console.end(3);
       });
@@ -415,7 +469,10 @@ TEST(ConsolePrinterEcho, EventsDuringTheWaitForAStalledPrinter) {
     if (!c.all_lines) {
       EXPECT_LT(printed * 8, static_cast<long>(backlog_limit) * 2);
     }
+    // Row 25 told of the wait, and the note went when it ended.
+    EXPECT_EQ(test.display.lasting_notes, (std::vector<std::string>{printer_wait_note, ""}));
     if (c.kind == KeyEvent::Kind::f10) {
+      EXPECT_EQ(note_at_box, "");
       EXPECT_EQ(test.printer.printed.substr(test.printer.printed.size() - 4), "BOX\n");
     } else {
       EXPECT_LE(test.printer.largest_backlog, backlog_limit + longest_line);

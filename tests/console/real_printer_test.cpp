@@ -1,14 +1,17 @@
 // Printer echo through lp, with stand-in lp programs on PATH.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "console/real/input_wait.h"
 #include "console/real/lp_printer.h"
 #include "real_test_support.h"
 
@@ -32,12 +35,43 @@ class LpPrinterTest : public ::testing::Test {
   }
 
   void lp(const std::string& body) { dir_.script("lp", body); }
-  // An lp that never reads its input.
-  void stalled_lp() { lp("echo $$ >> '" + (dir_ / "lp.pid").string() + "'\nexec sleep 30"); }
+  // Shell code that notes the stand-in's process id.
+  std::string note_pid() const { return "echo $$ >> '" + (dir_ / "lp.pid").string() + "'\n"; }
+  // An lp that never reads its input, nor ends.
+  void stalled_lp() { lp(note_pid() + "exec sleep 30"); }
+  // The stand-in lp processes started so far.
+  std::vector<pid_t> lp_pids() const {
+    std::vector<pid_t> pids;
+    std::ifstream in(dir_ / "lp.pid");
+    for (pid_t pid; in >> pid;) pids.push_back(pid);
+    return pids;
+  }
 
   ScratchDirectory dir_;
   ScopedVariable path_;
 };
+
+// How many of the processes are still there, running or as zombies.
+std::size_t living(const std::vector<pid_t>& pids) {
+  std::size_t count = 0;
+  for (pid_t pid : pids) count += std::filesystem::exists("/proc/" + std::to_string(pid)) ? 1 : 0;
+  return count;
+}
+
+// The threads of this process.
+int thread_count() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+  }
+  return -1;
+}
+
+// Whether the descriptor is readable now, or becomes so within `timeout`.
+bool readable(int fd, std::chrono::milliseconds timeout) {
+  pollfd wait{fd, POLLIN, 0};
+  return ::poll(&wait, 1, static_cast<int>(timeout.count())) == 1 && (wait.revents & POLLIN);
+}
 
 // Lines of text, numbered so that a lost or doubled piece shows.
 std::string numbered_line(int n) { return std::to_string(n) + "  " + std::string(40, 'x') + "\n"; }
@@ -128,7 +162,7 @@ TEST_F(LpPrinterTest, LpEndingEarlyIsNoticedAtFlush) {
 
 // An lp that never reads: writing and flushing go on (the text stays in the
 // backlog), a wait for the pipe comes back, closing hands the job over, and
-// the end gives up after its limit and counts what lp never got.
+// the end gives up after its limit, ends lp and counts what lp never got.
 TEST_F(LpPrinterTest, AStalledLpNeverBlocksAndTheEndCountsWhatItMissed) {
   stalled_lp();
   LpPrinter printer;
@@ -151,7 +185,157 @@ TEST_F(LpPrinterTest, AStalledLpNeverBlocksAndTheEndCountsWhatItMissed) {
   printer.close();
   EXPECT_EQ(printer.backlog(), 0u);  // no job open any more
   EXPECT_EQ(printer.finish(100ms),
-            Messages{std::to_string(backlog) + " bytes of the echo were not delivered to lp"});
+            (Messages{"1 print job that lp had not finished was ended",
+                      std::to_string(backlog) + " bytes of the echo were not delivered to lp"}));
+  EXPECT_EQ(living(lp_pids()), 0u);
+}
+
+// Jobs that lp never finishes do not pile up: while closing_limit of them
+// are under way, a new one is refused with the reason, so that the lp
+// processes and the threads that deliver to them stay few. The end ends them
+// all, also an lp that ignores SIGTERM and one that started a program of
+// its own, and reaps them: none is left, not even as a zombie.
+TEST_F(LpPrinterTest, JobsThatLpNeverFinishesAreBoundedAndEndedAtTheEnd) {
+  struct Case {
+    const char* name;
+    std::string body;
+  };
+  const std::string grandchild_pids = (dir_ / "child.pid").string();
+  const Case cases[] = {
+      {"never reads", note_pid() + "exec sleep 30"},
+      {"reads, never ends", note_pid() + "cat > /dev/null\nexec sleep 30"},
+      {"ignores SIGTERM", note_pid() + "trap '' TERM\nexec sleep 30"},
+      {"waits for a program it started", note_pid() + "sleep 30 &\necho $! >> '" + grandchild_pids + "'\nwait"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir_ / "lp.pid");
+    lp(c.body);
+    const int threads_before = thread_count();
+    LpPrinter printer;
+    std::string why;
+    int started = 0;
+    for (int cycle = 0; cycle < 20; ++cycle) {
+      if (!printer.open(why)) break;
+      ++started;
+      printer.write("a line\n");
+      ASSERT_EQ(printer.flush(), std::nullopt);
+      printer.close();
+    }
+    EXPECT_EQ(started, static_cast<int>(LpPrinter::closing_limit));
+    EXPECT_EQ(why, "lp is still busy with 4 earlier print jobs");
+    EXPECT_FALSE(printer.open(why));  // still refused
+    for (int look = 0; look < 500 && lp_pids().size() < LpPrinter::closing_limit; ++look) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(living(lp_pids()), LpPrinter::closing_limit);
+    EXPECT_LE(thread_count(), threads_before + static_cast<int>(LpPrinter::closing_limit));
+
+    const Messages messages = printer.finish(100ms);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0], "4 print jobs that lp had not finished were ended");
+    EXPECT_EQ(living(lp_pids()), 0u);
+    // A joined thread leaves the count a moment after the join.
+    for (int look = 0; look < 1000 && thread_count() != threads_before; ++look) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(thread_count(), threads_before);
+  }
+  // What the last lp started goes too (it got the signal with lp; a zombie
+  // only until its new parent takes it).
+  const auto gone = [](pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string fields;
+    std::getline(stat, fields);
+    const auto state = fields.rfind(')');
+    return fields.empty() || fields.substr(state + 2, 1) == "Z";
+  };
+  std::ifstream children(grandchild_pids);
+  for (pid_t pid; children >> pid;) {
+    for (int look = 0; look < 1000 && !gone(pid); ++look) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(gone(pid)) << pid;
+  }
+}
+
+// The attention descriptor is readable when, and only when, flush() has
+// something to do: an lp that failed at once, with no text for it at all,
+// shows there without a flush, and is reaped by the flush that tells it; a
+// full pipe that lp starts reading shows there, and a drained one does not.
+TEST_F(LpPrinterTest, TheAttentionDescriptorShowsWhenFlushHasWork) {
+  LpPrinter printer;
+  const int attention = printer.attention_descriptor();
+  ASSERT_GE(attention, 0);
+  std::string why;
+
+  lp(note_pid() + "echo 'lp: The printer or class does not exist.' >&2\nexit 1");
+  ASSERT_TRUE(printer.open(why)) << why;
+  EXPECT_TRUE(readable(attention, 10s));
+  EXPECT_EQ(printer.flush(), std::optional<std::string>("lp: The printer or class does not exist."));
+  EXPECT_EQ(living(lp_pids()), 0u);  // reaped, no zombie
+  EXPECT_FALSE(readable(attention, 0ms));
+  printer.close();
+
+  std::filesystem::remove(dir_ / "lp.pid");
+  lp("sleep 0.3\ncat > '" + (dir_ / "printed").string() + "'");
+  ASSERT_TRUE(printer.open(why)) << why;
+  EXPECT_FALSE(readable(attention, 0ms));  // nothing to hand over
+  const std::string text(std::size_t{1} << 20, 'x');
+  printer.write(text);
+  ASSERT_EQ(printer.flush(), std::nullopt);
+  ASSERT_GT(printer.backlog(), 0u);
+  EXPECT_FALSE(readable(attention, 100ms));  // lp does not read yet
+  while (printer.backlog() > 0) {
+    ASSERT_TRUE(readable(attention, 10s));
+    ASSERT_EQ(printer.flush(), std::nullopt);
+  }
+  EXPECT_FALSE(readable(attention, 100ms));
+  // The end tells the first job's failure again, and nothing of the second.
+  EXPECT_EQ(printer.finish(10s), Messages{"lp: The printer or class does not exist."});
+  EXPECT_EQ(dir_.read("printed").size(), text.size());
+}
+
+// The keyboards' wait watches the attention descriptor beside standard
+// input: an lp that fails while the program waits for a key ends the wait,
+// so that the console can tell it at once, however long the wait was to be.
+TEST_F(LpPrinterTest, AWaitForKeysWakesWhenThePrinterWantsAttention) {
+  // Standard input: a pipe that nobody writes to.
+  int quiet[2];
+  ASSERT_EQ(::pipe(quiet), 0);
+  const int saved_input = ::dup(STDIN_FILENO);
+  ::dup2(quiet[0], STDIN_FILENO);
+  LpPrinter printer;
+  watch_beside_input(printer.attention_descriptor());
+  lp("sleep 0.2\nexit 1");
+  std::string why;
+  ASSERT_TRUE(printer.open(why)) << why;
+  const InputWait woken = wait_for_input(60s);
+  watch_beside_input(-1);
+  ::dup2(saved_input, STDIN_FILENO);
+  ::close(saved_input);
+  ::close(quiet[0]);
+  ::close(quiet[1]);
+  EXPECT_TRUE(woken.attention);
+  EXPECT_FALSE(woken.ready);
+  EXPECT_EQ(printer.flush(), std::optional<std::string>("lp failed (exit status 1)"));
+}
+
+// A job whose lp stalls for good keeps at most a bounded backlog; what it
+// could not keep counts as not delivered.
+TEST_F(LpPrinterTest, TheBacklogOfAStalledJobIsBounded) {
+  stalled_lp();
+  LpPrinter printer;
+  std::string why;
+  ASSERT_TRUE(printer.open(why)) << why;
+  const std::string line = numbered_line(0);
+  std::size_t total = 0;
+  while (total < 3 * LpJob::kept_limit) {
+    printer.write(line);
+    total += line.size();
+  }
+  EXPECT_LE(printer.backlog(), LpJob::kept_limit);
+  EXPECT_GT(printer.backlog(), LpJob::kept_limit - line.size());
+  const Messages messages = printer.finish(0ms);
+  ASSERT_EQ(messages.size(), 2u);
+  // All of it but what the pipe took (it holds far less than a megabyte).
+  const std::size_t undelivered = std::stoul(messages[1]);
+  EXPECT_LE(undelivered, total);
+  EXPECT_GT(undelivered, total - (std::size_t{1} << 20));
 }
 
 // An lp that starts late and reads slowly, fed the way the console feeds it

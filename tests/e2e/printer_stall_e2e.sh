@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Printer echo with an lp that does not read: SPRALIN prints until a
-# megabyte of echo waits for lp, then waits itself, and still answers: F10
-# opens the run-again box at once, "n" ends the program within the few
-# seconds it gives lp at the end, and standard error then tells how much of
-# the echo lp never got. A SIGTERM during the wait ends the program at once,
+# megabyte of echo waits for lp, then waits itself, says so on row 25, and
+# still answers: F10 opens the run-again box at once (the note gone),
+# Ctrl-P switches echo off and the combinations go on, "n" ends the program
+# within the few seconds it gives lp at the end, and standard error then
+# tells how much of the echo lp never got. A SIGTERM during the wait ends the program at once,
 # the terminal restored. A job that lp rejects is told on standard error
 # after the terminal is restored.
 source "$(dirname "$0")/lib.sh"
@@ -13,6 +14,7 @@ need_program spralin
 PROMPT1="(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ?"
 PROMPT2="(4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ?"
 UNDELIVERED='^spralin: printer: [0-9]+ bytes of the echo were not delivered to lp$'
+WAIT_NOTE=" WAITING FOR THE PRINTER (Ctrl-P: ECHO OFF)"
 
 mkdir "$WORK/bin"
 # lp that never reads its input; its process ids are kept to end it after.
@@ -61,9 +63,13 @@ e2e_start -e "PATH=$WORK/bin:$PATH" -- "$BUILD_DIR/spralin"
 start_echoed_generation
 wait_until_still
 
-step "F10 opens the box during the wait"
+step "row 25 tells of the wait"
+wait_for_row 25 "$WAIT_NOTE" 3
+
+step "F10 opens the box during the wait, and the note goes"
 send_keys F10
 wait_for "$WIDE_BOX_TEXT" 2
+wait_for_row 25 "" 2
 
 step "n ends the program within the end's wait for lp"
 started=$SECONDS
@@ -76,6 +82,22 @@ history=$(pane_history)
 grep -B1 -x "EXIT=0" <<<"$history" | head -n 1 | grep -E -q "$UNDELIVERED" ||
   fail "no report of the undelivered echo right above the marker"
 grep -F -q "$WIDE_BOX_TEXT" <<<"$history" || fail "the last screen is not shown"
+tm kill-session -t e2e
+end_stalled_lps
+
+step "Ctrl-P during the wait: the note goes and the combinations go on"
+e2e_start -e "PATH=$WORK/bin:$PATH" -- "$BUILD_DIR/spralin"
+start_echoed_generation
+wait_until_still
+wait_for_row 25 "$WAIT_NOTE" 3
+before=$(pane | sed -n '1,23p')
+send_keys C-p
+wait_for_row 25 "" 2
+deadline=$((SECONDS + E2E_TIMEOUT))
+while [ "$(pane | sed -n '1,23p')" = "$before" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the generation did not go on"
+  sleep "$E2E_POLL"
+done
 tm kill-session -t e2e
 end_stalled_lps
 

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Print jobs that an lp never finishes do not pile up: Ctrl-P pressed 200
+# times at a question (100 jobs asked for) with an lp that neither reads nor
+# ends leaves only a few lp processes and threads (counted from /proc), the
+# jobs beyond them refused with a note; at the end the program gives lp its
+# few seconds, then ends the jobs still running and says so on standard
+# error, leaving no lp process behind. An lp that fails at once while a
+# question waits is told then, and reaped.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+need_program spralin
+
+PROMPT1="(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ?"
+# At most this many lp processes and threads of the program may stay.
+MOST_JOBS=5
+MOST_THREADS=8
+
+mkdir "$WORK/bin"
+# lp that never reads its input and never ends; its process ids are kept.
+cat >"$WORK/bin/lp" <<EOF
+#!/bin/sh
+echo "\$\$" >> "$WORK/lp.pids"
+exec sleep 60
+EOF
+chmod +x "$WORK/bin/lp"
+
+# The stand-in lp processes still there (zombies included).
+living_lps() {
+  local pid count=0
+  [ -f "$WORK/lp.pids" ] || { echo 0; return; }
+  while read -r pid; do [ -e "/proc/$pid" ] && count=$((count + 1)); done <"$WORK/lp.pids"
+  echo "$count"
+}
+
+end_stalled_lps() {
+  local pid
+  [ -f "$WORK/lp.pids" ] || return 0
+  while read -r pid; do kill -KILL "$pid" 2>/dev/null || true; done <"$WORK/lp.pids"
+}
+trap 'rc=$?; set +e; end_stalled_lps; (exit "$rc"); e2e_cleanup' EXIT
+
+step "200 times Ctrl-P at the first question"
+e2e_start -e "PATH=$WORK/bin:$PATH" -- "$BUILD_DIR/spralin"
+wait_for "$PROMPT1"
+pid=$(program_pid)
+keys=()
+for _ in $(seq 200); do keys+=(C-p); done
+send_keys "${keys[@]}"
+# Until the last of them is taken: the job count stands still.
+deadline=$((SECONDS + E2E_TIMEOUT))
+before=-1
+while :; do
+  sleep 1
+  now=$(wc -l <"$WORK/lp.pids")
+  [ "$now" = "$before" ] && break
+  [ "$SECONDS" -lt "$deadline" ] || fail "lp is still being started"
+  before=$now
+done
+
+step "only a few lp processes and threads stay"
+jobs=$(living_lps)
+threads=$(awk '/^Threads:/ { print $2 }' "/proc/$pid/status")
+echo "lp processes: $jobs, threads: $threads"
+[ "$jobs" -le "$MOST_JOBS" ] || fail "$jobs lp processes after 100 jobs"
+[ "$threads" -le "$MOST_THREADS" ] || fail "$threads threads after 100 jobs"
+wait_for "Printer echo is off: lp is still busy with"
+# The question is still there and takes its answer.
+expect_shown "$PROMPT1"
+
+step "at the end the jobs still running are ended and told"
+answer 49
+wait_for "(4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ?"
+answer 6
+wait_for "Press any key to proceed..."
+send_keys x
+wait_for_lines '^( +[0-9]+){6} *$' 10
+send_keys F10
+wait_for "$WIDE_BOX_TEXT"
+started=$SECONDS
+send_keys n
+status=$(wait_for_exit 10)
+[ "$status" = 0 ] || fail "exit status $status, expected 0"
+[ $((SECONDS - started)) -le 7 ] || fail "the end took $((SECONDS - started)) s"
+grep -E -q "^spralin: printer: [0-9]+ print jobs? that lp had not finished (was|were) ended$" <<<"$(pane_history)" ||
+  fail "no report of the ended jobs"
+sleep 0.5
+jobs=$(living_lps)
+[ "$jobs" = 0 ] || fail "$jobs lp processes left after the end"
+tm kill-session -t e2e
+
+step "an lp that fails at once is told while the question waits, and reaped"
+rm -f "$WORK/lp.pids"
+cat >"$WORK/bin/lp" <<EOF
+#!/bin/sh
+echo "\$\$" >> "$WORK/lp.pids"
+echo "lp: The printer or class does not exist." >&2
+exit 1
+EOF
+e2e_start -e "PATH=$WORK/bin:$PATH" -- "$BUILD_DIR/spralin"
+wait_for "$PROMPT1"
+send_keys C-p
+wait_for_row 25 "Printer echo is off: lp: The printer or class does not exist." 3
+jobs=$(living_lps)
+[ "$jobs" = 0 ] || fail "the failed lp was not reaped"
+expect_shown "$PROMPT1"
