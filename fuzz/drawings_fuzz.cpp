@@ -61,7 +61,7 @@ class StubClock : public Clock {
 
 class StubShell : public Shell {
  public:
-  Result run_interactive() override { return Result::finished; }
+  Result run_interactive(std::string&) override { return Result::finished; }
 };
 
 class StubPrinter : public Printer {
