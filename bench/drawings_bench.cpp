@@ -2,7 +2,8 @@
 // table a 16-bit count allows) with load_drawings_table, beside the same
 // load done by the plain reader, one getc per character and each field
 // collected in a string. Both poll the same console once per number. The
-// ratio is printed after the table.
+// ratio is printed after the table. A third row loads the same drawings
+// from the file saved as UTF-16 text.
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +49,10 @@ struct Setup {
     }
     std::ofstream("DATA", std::ios::binary) << text;
     bytes = text.size();
+    // The same text saved as UTF-16, little endian with its mark.
+    std::string wide = "\xFF\xFE";
+    for (const char c : text) wide += std::string{c, '\0'};
+    std::ofstream("WIDE", std::ios::binary) << wide;
     test.keyboard.idle_limit = LONG_MAX;
     test.platform().keyboard_interval = std::chrono::milliseconds(5);
   }
@@ -74,6 +79,20 @@ void BM_LoadDrawingsTable(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.bytes));
 }
 BENCHMARK(BM_LoadDrawingsTable)->Unit(benchmark::kMillisecond);
+
+// The same drawings from the file saved as UTF-16 (twice the bytes, decoded
+// a block at a time); bytes_per_second counts the text, not the file.
+void BM_LoadDrawingsTableUtf16(benchmark::State& state) {
+  Setup& s = setup();
+  console::Console console(s.test.platform(), "TAMBER");
+  for (auto _ : state) {
+    console::DrawingsTable table = console::allocate_drawings_table(6, drawings);
+    console::load_drawings_table(console, "WIDE", table);
+    benchmark::DoNotOptimize(table.at(drawings, 6));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.bytes));
+}
+BENCHMARK(BM_LoadDrawingsTableUtf16)->Unit(benchmark::kMillisecond);
 
 void BM_PlainGetcReader(benchmark::State& state) {
   Setup& s = setup();

@@ -329,17 +329,28 @@ std::string Console::date() {
 void Console::shell() {
   render(true);
   platform_.display.suspend();
-  const Shell::Result result = platform_.shell.run_interactive();
+  std::string why;
+  const Shell::Result result = platform_.shell.run_interactive(why);
   platform_.display.resume(screen_);
   rendered_version_ = screen_.version();
-  switch (result) {
-    case Shell::Result::finished:
-      break;
-    case Shell::Result::out_of_memory:
-      raise_fatal("Out of memory", shell_address);
-    case Shell::Result::cannot_start:
-      raise_fatal("Illegal function call", shell_address);
+  if (result != Shell::Result::finished) {
+    // Why the interpreter did not start, on a row of its own just above
+    // the report (whose line end closes it); in plain mode, where printed
+    // text is the transcript, a note.
+    if (!why.empty()) {
+      if (platform_.plain) {
+        note(why);
+      } else {
+        if (screen_.column() != 1 || screen_.pending()) say("", true);
+        say(utf8_to_cp437(why), false);
+      }
+    }
+    raise_fatal(result == Shell::Result::out_of_memory ? "Out of memory" : "Illegal function call",
+                shell_address);
   }
+  // A termination signal that came while the interpreter ran ends the
+  // program now, before anything more is shown.
+  look_due_.store(true, std::memory_order_relaxed);
   poll();
 }
 

@@ -89,4 +89,58 @@ std::string cp437_to_utf8(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The code point of the UTF-8 sequence at `at`, which moves past it; -1 for
+// a byte that starts no well-formed sequence (it alone is passed).
+long next_code_point(std::string_view text, std::size_t& at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at++);
+  if (lead < 0x80) return lead;
+  int length;
+  long code;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 1, code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 2, code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 3, code = lead & 0x07;
+  } else {
+    return -1;
+  }
+  if (at + length > text.size()) return -1;
+  for (int i = 0; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return -1;
+    code = (code << 6) | (byte(at + i) & 0x3F);
+  }
+  // Over-long forms, surrogates and code points beyond Unicode are no text.
+  static constexpr long shortest[] = {0, 0x80, 0x800, 0x10000};
+  if (code < shortest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return -1;
+  at += length;
+  return code;
+}
+
+}  // namespace
+
+std::string utf8_to_cp437(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const long code = next_code_point(text, at);
+    char glyph = '?';
+    if (code >= 0x20 && code < 0x7F) {
+      glyph = static_cast<char>(code);
+    } else if (code >= 0x80) {
+      for (int g = 0x80; g < 0x100; ++g) {
+        if (cp437_to_unicode(static_cast<std::uint8_t>(g)) == static_cast<char32_t>(code)) {
+          glyph = static_cast<char>(g);
+          break;
+        }
+      }
+    }
+    out += glyph;
+  }
+  return out;
+}
+
 }  // namespace console

@@ -16,5 +16,9 @@ void append_utf8(std::string& out, char32_t code_point);
 // The UTF-8 form of one glyph, and of a whole code page 437 text.
 std::string cp437_to_utf8(std::uint8_t glyph);
 std::string cp437_to_utf8(std::string_view text);
+// A UTF-8 text (a file name, a system message) for the screen: each
+// character as its glyph; a character the code page lacks, a control
+// character or a byte that is no UTF-8 becomes "?".
+std::string utf8_to_cp437(std::string_view text);
 
 }  // namespace console

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <initializer_list>
 #include <new>
 #include <utility>
 
@@ -144,9 +145,11 @@ DrawingFile::DrawingFile(std::string_view name, Poll poll, std::uint16_t procedu
   fd_ = fd;
 }
 
-DrawingFile DrawingFile::from_bytes(std::string bytes, Poll poll, std::uint16_t procedure) {
+DrawingFile DrawingFile::from_bytes(std::string bytes, Poll poll, std::uint16_t procedure,
+                                    std::size_t block) {
   DrawingFile file;
   file.memory_ = std::make_unique<std::string>(std::move(bytes));
+  file.memory_block_ = std::clamp<std::size_t>(block, 3, block_size);
   file.poll_ = std::move(poll);
   file.procedure_ = procedure;
   return file;
@@ -160,11 +163,15 @@ DrawingFile& DrawingFile::operator=(DrawingFile&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     memory_ = std::move(other.memory_);
     memory_offset_ = std::exchange(other.memory_offset_, 0);
+    memory_block_ = other.memory_block_;
     buffer_ = std::move(other.buffer_);
     position_ = std::exchange(other.position_, nullptr);
     end_ = std::exchange(other.end_, nullptr);
     at_end_ = std::exchange(other.at_end_, true);
     started_ = other.started_;
+    encoding_ = other.encoding_;
+    odd_byte_ = other.odd_byte_;
+    after_high_ = other.after_high_;
     poll_ = std::move(other.poll_);
     procedure_ = other.procedure_;
   }
@@ -183,40 +190,101 @@ void DrawingFile::fail(std::string_view message, std::uint16_t step) const {
 }
 
 bool DrawingFile::refill() {
-  if (at_end_) return false;
-  if (poll_) poll_();
-  if (fd_ >= 0) {
-    for (;;) {
-      const ssize_t got = ::read(fd_, buffer_.get(), block_size);
-      if (got > 0) {
-        position_ = buffer_.get();
-        end_ = position_ + got;
-        // A first block of nothing but the mark: the next one.
-        if (skip_byte_order_mark()) return refill();
-        return true;
-      }
-      if (got == 0) break;
-      if (errno != EINTR) fail("Path/File access error", drawing_address::read_failed);
+  for (;;) {
+    if (at_end_) return false;
+    if (poll_) poll_();
+    if (!fetch()) {
+      if (odd_byte_ < 0) break;
+      // A last byte without its partner: one broken character.
+      odd_byte_ = -1;
+      buffer_[0] = wide_character;
+      position_ = buffer_.get();
+      end_ = position_ + 1;
+      return true;
     }
-  } else if (memory_ && memory_offset_ < memory_->size()) {
-    const std::size_t size = std::min(block_size, memory_->size() - memory_offset_);
-    position_ = reinterpret_cast<const unsigned char*>(memory_->data()) + memory_offset_;
-    end_ = position_ + size;
-    memory_offset_ += size;
-    if (skip_byte_order_mark()) return refill();
-    return true;
+    if (!started_) take_byte_order_mark();
+    if (encoding_ != Encoding::bytes) decode_utf16();
+    // A block that gave no text (nothing but the mark, a single byte kept
+    // for the next block, the low half of a pair): the next one.
+    if (position_ != end_) return true;
   }
   at_end_ = true;
   position_ = end_;
   return false;
 }
 
-bool DrawingFile::skip_byte_order_mark() {
-  if (started_) return false;
+bool DrawingFile::fetch() {
+  if (fd_ >= 0) {
+    for (;;) {
+      const ssize_t got = ::read(fd_, buffer_.get(), block_size);
+      if (got > 0) {
+        position_ = buffer_.get();
+        end_ = position_ + got;
+        return true;
+      }
+      if (got == 0) return false;
+      if (errno != EINTR) fail("Path/File access error", drawing_address::read_failed);
+    }
+  }
+  if (!memory_ || memory_offset_ >= memory_->size()) return false;
+  const std::size_t size = std::min(memory_block_, memory_->size() - memory_offset_);
+  position_ = reinterpret_cast<const unsigned char*>(memory_->data()) + memory_offset_;
+  end_ = position_ + size;
+  memory_offset_ += size;
+  return true;
+}
+
+void DrawingFile::take_byte_order_mark() {
   started_ = true;
-  static constexpr unsigned char mark[] = {0xEF, 0xBB, 0xBF};
-  if (end_ - position_ >= 3 && std::equal(mark, mark + 3, position_)) position_ += 3;
-  return position_ == end_;
+  const auto starts_with = [&](std::initializer_list<unsigned char> mark) {
+    return static_cast<std::size_t>(end_ - position_) >= mark.size() &&
+           std::equal(mark.begin(), mark.end(), position_);
+  };
+  if (starts_with({0xEF, 0xBB, 0xBF})) {
+    position_ += 3;
+  } else if (starts_with({0xFF, 0xFE})) {
+    encoding_ = Encoding::utf16_little;
+    position_ += 2;
+  } else if (starts_with({0xFE, 0xFF})) {
+    encoding_ = Encoding::utf16_big;
+    position_ += 2;
+  }
+}
+
+// The text is never longer than its code units, so it is written over them
+// from the start of the buffer (or copied there from a file in memory)
+// without overtaking what is still to be read.
+void DrawingFile::decode_utf16() {
+  if (!buffer_) buffer_ = std::make_unique<unsigned char[]>(block_size);
+  const bool little = encoding_ == Encoding::utf16_little;
+  const unsigned char* in = position_;
+  unsigned char* out = buffer_.get();
+  const auto put = [&](unsigned first, unsigned second) {
+    const unsigned unit = little ? first | second << 8 : first << 8 | second;
+    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+    // The low half of a pair: the character was put with the high half.
+    if (std::exchange(after_high_, false) && low) return;
+    if (unit <= 0xFF) {
+      *out++ = static_cast<unsigned char>(unit);
+    } else {
+      *out++ = wide_character;
+      after_high_ = unit >= 0xD800 && unit <= 0xDBFF;
+    }
+  };
+  if (odd_byte_ >= 0 && in != end_) {
+    const unsigned first = static_cast<unsigned>(odd_byte_);
+    odd_byte_ = -1;
+    put(first, *in++);
+  }
+  for (; end_ - in >= 2; in += 2) put(in[0], in[1]);
+  if (in != end_) odd_byte_ = *in;
+  position_ = buffer_.get();
+  end_ = out;
+}
+
+bool DrawingFile::read_as_utf16() {
+  if (!started_ && position_ == end_) refill();
+  return encoding_ != Encoding::bytes;
 }
 
 std::int16_t DrawingFile::read_number() {

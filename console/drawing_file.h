@@ -47,6 +47,16 @@
 // refused at once. A file that starts with the byte-order mark some editors
 // write (EF BB BF) is read from after it.
 //
+// UTF-16: a file that starts with the UTF-16 byte-order mark, little endian
+// (FF FE) or big endian (FE FF), holds its text in two-byte code units. Its
+// text is read by the rules above as if it were a plain file: each
+// character up to code 255 is that byte, and any other character (a pair
+// of surrogates is one character; a surrogate out of its pair and a last
+// byte without its partner each count as one) is one character that is no
+// digit, sign, point, exponent letter or separator, so it ends the decimal
+// part of a field as a letter does. The text is decoded a block at a time,
+// in the block buffer.
+//
 // Polling: the poll callable (the console's step boundary, where F10 acts) is
 // called once per block read from the file (and now and then while
 // choose_drawings_file reads the directory), so a field of any length still
@@ -101,9 +111,12 @@ class DrawingFile {
   // word `procedure`.
   DrawingFile(std::string_view name, Poll poll, std::uint16_t procedure);
   // A file whose contents are held in memory (tests, fuzzing); read in
-  // blocks like a file, with the same polls.
+  // blocks like a file, with the same polls. Blocks shorter than a file's
+  // (at least 3 bytes, so that a byte-order mark fits in the first) put the
+  // block boundaries anywhere.
   static DrawingFile from_bytes(std::string bytes, Poll poll,
-                                std::uint16_t procedure = drawing_address::memory);
+                                std::uint16_t procedure = drawing_address::memory,
+                                std::size_t block = block_size);
 
   DrawingFile(DrawingFile&& other) noexcept;
   DrawingFile& operator=(DrawingFile&& other) noexcept;
@@ -114,6 +127,10 @@ class DrawingFile {
 
   // One number by the rules above.
   std::int16_t read_number();
+
+  // True when the file starts with a UTF-16 byte-order mark and its text is
+  // decoded. Reads the first block if nothing was read yet.
+  bool read_as_utf16();
 
  private:
   DrawingFile() = default;
@@ -136,9 +153,20 @@ class DrawingFile {
     position_ = end_;
     return end_of_file;
   }
+  enum class Encoding : std::uint8_t { bytes, utf16_little, utf16_big };
+  // What stands in the decoded text for a character beyond code 255.
+  static constexpr unsigned char wide_character = '?';
+
   bool refill();
-  // At the start of the first block only; true when nothing is left of it.
-  bool skip_byte_order_mark();
+  // The next block of the file as it is stored, between position_ and end_;
+  // false at its physical end.
+  bool fetch();
+  // At the start of the first block only: passes over a byte-order mark and
+  // takes the encoding it names.
+  void take_byte_order_mark();
+  // Turns the code units between position_ and end_ into the text's bytes,
+  // at the start of the block buffer.
+  void decode_utf16();
   // The general way of reading a field whose first character is `first`.
   std::int16_t read_field(int first);
   void close();
@@ -147,11 +175,15 @@ class DrawingFile {
   int fd_ = -1;
   std::unique_ptr<std::string> memory_;  // a file held in memory; stays put when moved
   std::size_t memory_offset_ = 0;
+  std::size_t memory_block_ = block_size;
   std::unique_ptr<unsigned char[]> buffer_;
   const unsigned char* position_ = nullptr;
   const unsigned char* end_ = nullptr;
   bool at_end_ = false;
   bool started_ = false;  // a block has been read
+  Encoding encoding_ = Encoding::bytes;
+  int odd_byte_ = -1;        // UTF-16: the first byte of a code unit cut by a block's end
+  bool after_high_ = false;  // UTF-16: the last code unit was a high surrogate
   Poll poll_;
   std::uint16_t procedure_ = drawing_address::memory;
 };

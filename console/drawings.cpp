@@ -54,9 +54,23 @@ DrawingsSource find_drawings_file(Console& console, std::string_view wanted) {
       if (name != choice.name) others += (others.empty() ? "" : ", ") + name;
     }
     console.note("Reading the file " + choice.name + " (not " + others + ")");
+    return {std::move(choice.name), std::move(others)};
   }
-  return {std::move(choice.name)};
+  return {std::move(choice.name), {}};
 }
+
+namespace {
+
+// The note that the file is read as UTF-16 text, once per source; it
+// repeats the note on the other files of the name, which it replaces.
+void tell_if_utf16(Console& console, const DrawingsSource& source, DrawingFile& file) {
+  if (source.told_utf16 || !file.read_as_utf16()) return;
+  source.told_utf16 = true;
+  const std::string others = source.others.empty() ? "" : " (not " + source.others + ")";
+  console.note("Reading the file " + source.name + others + " as UTF-16 text");
+}
+
+}  // namespace
 
 void load_drawings_table(Console& console, std::string_view file_name, DrawingsTable& table) {
   load_drawings_table(console, find_drawings_file(console, file_name), table);
@@ -64,6 +78,7 @@ void load_drawings_table(Console& console, std::string_view file_name, DrawingsT
 
 void load_drawings_table(Console& console, const DrawingsSource& source, DrawingsTable& table) {
   DrawingFile file(source.name, [&console] { console.poll(); }, drawing_address::load_drawings);
+  if (table.count() > 0) tell_if_utf16(console, source, file);
   read_drawings(file, table, [&console] { console.poll(); });
 }
 
@@ -73,6 +88,7 @@ void load_block_table(Console& console, std::string_view file_name, BlockTable& 
 
 void load_block_table(Console& console, const DrawingsSource& source, BlockTable& table) {
   DrawingFile file(source.name, [&console] { console.poll(); }, drawing_address::load_blocks);
+  if (table.count() > 0) tell_if_utf16(console, source, file);
   read_blocks(file, table, [&console] { console.poll(); });
 }
 

@@ -77,13 +77,18 @@ BlockTable allocate_block_table(int block_size, int count);
 // reports it).
 struct DrawingsSource {
   std::string name;
+  std::string others;  // the other files of the name, as the note gave them
+  // Whether the note that the file is read as UTF-16 text has been shown:
+  // once for all the tables loaded from the source.
+  mutable bool told_utf16 = false;
 };
 DrawingsSource find_drawings_file(Console& console, std::string_view wanted);
 
 // Opens the file (even for a count of 0), reads table.count() drawings of
 // table.positions() numbers into rows 1 to count, and closes it. Polls the
 // console for F10 once per number and inside long fields; a restart thrown
-// from there closes the file on its way out.
+// from there closes the file on its way out. When something is to be read
+// from a file of UTF-16 text, a note on row 25 says so before it is read.
 // A name is looked up with find_drawings_file first.
 void load_drawings_table(Console& console, std::string_view file_name, DrawingsTable& table);
 void load_drawings_table(Console& console, const DrawingsSource& file, DrawingsTable& table);

@@ -92,8 +92,10 @@ class Shell {
  public:
   virtual ~Shell() = default;
   enum class Result { finished, out_of_memory, cannot_start };
-  // Run the user's command interpreter interactively until it ends.
-  virtual Result run_interactive() = 0;
+  // Run the user's command interpreter interactively until it ends. When
+  // it cannot be started, `why` says so in one line for the user (which
+  // interpreter, and the system's reason).
+  virtual Result run_interactive(std::string& why) = 0;
 };
 
 class Printer {

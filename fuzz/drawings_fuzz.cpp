@@ -2,8 +2,9 @@
 //
 // The first two bytes of an input choose the table shapes, the rest is the
 // file. Each input is
-//  - read number by number from memory and compared with the plain getc
-//    reader (the same numbers, the same failure),
+//  - read number by number from memory, in whole and in short blocks, and
+//    compared with the plain getc reader (the same numbers, the same
+//    failure; UTF-16 files decoded by each),
 //  - loaded into a drawings table and a block table from memory, and
 //  - written to a file DATA in a temporary directory and loaded from there
 //    with load_drawings_table and load_block_table on a console over stub
@@ -61,7 +62,7 @@ class StubClock : public Clock {
 
 class StubShell : public Shell {
  public:
-  Result run_interactive() override { return Result::finished; }
+  Result run_interactive(std::string&) override { return Result::finished; }
 };
 
 class StubPrinter : public Printer {
@@ -129,11 +130,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int blocks = data[1] / 2 % 20;      // 0 to 19 blocks
   const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
 
-  // The reader beside the plain one.
-  {
+  // The reader beside the plain one, in the blocks of a file and in short
+  // blocks (3 to 10 bytes) that put a boundary anywhere.
+  const plain::Numbers expected = plain::read_numbers(bytes, 300);
+  for (const std::size_t block : {DrawingFile::block_size, std::size_t{3} + (data[0] ^ data[1]) % 8}) {
     const int limit = 300;
-    const plain::Numbers expected = plain::read_numbers(bytes, limit);
-    DrawingFile file = DrawingFile::from_bytes(bytes, nullptr);
+    DrawingFile file = DrawingFile::from_bytes(bytes, nullptr, drawing_address::memory, block);
     int read = 0;
     const std::string failure = fatal_message([&] {
       for (; read < limit; ++read) {

@@ -108,13 +108,15 @@ class FixedClock : public Clock {
 
 class FakeShell : public Shell {
  public:
-  Result run_interactive() override {
+  Result run_interactive(std::string& why_not) override {
     ++runs;
     if (action) action();
+    if (result != Result::finished) why_not = why;
     return result;
   }
   std::function<void()> action;
   Result result = Result::finished;
+  std::string why;  // the reason given with a result other than finished
   int runs = 0;
 };
 

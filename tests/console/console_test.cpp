@@ -519,6 +519,53 @@ TEST(ConsoleShell, SuspendsTheDisplayAndReportsAFailureToStart) {
   }
 }
 
+// Why the interpreter did not start comes first: on the screen, on a row of
+// its own right above the report; in plain mode as a note, outside the
+// transcript.
+TEST(ConsoleShell, SaysWhyTheInterpreterDidNotStartBeforeTheReport) {
+  const std::string why = "Cannot start the command interpreter /nonexistent/sh: No such file or directory";
+  struct Case {
+    const char* name;
+    const char* printed_before;  // on row 2 from column 1
+    bool plain;
+    int reason_row;  // 0: not on the screen
+  };
+  const Case cases[] = {
+      {"cursor at the start of a row", "", false, 3},
+      {"cursor inside a row", "PROMPT", false, 3},
+      {"plain mode", "", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestPlatform test;
+    test.platform().plain = c.plain;
+    test.platform().interactive = !c.plain;
+    test.shell.result = console::Shell::Result::cannot_start;
+    test.shell.why = why;
+    test.keyboard.type("k\r");
+    const Outcome out = run_scenario(test, "DORVAN", [&](Console& console) {
+      console.locate(2, 1);
+      if (*c.printed_before != 0) {
+        console.print(c.printed_before);
+      } else {
+        console.print_line();
+      }
+      console.shell();
+    });
+    EXPECT_EQ(out.status, 1);
+    const int report_row = c.reason_row != 0 ? c.reason_row + 1 : 4;
+    EXPECT_EQ(out.row(report_row).substr(0, 36), "Illegal function call in module DORV");
+    if (c.reason_row != 0) {
+      EXPECT_EQ(out.row(c.reason_row), why);
+      EXPECT_EQ(out.row(2), c.printed_before);
+      EXPECT_TRUE(test.display.notes.empty());
+    } else {
+      EXPECT_EQ(test.display.notes, std::vector<std::string>{why});
+      for (const std::string& row : out.rows()) EXPECT_EQ(row.find("Cannot start"), std::string::npos);
+    }
+  }
+}
+
 TEST(FatalErrorReport, LinesAndTheKeyWait) {
   TestPlatform test;
   test.keyboard.type("k");

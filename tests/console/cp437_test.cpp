@@ -60,5 +60,25 @@ TEST(Cp437Test, TextConvertsGlyphByGlyph) {
   EXPECT_EQ(cp437_to_utf8(std::string_view{}), "");
 }
 
+// A system text for the screen: what the code page has becomes its glyph,
+// everything else one "?" per character or stray byte.
+TEST(Cp437Test, Utf8TextBecomesGlyphsOrQuestionMarks) {
+  struct Case {
+    std::string utf8;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/bin/sh: No such file", "/bin/sh: No such file"},
+      {"/home/jos\u00E9/\u00DFh", "/home/jos\x82/\xE1h"},
+      {"\u2554\u2550\u2557", "\xC9\xCD\xBB"},
+      {"\u20AC \U0001F600", "? ?"},           // no euro sign, no emoji
+      {"a\tb\x1B[2Jc\x7F", "a?b?[2Jc?"},       // control characters
+      {"\xE9t\xE9", "?t?"},                      // Latin-1 bytes
+      {"\xC0\xAF \xED\xA0\x80 \xE2\x82", "?? ??? ??"},  // over-long, surrogate, cut short
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(utf8_to_cp437(c.utf8), c.expected) << c.utf8;
+}
+
 }  // namespace
 }  // namespace console

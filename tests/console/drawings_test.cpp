@@ -111,8 +111,9 @@ struct Stream {
   std::string error;
 };
 
-Stream read_all(const std::string& bytes, int limit = 100) {
-  DrawingFile file = DrawingFile::from_bytes(bytes, nullptr);
+Stream read_all(const std::string& bytes, int limit = 100,
+                std::size_t block = DrawingFile::block_size) {
+  DrawingFile file = DrawingFile::from_bytes(bytes, nullptr, drawing_address::memory, block);
   Stream stream;
   try {
     for (int i = 0; i < limit; ++i) stream.numbers.push_back(read_drawing_number(file));
@@ -378,7 +379,8 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"spaces_across_blocks", "1" + block_padding + "   ,2", {1, 2}},
         // A field longer than a block.
         StreamCase{"long_field", std::string(3 * DrawingFile::block_size, '0') + "7,8", {7, 8}},
-        StreamCase{"binary", std::string("\xff\xfe\x80\x01\x7f,3\x1a", 8), {0, 3}}),
+        // (Not FF FE at the start: that is the UTF-16 mark.)
+        StreamCase{"binary", std::string("\x80\xff\xfe\x01\x7f,3\x1a", 8), {0, 3}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The same blocks read from a real file, whose reads end at block
@@ -412,10 +414,171 @@ TEST(DrawingsEquivalence, SameNumbersAsThePlainReader) {
     if (seed % 50 == 0) bytes.replace(0, DrawingFile::block_size - 3 - seed % 5,
                                       DrawingFile::block_size - 3 - seed % 5, ' ');
     const plain::Numbers expected = plain::read_numbers(bytes, 200);
-    const Stream got = read_all(bytes, 200);
-    ASSERT_EQ(got.numbers, expected.values) << "seed " << seed;
-    ASSERT_EQ(got.error, expected.failure) << "seed " << seed;
+    // In the blocks of a file, and in short blocks that put a boundary
+    // inside every kind of separator and field.
+    for (const std::size_t block : {DrawingFile::block_size, std::size_t{3} + seed % 5}) {
+      const Stream got = read_all(bytes, 200, block);
+      ASSERT_EQ(got.numbers, expected.values) << "seed " << seed << ", block " << block;
+      ASSERT_EQ(got.error, expected.failure) << "seed " << seed << ", block " << block;
+    }
   }
+}
+
+// ------------------------------------------------------------ UTF-16 files
+
+// The bytes of a UTF-16 file: the byte-order mark, then the code units.
+std::string utf16_file(const std::u16string& text, bool little) {
+  std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += little ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
+
+// The same as for the plain reader, with files of UTF-16 text: the
+// characters that matter to the rules, characters beyond one byte (some
+// whose low or high byte is a separator, a digit or Ctrl-Z), surrogate
+// pairs, surrogates on their own, and now and then a last odd byte.
+TEST(DrawingsEquivalence, SameNumbersAsThePlainReaderForUtf16Files) {
+  static const std::u16string alphabet =
+      u"0123456789012345678901234567890123456789,,,,,,     \r\n\r\n\r\n\t..--++eEdDx\x1a\u00e9"
+      u"\u012c\u0d0a\u3120\u3031\u1a00\u001a\u0661\uff11\ufeff";
+  static const char16_t surrogates[] = {0xD83D, 0xDE00, 0xDBFF, 0xDFFF, 0xD800, 0xDC00};
+  for (unsigned seed = 1; seed <= 3000; ++seed) {
+    std::mt19937 rng(seed);
+    const std::size_t length = seed % 100 == 0 ? DrawingFile::block_size / 2 + rng() % 200 : rng() % 120;
+    std::u16string text;
+    for (std::size_t i = 0; i < length; ++i) {
+      switch (rng() % 12) {
+        case 0:
+          text += surrogates[rng() % std::size(surrogates)];
+          break;
+        case 1:
+          text += u"\U0001F600";  // a pair
+          break;
+        case 2:
+          text += char16_t{0};
+          break;
+        default:
+          text += alphabet[rng() % alphabet.size()];
+      }
+    }
+    std::string bytes = utf16_file(text, seed % 2 == 0);
+    if (seed % 7 == 0) bytes += static_cast<char>(rng() % 256);  // an odd byte count
+    const plain::Numbers expected = plain::read_numbers(bytes, 200);
+    for (const std::size_t block : {DrawingFile::block_size, std::size_t{3} + seed % 6}) {
+      const Stream got = read_all(bytes, 200, block);
+      ASSERT_EQ(got.numbers, expected.values) << "seed " << seed << ", block " << block;
+      ASSERT_EQ(got.error, expected.failure) << "seed " << seed << ", block " << block;
+    }
+  }
+}
+
+struct Utf16Case {
+  const char* name;
+  std::u16string text;
+  std::string tail;          // bytes after the code units (an odd one)
+  std::vector<int> numbers;  // every number before the end of the file
+};
+
+void PrintTo(const Utf16Case& c, std::ostream* out) { *out << c.name; }
+
+class DrawingsUtf16 : public ::testing::TestWithParam<Utf16Case> {};
+
+// The text is read by the same rules as a plain file, in either byte order
+// and wherever the block boundaries fall.
+TEST_P(DrawingsUtf16, ReadAsTheTextItHolds) {
+  const Utf16Case& c = GetParam();
+  for (const bool little : {true, false}) {
+    for (const std::size_t block : {DrawingFile::block_size, std::size_t{3}, std::size_t{4}, std::size_t{7}}) {
+      SCOPED_TRACE(std::string(little ? "little" : "big") + " endian, block " + std::to_string(block));
+      const Stream stream = read_all(utf16_file(c.text, little) + c.tail, 100, block);
+      EXPECT_EQ(stream.numbers, c.numbers);
+      EXPECT_EQ(stream.error, "Input past end of file");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, DrawingsUtf16,
+    ::testing::Values(
+        Utf16Case{"drawings_with_cr_lf", u"3,11,19,25,38,44\r\n1,2,5,9,21,49\r\n", "",
+                  {3, 11, 19, 25, 38, 44, 1, 2, 5, 9, 21, 49}},
+        Utf16Case{"spaces_and_a_blank_line", u"1 2  3\r\n\r\n4 , 5\n6", "", {1, 2, 3, 0, 4, 5, 6}},
+        Utf16Case{"rounding_and_overflow_rules", u"2.5,1E2,7x\r\n", "", {2, 100, 7}},
+        Utf16Case{"only_the_mark", u"", "", {}},
+        // Characters beyond one byte are no digits, nor the separator or
+        // end their low or high byte would be on its own.
+        Utf16Case{"digits_of_other_scripts", u"7,\u0661,\uff19,9", "", {7, 0, 0, 9}},
+        Utf16Case{"low_byte_of_a_comma", u"1\u012c2,3", "", {1, 3}},
+        Utf16Case{"bytes_of_a_line_end_and_a_space", u"1\u0d0a2\u3120" u"3,4", "", {1, 4}},
+        Utf16Case{"byte_of_ctrl_z", u"1,2\u011a,3\u1a00", "", {1, 2, 3}},
+        Utf16Case{"latin_1_letter", u"\u00e9,3", "", {0, 3}},
+        Utf16Case{"a_later_mark", u"12,\ufeff" u"5", "", {12, 0}},
+        // The characters of the rules themselves.
+        Utf16Case{"ctrl_z_ends_the_file", u"1,2\u001a,3", "", {1, 2}},
+        Utf16Case{"code_0_dropped", std::u16string{u'1', 0, u'2', u',', u'3'}, "", {12, 3}},
+        // A pair of surrogates is one character; one on its own is one too,
+        // and takes nothing after it with it.
+        Utf16Case{"surrogate_pair", u"5\U0001F600,6,\U0001F600" u"7", "", {5, 6, 0}},
+        Utf16Case{"lone_surrogates",
+                  std::u16string(u"1") + char16_t{0xD83D} + u"2," + char16_t{0xDE00} + u",3," +
+                      char16_t{0xD800} + u",7",
+                  "", {1, 0, 3, 0, 7}},
+        Utf16Case{"high_surrogate_at_the_end", std::u16string(u"4,") + char16_t{0xDBFF}, "", {4, 0}},
+        // A last byte without its partner is one broken character.
+        Utf16Case{"odd_byte_after_a_comma", u"1,2,", "3", {1, 2, 0}},
+        Utf16Case{"odd_byte_after_a_number", u"1,2", std::string(1, '\0'), {1, 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Read from a file: the note says that it is read as UTF-16 text (after the
+// note on other files of the name, which it repeats), once for all the
+// tables read from it, and only when something is read.
+TEST_F(DrawingsFiles, AUtf16FileIsReadAsItsTextWithANote) {
+  struct Case {
+    const char* name;
+    bool little;
+    bool other_file;  // an older "Data" beside it
+    int count;
+    std::vector<std::string> notes;
+  };
+  const Case cases[] = {
+      {"little endian", true, false, 2, {"Reading the file DATA as UTF-16 text"}},
+      {"big endian", false, false, 2, {"Reading the file DATA as UTF-16 text"}},
+      {"beside another file", true, true, 2,
+       {"Reading the file DATA (not Data)", "Reading the file DATA (not Data) as UTF-16 text"}},
+      {"nothing read", true, false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file("DATA", utf16_file(u"3,11,19\r\n1,2,5\r\n4,4,4\r\n", c.little));
+    if (c.other_file) write_file("Data", "9,9,9\r\n");
+    TestPlatform test;
+    Console console(test.platform(), "DORVAN");
+    const DrawingsSource source = find_drawings_file(console, "DATA");
+    DrawingsTable drawings = allocate_drawings_table(3, c.count);
+    BlockTable threes = allocate_block_table(3, c.count / 2);
+    BlockTable twos = allocate_block_table(2, c.count / 2);
+    load_drawings_table(console, source, drawings);
+    load_block_table(console, source, threes);
+    load_block_table(console, source, twos);
+    EXPECT_EQ(test.display.notes, c.notes);
+    if (c.count > 0) {
+      EXPECT_EQ(drawings.at(2, 1), 1);
+      EXPECT_EQ(drawings.at(2, 3), 5);
+      EXPECT_EQ(twos.at(1, 2, 2), 2);
+    }
+    std::filesystem::remove("Data");
+  }
+  // A plain file has no such note.
+  write_file("DATA", "3,11,19\r\n");
+  TestPlatform test;
+  Console console(test.platform(), "TAMBER");
+  DrawingsTable table = allocate_drawings_table(3, 1);
+  load_drawings_table(console, "DATA", table);
+  EXPECT_TRUE(test.display.notes.empty());
 }
 
 // ------------------------------------------------------------ opening

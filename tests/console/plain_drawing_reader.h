@@ -1,6 +1,7 @@
 #pragma once
 // A straightforward reader of drawings files: one getc per character, the
-// whole field collected in a string and converted afterwards. It follows
+// whole field collected in a string and converted afterwards (a UTF-16 file
+// decoded as a whole first). It follows
 // the same rules as console::DrawingFile and serves as the reference in the
 // equivalence test, the fuzz target and the benchmark.
 
@@ -128,20 +129,57 @@ class Reader {
   bool ended_ = false;
 };
 
+// The text of a file as the reader takes it: after a UTF-8 byte-order mark;
+// after a UTF-16 one (FF FE little endian, FE FF big endian) the code units
+// decoded to characters, a pair of surrogates to one, a lone surrogate or
+// a last odd byte to U+FFFD, and each character written as its code when
+// that is below 256, else as a '~' (which means nothing to the reader).
+inline std::string text_of_file(const std::string& bytes) {
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return bytes.substr(3);
+  const bool little = bytes.compare(0, 2, "\xFF\xFE") == 0;
+  if (!little && bytes.compare(0, 2, "\xFE\xFF") != 0) return bytes;
+  std::vector<long> units;
+  for (std::size_t i = 2; i < bytes.size(); i += 2) {
+    if (i + 1 == bytes.size()) {
+      units.push_back(-1);  // half a unit
+      break;
+    }
+    const long a = static_cast<unsigned char>(bytes[i]);
+    const long b = static_cast<unsigned char>(bytes[i + 1]);
+    units.push_back(little ? a + 256 * b : 256 * a + b);
+  }
+  std::vector<long> characters;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const long unit = units[i];
+    const bool high = unit >= 0xD800 && unit < 0xDC00;
+    const bool low = unit >= 0xDC00 && unit < 0xE000;
+    if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+      characters.push_back(0x10000 + (unit - 0xD800) * 0x400 + (units[++i] - 0xDC00));
+    } else if (unit < 0 || high || low) {
+      characters.push_back(0xFFFD);
+    } else {
+      characters.push_back(unit);
+    }
+  }
+  std::string text;
+  for (const long c : characters) text += c < 256 ? static_cast<char>(c) : '~';
+  return text;
+}
+
 // Up to `limit` numbers of the bytes, and the failure that stopped them.
 struct Numbers {
   std::vector<int> values;
   std::string failure;
 };
 
-inline Numbers read_numbers(const std::string& bytes, int limit) {
+inline Numbers read_numbers(const std::string& file_bytes, int limit) {
   Numbers numbers;
+  const std::string bytes = text_of_file(file_bytes);
   if (bytes.empty()) {
     if (limit > 0) numbers.failure = "Input past end of file";
     return numbers;
   }
   std::FILE* file = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) std::fseek(file, 3, SEEK_SET);  // a byte-order mark
   Reader reader(file);
   try {
     for (int i = 0; i < limit; ++i) numbers.values.push_back(reader.read());

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # DORVAN's command interpreter: "n" at the data-file question hands the
 # terminal to $SHELL (here a stand-in that writes data3), and the run goes on
-# with the file it wrote; a $SHELL that cannot be started ends the program
-# through the fatal error report.
+# with the file it wrote; a termination signal while it runs reaches it (and
+# an interactive bash passes it on to its job), then ends DORVAN; a $SHELL
+# that cannot be started ends the program through the fatal error report,
+# after a line that says why.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program dorvan
@@ -60,16 +62,72 @@ status=$(wait_for_exit)
 [ "$status" = 0 ] || fail "exit status $status, expected 0"
 tm kill-session -t e2e
 
+# ---------------------------------------------------------------- a termination signal
+# A stand-in that notes the hangup it gets.
+cat >"$WORK/hangup-shell" <<'EOF'
+#!/bin/sh
+trap 'echo hangup > got-hangup; exit 0' HUP
+echo "STAND-IN SHELL: waiting"
+i=0
+while [ "$i" -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
+exit 0
+EOF
+chmod +x "$WORK/hangup-shell"
+
+step "SIGTERM while the interpreter runs reaches it, then DORVAN ends with 143"
+e2e_start -t xterm-256color -e "SHELL=$WORK/hangup-shell" -- "$BUILD_DIR/dorvan"
+wait_for "$DORVAN_DATA_QUESTION"
+send_keys n
+wait_for "STAND-IN SHELL: waiting"
+kill -TERM "$(program_pid)"
+status=$(wait_for_exit 10)
+[ "$status" = 143 ] || fail "exit status $status, expected 143"
+[ -e "$WORK/got-hangup" ] || fail "the interpreter was not told"
+expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+tm kill-session -t e2e
+
+# An interactive shell with job control leads a process group of its own and
+# runs its jobs in further groups: the hangup reaches it there, and it hangs
+# up its foreground job.
+if [ -x /bin/bash ]; then
+  step "SIGTERM with an interactive bash: bash and its job get the hangup"
+  rm -f "$WORK/got-hangup"
+  printf '#!/bin/sh\nexec /bin/bash --norc --noprofile -i\n' >"$WORK/bash-shell"
+  chmod +x "$WORK/bash-shell"
+  cat >"$WORK/job" <<'EOF'
+#!/bin/sh
+trap 'echo hangup > got-hangup; exit 0' HUP
+: > job-ready
+i=0
+while [ "$i" -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
+EOF
+  chmod +x "$WORK/job"
+  e2e_start -t xterm-256color -e "SHELL=$WORK/bash-shell" -e "HOME=$WORK" -- "$BUILD_DIR/dorvan"
+  wait_for "$DORVAN_DATA_QUESTION"
+  send_keys n
+  wait_for "$PLEASE"
+  type_text "./job"
+  send_keys Enter
+  wait_for_file "$WORK/job-ready" "the job did not start"
+  kill -TERM "$(program_pid)"
+  status=$(wait_for_exit 10)
+  [ "$status" = 143 ] || fail "exit status $status, expected 143"
+  wait_for_file "$WORK/got-hangup" "the job was not hung up"
+  expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+  tm kill-session -t e2e
+fi
+
 # ---------------------------------------------------------------- no interpreter
-step "an interpreter that cannot be started: the fatal error report"
+step "an interpreter that cannot be started: why, then the fatal error report"
 rm -f "$WORK/data3"
-e2e_start -t xterm-256color -e "SHELL=$WORK/no-such-interpreter" -- "$BUILD_DIR/dorvan"
+e2e_start -t xterm-256color -e "SHELL=/nonexistent/sh" -- "$BUILD_DIR/dorvan"
 wait_for "$DORVAN_DATA_QUESTION"
 send_keys n
 wait_for "Hit any key to return to system"
-grep -q -E '^Illegal function call in module DORVAN   at address [0-9A-F]{4}:[0-9A-F]{4}$' <<<"$(pane)" ||
-  fail "no \"Illegal function call\" report"
-expect_shown "$PLEASE"
+expect_row 2 "$PLEASE"
+expect_row 3 "Cannot start the command interpreter /nonexistent/sh: No such file or directory"
+pane_row 4 | grep -q -E '^Illegal function call in module DORVAN   at address [0-9A-F]{4}:[0-9A-F]{4}$' ||
+  fail "no \"Illegal function call\" report below the reason"
 # The report discards what was typed during its brief pause.
 status=$(press_until_exit Space)
 [ "$status" != 0 ] || fail "the fatal report ended the program with status 0"
