@@ -14,9 +14,11 @@ namespace console {
 
 using SteadyClock = std::chrono::steady_clock;
 
-InputWait wait_for_input(std::chrono::milliseconds wait) {
+InputWait wait_for_input(std::chrono::milliseconds wait) { return wait_for_input(STDIN_FILENO, wait); }
+
+InputWait wait_for_input(int fd, std::chrono::milliseconds wait) {
   const int wakeup = termination_wakeup_fd();
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeup, POLLIN, 0}};
+  pollfd fds[2] = {{fd, POLLIN, 0}, {wakeup, POLLIN, 0}};
   const int timeout = wait.count() < 0 ? -1 : static_cast<int>(std::min<long long>(wait.count(), INT_MAX));
   const int ready = ::poll(fds, wakeup >= 0 ? 2 : 1, timeout);
   const short input = ready > 0 ? fds[0].revents : 0;
