@@ -91,6 +91,12 @@ void Console::end_line() {
   poll();
 }
 
+void Console::end_output_line() {
+  screen_.output_line_end();
+  if (printer_echo_) echo_line_end();
+  poll();
+}
+
 void Console::refresh() { render(true); }
 
 void Console::render(bool now) {

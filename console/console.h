@@ -81,6 +81,9 @@ class Console {
   void print_integer(long value);
   void print_real(double value);
   void end_line();
+  // The line end after a line of output (a combination): as end_line, and
+  // in plain mode a line of the output even when the line is empty.
+  void end_output_line();
   // Draw the screen on the terminal now.
   void refresh();
 
@@ -164,8 +167,9 @@ class Console {
   void check_break();
   [[noreturn]] void do_break();
   std::string read_line();
-  // Plain mode: the next line of input, and its first character as a key.
-  std::string plain_line();
+  // Plain mode: the next line of input (set `cut` when it was longer than an
+  // entry takes), and its first character as a key.
+  std::string plain_line(bool& cut);
   KeyEvent plain_key();
   [[noreturn]] void end_of_input();
   void read_entry(const std::function<EntryVerdict(std::string_view)>& accept);

@@ -12,6 +12,11 @@ int fatal_error_report(Console& console, const FatalError& error) {
   std::string name = console.program_name();
   if (name.size() < 8) name.append(8 - name.size(), ' ');
 
+  if (console.plain()) {
+    // Standard error, so that it is seen and is no part of the output.
+    console.note(error.message + " in module " + name + " at address " + address);
+    return 1;
+  }
   console.end_line();
   console.print(error.message);
   console.print(" in ");

@@ -13,6 +13,12 @@ const std::vector<Note> refusal_beep = {Note{800.0, 0.125, 0.125}};
 
 bool is_printable(std::uint8_t c) { return c >= 32 && c != 127; }
 
+// The program's name as its command is typed, for notes on standard error.
+std::string command_name(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- line entry
@@ -28,7 +34,13 @@ std::string Console::read_line() {
   if (started_pending) screen_.line_end();
   if (platform_.plain) {
     // The line as it came, shown once, without editing.
-    const std::string text = plain_line();
+    bool cut = false;
+    const std::string text = plain_line(cut);
+    if (cut) {
+      platform_.display.notify(command_name(program_name_) + ": an input line of more than " +
+                               std::to_string(longest_entry) + " characters was cut to " +
+                               std::to_string(longest_entry));
+    }
     say(text, !(started_pending && text.empty()));
     return text;
   }
@@ -173,15 +185,21 @@ float Console::read_single() {
 
 // ---------------------------------------------------------------- plain mode
 
-std::string Console::plain_line() {
+std::string Console::plain_line(bool& cut) {
+  platform_.display.awaiting_answer();
   std::string text;
+  cut = false;
   for (;;) {
     while (!type_ahead_.empty()) {
       const KeyEvent key = type_ahead_.front();
       type_ahead_.pop_front();
       if (key.kind != KeyEvent::Kind::character) continue;
       if (key.code == 13 || key.code == 10) return text;
-      if (text.size() < longest_entry) text += static_cast<char>(key.code);
+      if (text.size() < longest_entry) {
+        text += static_cast<char>(key.code);
+      } else {
+        cut = true;
+      }
     }
     // A last line without its line end still counts.
     if (input_ended_) {
@@ -193,14 +211,13 @@ std::string Console::plain_line() {
 }
 
 KeyEvent Console::plain_key() {
-  const std::string line = plain_line();
+  bool cut = false;  // a key answer is its first character only
+  const std::string line = plain_line(cut);
   return KeyEvent::character(line.empty() ? 13 : static_cast<std::uint8_t>(line[0]));
 }
 
 void Console::end_of_input() {
-  std::string name = program_name_;
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  platform_.display.notify(name + ": the input has ended");
+  platform_.display.notify(command_name(program_name_) + ": the input has ended");
   end(0);
 }
 

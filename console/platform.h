@@ -53,6 +53,9 @@ class Display {
   // a few seconds, as it shows the short notes. Never part of the screen
   // model, the printer echo or the last screen.
   virtual void lasting_note(std::string_view message) = 0;
+  // The program waits for an answer now (a line or a key): a display that
+  // holds back the line begun so far shows it, as a question must be seen.
+  virtual void awaiting_answer() {}
   // Hand the terminal to another program and take it back afterwards.
   virtual void suspend() = 0;
   virtual void resume(Screen& screen) = 0;

@@ -70,6 +70,11 @@ void Screen::line_end() {
   if (link_.observer != nullptr) [[unlikely]] link_.observer->line_ended();
 }
 
+void Screen::output_line_end() {
+  advance_row();
+  if (link_.observer != nullptr) [[unlikely]] link_.observer->output_line_ended();
+}
+
 void Screen::set_cell(int row, int column, Cell cell) {
   cells_[index(row, column)] = cell;
   mark_changed();

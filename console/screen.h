@@ -35,6 +35,9 @@ class ScreenObserver {
   virtual ~ScreenObserver() = default;
   virtual void glyph_written(int row, int column, std::uint8_t glyph) = 0;
   virtual void line_ended() = 0;
+  // The end of a line of the program's output (a combination): a line even
+  // when nothing stands on it.
+  virtual void output_line_ended() { line_ended(); }
   virtual void cleared() = 0;
 };
 
@@ -68,6 +71,9 @@ class Screen {
   void put_number(std::string_view text);
   // Line end: to column 1 of the next row; on row 24 the rows 1 to 24 scroll.
   void line_end();
+  // The same at the end of a line of the program's output (see
+  // ScreenObserver::output_line_ended).
+  void output_line_end();
 
   int row() const { return row_; }
   int column() const { return column_; }

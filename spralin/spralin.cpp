@@ -84,7 +84,8 @@ void count_screen(Console& console, std::int16_t game_size, std::int16_t combina
     draw_combination(
         random, game_size, combination_size, [&](int number) { console.print_integer(number); },
         [&] { console.poll(); });
-    console.end_line();
+    // A line also without numbers (none asked for, or a game without any).
+    console.end_output_line();
   }
 }
 

@@ -19,7 +19,8 @@ std::string share_note(std::int64_t lines, const std::string& share) {
 }
 
 std::string too_few_numbers_note(int game_size) {
-  return " SYSTEM COMPLETE: 0 LINES, A GAME OF " + std::to_string(game_size) + " HAS NO SIX DIFFERENT NUMBERS ";
+  const char* what = game_size > 0 ? " HAS NO SIX DIFFERENT NUMBERS " : " HAS NO NUMBERS ";
+  return " SYSTEM COMPLETE: 0 LINES, A GAME OF " + std::to_string(game_size) + what;
 }
 
 }  // namespace tamber

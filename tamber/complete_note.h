@@ -10,7 +10,8 @@ namespace tamber {
 std::string counting_note(std::int64_t lines);
 // " SYSTEM COMPLETE: 5755 LINES, 4 OF 6 GUARANTEED FOR 99.975% OF ALL DRAWS "
 std::string share_note(std::int64_t lines, const std::string& share);
-// A game of fewer than six numbers: no line can ever be made.
+// A game of fewer than six numbers (or none at all, 0 or fewer): no line
+// can ever be made.
 std::string too_few_numbers_note(int game_size);
 
 }  // namespace tamber

@@ -20,10 +20,12 @@ int watched_beside = -1;
 
 void watch_beside_input(int fd) { watched_beside = fd; }
 
-InputWait wait_for_input(std::chrono::milliseconds wait) {
+InputWait wait_for_input(std::chrono::milliseconds wait) { return wait_for_input(STDIN_FILENO, wait); }
+
+InputWait wait_for_input(int fd, std::chrono::milliseconds wait) {
   const int wakeup = termination_wakeup_fd();
   // A negative descriptor is skipped by poll.
-  pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {wakeup, POLLIN, 0}, {watched_beside, POLLIN, 0}};
+  pollfd fds[3] = {{fd, POLLIN, 0}, {wakeup, POLLIN, 0}, {watched_beside, POLLIN, 0}};
   const int timeout = wait.count() < 0 ? -1 : static_cast<int>(std::min<long long>(wait.count(), INT_MAX));
   const int ready = ::poll(fds, 3, timeout);
   const short input = ready > 0 ? fds[0].revents : 0;

@@ -19,6 +19,8 @@ void watch_beside_input(int fd);
 
 // Waits at most `wait` (negative: without end; zero: only a look).
 InputWait wait_for_input(std::chrono::milliseconds wait);
+// The same for another descriptor than standard input.
+InputWait wait_for_input(int fd, std::chrono::milliseconds wait);
 
 // A wait of `timeout` for a key as a deadline, and what is left of it.
 class KeyDeadline {

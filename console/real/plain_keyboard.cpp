@@ -1,7 +1,5 @@
 #include "console/real/plain_keyboard.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "console/real/input_wait.h"
@@ -10,22 +8,20 @@
 
 namespace console {
 
-PlainKeyboard::PlainKeyboard() = default;
+PlainKeyboard::PlainKeyboard(int fd) : fd_(fd) {}
 
+// Reads only what is there now. A hang-up without data (the writer of a
+// pipe has closed) is no error: the read then returns the end of the input.
 std::optional<KeyEvent> PlainKeyboard::take_key() {
   for (;;) {
-    if (pending_.empty()) {
-      if (lost_ || ended_) return std::nullopt;
-      if (!wait_for_input(std::chrono::milliseconds(0)).ready) return std::nullopt;
-      char bytes[256];
-      const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
-      if (n == 0) ended_ = true;
-      if (n < 0 && errno != EINTR && errno != EAGAIN) lost_ = true;
-      if (n <= 0) return std::nullopt;
-      pending_.assign(bytes, static_cast<std::size_t>(n));
-    }
-    const char byte = pending_.front();
-    pending_.erase(0, 1);
+    if (lost_ || ended_) return std::nullopt;
+    const InputWait input = wait_for_input(fd_, std::chrono::milliseconds(0));
+    if (!input.ready && !input.lost) return std::nullopt;
+    char byte = 0;
+    const ssize_t n = ::read(fd_, &byte, 1);
+    if (n == 0) ended_ = true;
+    if (n < 0 && errno != EINTR && errno != EAGAIN) lost_ = true;
+    if (n <= 0) return std::nullopt;
     wchar_t c = 0;
     const std::size_t used = std::mbrtowc(&c, &byte, 1, &state_);
     if (used == static_cast<std::size_t>(-2)) continue;  // more bytes to come
@@ -58,10 +54,10 @@ std::optional<KeyEvent> PlainKeyboard::read(std::chrono::milliseconds timeout) {
     if (lost_) return hangup;
     if (ended_) return KeyEvent::of(KeyEvent::Kind::input_ended);
     const auto now = std::chrono::steady_clock::now();
-    const bool time_up = deadline.passed(now);
-    const InputWait input = wait_for_input(deadline.left(now));
-    if (termination_requested() || input.lost) return hangup;
-    if (time_up) return std::nullopt;
+    if (deadline.passed(now)) return std::nullopt;
+    // Whatever the input reports (data, its end, an error), the next read
+    // tells which; a printer that wants attention ends the wait.
+    const InputWait input = wait_for_input(fd_, deadline.left(now));
     if (input.attention && !input.ready) return std::nullopt;
   }
 }

@@ -13,7 +13,9 @@
 #include "console/real/alsa_speaker.h"
 #include "console/real/input_wait.h"
 #include "console/real/lp_printer.h"
+#include "console/real/output_writer.h"
 #include "console/real/signals.h"
+#include "console/real/standard_descriptors.h"
 #include "console/real/system_clock.h"
 #include "console/real/system_shell.h"
 #include "console/real/terminal.h"
@@ -98,6 +100,7 @@ int run_real_program(const std::string& name, const std::function<void(Console&)
 
     int status = run_program(platform, name, body);
     terminal.display->restore();
+    if (const int output = terminal.display->output_status(); output != 0) status = output;
     finish_printing(printer);
     if (const int signal = termination_signal(); signal != 0) status = 128 + signal;
     return status;
@@ -115,7 +118,12 @@ int run_real_program(const std::string& name, const std::function<void(Console&)
 
 int run_real_program(int argc, char** argv, const ProgramInfo& info,
                      const std::function<void(Console&)>& body) {
-  if (const auto status = handle_command_line(argc, argv, info)) return *status;
+  open_missing_standard_descriptors();
+  if (const auto status = handle_command_line(argc, argv, info)) {
+    // --help and --version: their text must have reached the output.
+    if (*status == 0 && !standard_output_written()) return 1;
+    return *status;
+  }
   return run_real_program(info.name, body);
 }
 

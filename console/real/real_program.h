@@ -11,14 +11,16 @@ namespace console {
 
 // Sets up the signal handling, the terminal, the speaker, the clock, the
 // command interpreter and the printer, runs the body through run_program
-// and returns the exit status: the program's own, 128 + the signal number
-// after a termination signal, 70 after an error that escaped (its text goes
-// to standard error once the terminal is restored).
+// and returns the exit status: the program's own, that of output that could
+// not be written (plain mode), 128 + the signal number after a termination
+// signal, 70 after an error that escaped (its text goes to standard error
+// once the terminal is restored).
 int run_real_program(const std::string& name, const std::function<void(Console&)>& body);
 
-// The main() itself: the command line first (--help, --version, a usage
-// message for anything else), before the terminal is touched; without
-// arguments the program as above.
+// The main() itself: closed standard descriptors opened on /dev/null, then
+// the command line (--help, --version, a usage message for anything else;
+// status 1 when their text cannot be written), before the terminal is
+// touched; without arguments the program as above.
 int run_real_program(int argc, char** argv, const ProgramInfo& info,
                      const std::function<void(Console&)>& body);
 

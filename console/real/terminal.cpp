@@ -1,5 +1,7 @@
 #include "console/real/terminal.h"
 
+#include <unistd.h>
+
 #include "console/real/curses_display.h"
 #include "console/real/curses_keyboard.h"
 #include "console/real/plain_display.h"
@@ -14,7 +16,8 @@ Terminal curses_terminal() {
 }
 
 Terminal plain_terminal() {
-  auto display = std::make_unique<PlainDisplay>();
+  const bool typed = ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
+  auto display = std::make_unique<PlainDisplay>(STDOUT_FILENO, typed ? STDERR_FILENO : -1);
   ScreenObserver* transcript = &display->transcript();
   return {std::move(display), std::make_unique<PlainKeyboard>(), transcript};
 }

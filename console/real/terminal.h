@@ -16,6 +16,9 @@ class TerminalDisplay : public Display {
   // screen at hand (an exception escaping the program). Only the first
   // call of either counts.
   virtual void restore() = 0;
+  // After restore(): 0 when everything printed was written, otherwise the
+  // status the program must end with (a failure to write is no success).
+  virtual int output_status() const { return 0; }
 };
 
 struct Terminal {
@@ -30,7 +33,9 @@ struct Terminal {
 // install the signal handlers first. Throws when curses cannot start.
 Terminal curses_terminal();
 // Plain mode: standard input as lines, standard output as a stream of
-// lines (see PlainDisplay and PlainKeyboard).
+// lines (see PlainDisplay and PlainKeyboard). Questions are also shown on
+// standard error when the answers come from a terminal and standard error
+// is one: the user typing them sees what is asked.
 Terminal plain_terminal();
 
 }  // namespace console

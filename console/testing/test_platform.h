@@ -65,6 +65,10 @@ class RecordingDisplay : public Display {
     lasting = message;
     lasting_notes.emplace_back(message);
   }
+  void awaiting_answer() override {
+    ++answers_awaited;
+    if (on_awaiting_answer) on_awaiting_answer();
+  }
   void suspend() override { ++suspends; }
   void resume(Screen&) override { ++resumes; }
   void finish(const Screen& screen) override {
@@ -74,6 +78,8 @@ class RecordingDisplay : public Display {
 
   long renders = 0;
   int suspends = 0, resumes = 0, finishes = 0;
+  int answers_awaited = 0;
+  std::function<void()> on_awaiting_answer;  // run at each wait for an answer
   std::vector<std::string> notes;
   std::string lasting;                     // the lasting note shown now ("" none)
   std::vector<std::string> lasting_notes;  // every lasting note shown or cleared, in order

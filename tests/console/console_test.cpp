@@ -553,15 +553,19 @@ TEST(ConsoleShell, SaysWhyTheInterpreterDidNotStartBeforeTheReport) {
       console.shell();
     });
     EXPECT_EQ(out.status, 1);
-    const int report_row = c.reason_row != 0 ? c.reason_row + 1 : 4;
-    EXPECT_EQ(out.row(report_row).substr(0, 36), "Illegal function call in module DORV");
     if (c.reason_row != 0) {
+      EXPECT_EQ(out.row(c.reason_row + 1).substr(0, 36), "Illegal function call in module DORV");
       EXPECT_EQ(out.row(c.reason_row), why);
       EXPECT_EQ(out.row(2), c.printed_before);
       EXPECT_TRUE(test.display.notes.empty());
     } else {
-      EXPECT_EQ(test.display.notes, std::vector<std::string>{why});
-      for (const std::string& row : out.rows()) EXPECT_EQ(row.find("Cannot start"), std::string::npos);
+      // Plain mode: the reason, then the report, both where notes go.
+      EXPECT_EQ(test.display.notes,
+                (std::vector<std::string>{why, "Illegal function call in module DORVAN   at address 1A20:03C4"}));
+      for (const std::string& row : out.rows()) {
+        EXPECT_EQ(row.find("Cannot start"), std::string::npos);
+        EXPECT_EQ(row.find("Illegal function call"), std::string::npos);
+      }
     }
   }
 }

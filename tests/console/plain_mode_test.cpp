@@ -5,30 +5,21 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/dialogs.h"
+#include "console/testing/plain_output.h"
 #include "console/testing/test_platform.h"
 #include "console/transcript.h"
 
 namespace {
 
 using console::Console;
-using console::Transcript;
 using console::testing::Outcome;
 using console::testing::run_scenario;
 using console::testing::TestPlatform;
 
-// The lines a transcript writes, glyphs as UTF-8.
-struct Lines {
-  std::vector<std::string> lines;
-  std::string glyph_text;
-  Transcript transcript{[this](std::string_view line) { lines.emplace_back(line); },
-                        [this](std::uint8_t glyph) -> std::string_view {
-                          glyph_text = console::cp437_to_utf8(glyph);
-                          return glyph_text;
-                        }};
-};
+using console::testing::PlainOutput;
 
 TEST(Transcript, LinesAsPrinted) {
-  Lines out;
+  PlainOutput out;
   console::Screen screen;
   screen.set_observer(&out.transcript);
   screen.locate(4, 10);
@@ -53,9 +44,76 @@ TEST(Transcript, LinesAsPrinted) {
                                                   std::string(78, ' ') + "xy\n", "z\n", "end\n"}));
 }
 
+// A box leaves no glyph: text inside it keeps its column, a side after the
+// text adds nothing, and edges and empty rows are left out.
+TEST(Transcript, BoxesLeaveOnlyTheirText) {
+  struct Case {
+    const char* what;
+    int column;
+    std::string text;
+    std::vector<std::string> expected;
+  };
+  const std::string side(1, console::glyph_vertical);
+  const Case cases[] = {
+      {"a box row", 45, side + " RUN THE PROGRAM  " + side, {std::string(46, ' ') + "RUN THE PROGRAM  \n"}},
+      {"a side between", 1, "A" + side + "B", {"A B\n"}},
+      {"an edge", 1, console::box_edge(console::glyph_top_left, 78, console::glyph_top_right), {}},
+      {"sides only", 1, side + "   " + side, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlainOutput out;
+    console::Screen screen;
+    screen.set_observer(&out.transcript);
+    screen.locate(5, c.column);
+    screen.put_text(c.text);
+    screen.line_end();
+    EXPECT_EQ(out.lines, c.expected);
+  }
+}
+
+// The end of a line of output is a line even when nothing stands on it; a
+// plain line end of an empty row is left out.
+TEST(Transcript, LinesOfOutputStayWhenEmpty) {
+  PlainOutput out;
+  console::Screen screen;
+  screen.set_observer(&out.transcript);
+  screen.line_end();
+  screen.output_line_end();
+  screen.put_text(" 7 ");
+  screen.output_line_end();
+  screen.output_line_end();
+  screen.line_end();
+  EXPECT_EQ(out.lines, (std::vector<std::string>{"\n", " 7 \n", "\n"}));
+}
+
+// A begun line shown while the program waits goes out once; its end
+// follows with the rest of the line.
+TEST(Transcript, ABegunLineIsShownOnceAndEndedLater) {
+  PlainOutput out;
+  console::Screen screen;
+  screen.set_observer(&out.transcript);
+  out.transcript.show_begun();  // nothing begun
+  screen.put_text("   ");
+  out.transcript.show_begun();  // only blanks: nothing to show
+  EXPECT_EQ(out.transcript.begun(), "");
+  screen.put_text("HOW MANY: ? ");
+  EXPECT_EQ(out.transcript.begun(), "   HOW MANY: ? ");
+  out.transcript.show_begun();
+  out.transcript.show_begun();
+  screen.put_text("49");
+  screen.line_end();
+  screen.put_text("KEY ? ");
+  out.transcript.show_begun();
+  screen.locate(3, 1);  // no line end: the next row ends it
+  screen.put_text("next");
+  out.transcript.flush();
+  EXPECT_EQ(out.lines, (std::vector<std::string>{"   HOW MANY: ? ", "49\n", "KEY ? ", "\n", "next\n"}));
+}
+
 // A screen copied for a look keeps no observer: it writes nothing.
 TEST(Transcript, CopiesOfTheScreenDoNotReport) {
-  Lines out;
+  PlainOutput out;
   console::Screen screen;
   screen.set_observer(&out.transcript);
   console::Screen copy = screen;
@@ -68,13 +126,9 @@ TEST(Transcript, CopiesOfTheScreenDoNotReport) {
 
 class PlainMode : public ::testing::Test {
  protected:
-  PlainMode() {
-    test.platform().plain = true;
-    test.platform().interactive = false;
-    test.platform().transcript = &out.transcript;
-  }
+  PlainMode() { out.attach(test); }
   TestPlatform test;
-  Lines out;
+  PlainOutput out;
 };
 
 TEST_F(PlainMode, EveryPromptTakesOneLine) {
@@ -97,6 +151,52 @@ TEST_F(PlainMode, EveryPromptTakesOneLine) {
   EXPECT_EQ(keys, (std::vector<int>{'x', 13, 'n'}));
   EXPECT_EQ(number, 12);
   EXPECT_EQ(out.lines, (std::vector<std::string>{"QN? 12\n"}));
+}
+
+// The question stands begun, its "? " included, when the program asks the
+// display to show it, before the answer is read.
+TEST_F(PlainMode, TheQuestionIsShownBeforeItsAnswerIsRead) {
+  test.display.on_awaiting_answer = [this] { out.transcript.show_begun(); };
+  test.keyboard.type("12\r").type("y\r");
+  const Outcome result = run_scenario(test, "TEST", [&](Console& console) {
+    console.print("HOW MANY: ");
+    console.read_integer();
+    console.print("READY (Y/N) ? ");
+    console.read_key();
+  });
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(test.display.answers_awaited, 2);
+  EXPECT_EQ(out.lines, (std::vector<std::string>{"HOW MANY: ? ", "12\n", "READY (Y/N) ? "}));
+}
+
+TEST_F(PlainMode, TheFatalErrorReportGoesToStandardError) {
+  const Outcome result = run_scenario(test, "TEST", [&](Console& console) {
+    console.print_line("RETRIEVING DATA...");
+    console.print("half a line");
+    console::raise_fatal("File not found", 0x2C10'0110);
+  });
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(test.display.notes, std::vector<std::string>{"File not found in module TEST     at address 2C10:0110"});
+  EXPECT_EQ(out.lines, std::vector<std::string>{"RETRIEVING DATA...\n"});
+  EXPECT_EQ(out.transcript.begun(), "half a line");  // no line end was printed
+}
+
+// An entry takes 255 characters; a longer line is cut, and a note says so.
+TEST_F(PlainMode, ALineLongerThanAnEntryTakesIsCutWithANote) {
+  test.keyboard.type(std::string(300, '0') + "\r").type(std::string(255, '0') + "\r").type(std::string(300, 'y') + "\r");
+  const Outcome result = run_scenario(test, "SPRALIN", [&](Console& console) {
+    console.read_integer();
+    console.read_integer();  // exactly as long as an entry takes
+    console.read_key();  // an answer of one key: nothing to say
+  });
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(test.display.notes,
+            std::vector<std::string>{"spralin: an input line of more than 255 characters was cut to 255"});
+  // The echo of the first answer runs over four rows.
+  std::string first;
+  for (std::size_t i = 0; i < 4 && i < out.lines.size(); ++i) first += out.lines[i];
+  EXPECT_EQ(first, "? " + std::string(78, '0') + "\n" + std::string(80, '0') + "\n" + std::string(80, '0') +
+                       "\n" + std::string(17, '0') + "\n");
 }
 
 TEST_F(PlainMode, TheEndOfTheInputEndsTheProgramCleanly) {

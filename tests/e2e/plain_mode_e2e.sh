@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # Plain mode, where standard input or output is no terminal: a whole DORVAN
 # run from a file of answers prints the same combinations as the same run
-# in a terminal; SPRALIN, TAMBER and MARLEK through head; the end of the
-# input; a closed pipe; signals.
+# in a terminal, without box sides; DORVAN's interpreter takes exactly the
+# rest of the answers; SPRALIN, TAMBER and MARLEK through head, SPRALIN's
+# empty combinations too; the end of the input, after a pause and from a
+# closed standard input; questions written while their answers are
+# awaited, also to the terminal the answers are typed at; the fatal error
+# report, write errors and cut lines on standard error; a closed pipe;
+# signals.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program spralin dorvan
 EXAMPLES="$(cd "$(dirname "$0")/../../examples" && pwd)"
 COMBINATION='^( +[0-9]+)+  \( [0-9]+ \)$'
+PROGRAMS=()
+for program in spralin dorvan tamber marlek; do
+  [ -x "$BUILD_DIR/$program" ] && PROGRAMS+=("$program")
+done
 cp "$EXAMPLES/data3" "$EXAMPLES/DATA" "$WORK/"
 cd "$WORK"
 
@@ -21,6 +30,10 @@ grep -q -x ' READY !' plain.txt || fail "no READY in plain mode"
 grep -q -F '? 300' plain.txt || fail "the answers are not shown after their prompts"
 if grep -q $'\e' plain.txt; then fail "escape sequences in plain output"; fi
 [ ! -s plain.err ] || fail "unexpected standard error: $(cat plain.err)"
+
+step "the run-again box has no sides in the transcript"
+grep -q -F 'RUN THE PROGRAM FOR ANOTHER' plain.txt || fail "no box text"
+if grep -q -E '[║═╔╗╚╝]' plain.txt; then fail "box glyphs in plain output: $(grep -E '[║═╔╗╚╝]' plain.txt | head -3)"; fi
 
 step "the same run in a terminal"
 e2e_start -t xterm-256color -- "$BUILD_DIR/dorvan"
@@ -37,6 +50,46 @@ cmp -s plain_lines.txt terminal_lines.txt ||
   fail "the combinations differ: $(diff plain_lines.txt terminal_lines.txt | head -5)"
 send_keys n
 wait_for "EXIT=0"
+tm kill-session -t e2e
+
+step "DORVAN's n: the interpreter takes exactly the rest of the answers"
+# A stand-in interpreter that reads its commands from the same input, one a
+# line, until exit, and notes each one.
+cat >stand-in-shell <<'EOF'
+#!/bin/bash
+while IFS= read -r command; do
+  [ "$command" = exit ] && exit 0
+  printf '%s\n' "$command" >>shell.log
+  eval "$command"
+done
+EOF
+chmod +x stand-in-shell
+{ echo n; echo 'echo made >made.txt'; echo 'echo "INTERPRETER OUTPUT"'; echo exit; tail -n +2 "$EXAMPLES/dorvan.answers"; } >shell.answers
+for source in file pipe; do
+  rm -f shell.log made.txt
+  if [ "$source" = file ]; then
+    SHELL="$WORK/stand-in-shell" timeout 20 "$BUILD_DIR/dorvan" <shell.answers >shell.txt 2>shell.err ||
+      fail "status $? from a file of answers with n"
+  else
+    cat shell.answers | SHELL="$WORK/stand-in-shell" timeout 20 "$BUILD_DIR/dorvan" >shell.txt 2>shell.err ||
+      fail "status $? from a pipe of answers with n"
+  fi
+  printf '%s\n' 'echo made >made.txt' 'echo "INTERPRETER OUTPUT"' | cmp -s - shell.log ||
+    fail "from a $source the interpreter ran: $(cat shell.log 2>/dev/null)"
+  [ -e made.txt ] || fail "the interpreter's command had no effect"
+  grep -q -x -F 'INTERPRETER OUTPUT' shell.txt || fail "no output of the interpreter"
+  if grep -q -F 'Redo from start' shell.txt; then fail "answers read again from a $source"; fi
+  grep -E "$COMBINATION" shell.txt | cmp -s - plain_lines.txt ||
+    fail "from a $source the run after the interpreter differs: $(grep -E "$COMBINATION" shell.txt | head -3)"
+done
+
+step "DORVAN's fatal error report goes to standard error"
+mkdir -p nodata
+(cd nodata && timeout 20 "$BUILD_DIR/dorvan" <"$EXAMPLES/dorvan.answers" >fatal.txt 2>fatal.err) && status=0 || status=$?
+[ "$status" = 1 ] || fail "a missing data3 gave status $status"
+grep -q -x -F 'File not found in module DORVAN   at address 2C10:0110' nodata/fatal.err ||
+  fail "no report on standard error: $(cat nodata/fatal.err)"
+if grep -q -F 'File not found' nodata/fatal.txt; then fail "the report is in the output"; fi
 
 # ---------------------------------------------------------------- SPRALIN
 step "SPRALIN through head: the count and combinations at once"
@@ -46,12 +99,89 @@ grep -q -F ' TOTAL COMBINATIONS OF  49  TAKEN  6  AT A TIME IS :  13983816' head
 [ "$(grep -c -E '^( +[0-9]+){6} *$' head.txt)" -ge 4 ] || fail "too few combinations: $(cat head.txt)"
 [ "$(cat status.txt)" = 141 ] || fail "a closed pipe gave status $(cat status.txt)"
 
+step "SPRALIN with no numbers through head: empty lines"
+for answers in '49\n0\n\n' '0\n6\n\n'; do
+  timeout 10 bash -c "printf '$answers' | \"$BUILD_DIR/spralin\" | head -n 30 >empty.txt; echo \${PIPESTATUS[1]} >status.txt" ||
+    fail "the pipe did not end for $answers"
+  [ "$(cat status.txt)" = 141 ] || fail "a closed pipe gave status $(cat status.txt)"
+  [ "$(sed -n '/Press any key to proceed/,$p' empty.txt | tail -n +2 | grep -c -x '')" -ge 15 ] ||
+    fail "no empty lines after the count: $(cat empty.txt)"
+done
+
 step "the end of the input"
-printf '49\n' | timeout 10 "$BUILD_DIR/spralin" >ended.txt 2>ended.err
-status=$?
+printf '49\n' | timeout 10 "$BUILD_DIR/spralin" >ended.txt 2>ended.err && status=0 || status=$?
 [ "$status" = 0 ] || fail "the end of the input gave status $status"
 grep -q -x 'spralin: the input has ended' ended.err || fail "no note on standard error: $(cat ended.err)"
 grep -q -F '? 49' ended.txt || fail "the first answer is missing"
+
+step "the end of the input after a pause"
+{ printf '49\n'; sleep 1; } | timeout 10 "$BUILD_DIR/spralin" >ended.txt 2>ended.err && status=0 || status=$?
+[ "$status" = 0 ] || fail "a pipe closed after a pause gave status $status"
+grep -q -x 'spralin: the input has ended' ended.err || fail "no note on standard error: $(cat ended.err)"
+
+step "a closed standard input is an empty one"
+for program in "${PROGRAMS[@]}"; do
+  timeout 10 "$BUILD_DIR/$program" <&- >closed.txt 2>closed.err && status=0 || status=$?
+  [ "$status" = 0 ] || fail "$program with standard input closed gave status $status"
+  grep -q -x "$program: the input has ended" closed.err || fail "$program: no note: $(cat closed.err)"
+done
+timeout 10 "$BUILD_DIR/spralin" <&- >&- 2>&- && status=0 || status=$?
+[ "$status" = 0 ] || fail "spralin with every standard descriptor closed gave status $status"
+
+step "a question is written while its answer is awaited"
+rm -f answers.fifo
+mkfifo answers.fifo
+"$BUILD_DIR/spralin" <answers.fifo >asked.txt 2>asked.err &
+program=$!
+exec 3>answers.fifo
+printf '49\n' >&3
+QUESTION='    (4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ? '
+deadline=$((SECONDS + 10))
+until [ "$(tail -c ${#QUESTION} asked.txt)" = "$QUESTION" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || { exec 3>&-; fail "the second question is not written: $(tail -n 2 asked.txt)"; }
+  sleep 0.1
+done
+exec 3>&-
+wait "$program" && status=0 || status=$?
+[ "$status" = 0 ] || fail "status $status after the question"
+
+step "an answer too long for an entry is cut with a note"
+printf '%0300d\n6\n' 0 | timeout 10 "$BUILD_DIR/spralin" >long.txt 2>long.err || true
+grep -q -x 'spralin: an input line of more than 255 characters was cut to 255' long.err ||
+  fail "no note of the cut: $(cat long.err)"
+
+step "write errors: status 1 and the error named"
+timeout 10 "$BUILD_DIR/spralin" <"$EXAMPLES/spralin.answers" >/dev/full 2>full.err && status=0 || status=$?
+[ "$status" = 1 ] || fail "a full device gave status $status"
+grep -q -x 'spralin: write error: No space left on device' full.err || fail "no report: $(cat full.err)"
+for program in "${PROGRAMS[@]}"; do
+  for option in --help --version; do
+    "$BUILD_DIR/$program" "$option" >/dev/full 2>full.err && status=0 || status=$?
+    [ "$status" = 1 ] || fail "$program $option to a full device gave status $status"
+    grep -q -x "$program: write error: No space left on device" full.err || fail "$program $option: $(cat full.err)"
+  done
+done
+
+step "answers typed at a terminal, the output to a file: the questions show there"
+e2e_start -- sh -c 'exec "$0" >combos.txt' "$BUILD_DIR/spralin"
+wait_for "HOW MANY NUMBERS HAS YOUR LOTTO GAME...."
+wait_for_last_row "    (35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ?"
+answer 49
+wait_for_last_row "    (4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ?"
+answer 6
+wait_for "Press any key to proceed..."
+expect_shown " TOTAL COMBINATIONS OF  49  TAKEN  6  AT A TIME IS :  13983816"
+send_keys Enter
+deadline=$((SECONDS + 10))
+until [ "$(grep -c -E '^( +[0-9]+){6} *$' combos.txt)" -ge 5 ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "no combinations in the file"
+  sleep 0.1
+done
+kill -TERM "$(cat program.pid)"
+status=$(wait_for_exit)
+[ "$status" = 143 ] || fail "SIGTERM gave status $status"
+if pane | grep -q -E '^( +[0-9]+){6} *$'; then fail "combinations on the terminal"; fi
+grep -q -F '    (35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ? 49' combos.txt || fail "the file lacks the dialog"
 
 step "SIGTERM and SIGINT"
 for signal in TERM INT; do

@@ -9,6 +9,7 @@
 
 #include <array>
 
+#include "console/testing/plain_output.h"
 #include "console/testing/test_platform.h"
 #include "console/testing/working_directory.h"
 #include "marlek/parameters.h"
@@ -203,6 +204,21 @@ TEST_F(MarlekProgram, AMissingDataFileEndsWithTheFatalErrorReport) {
 }
 
 // ---------------------------------------------------------------- nothing more
+
+// Plain mode has no F10: the note says that the end of the input ends it,
+// and the end of the input does.
+TEST_F(MarlekProgram, InPlainModeTheNoteOffersNoF10) {
+  console::testing::PlainOutput out;
+  out.attach(test);
+  directory.write_file("DATA", drawings);
+  test.keyboard.type("y\r").type("49\r3\r0\r0\r0\r0\r0\r\r").press(KeyEvent::of(KeyEvent::Kind::input_ended));
+  const Outcome result = run();
+  EXPECT_EQ(result.status, 0);
+  ASSERT_FALSE(test.display.lasting_notes.empty());
+  EXPECT_EQ(test.display.lasting_notes[0], marlek::plain_no_more_note);
+  EXPECT_EQ(std::string(marlek::plain_no_more_note).find("F10"), std::string::npos);
+  EXPECT_EQ(test.display.notes, std::vector<std::string>{"marlek: the input has ended"});
+}
 
 // Each run can print nothing more at some point: the note shows, the
 // program waits for keys (an F10 typed with no poll to take it is seen only

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <sstream>
 
+#include "console/testing/plain_output.h"
 #include "console/testing/test_platform.h"
 #include "spralin/count.h"
 #include "spralin/sampling.h"
@@ -276,6 +278,33 @@ TEST(SpralinProgram, EmptyAnswersAndZeroGameGiveEmptyLines) {
   const auto combinations = combinations_in(test.printer.printed, 12);
   ASSERT_GT(combinations.size(), 3u);
   for (const auto& c : combinations) EXPECT_TRUE(c.empty());
+}
+
+// Plain mode: a combination of no numbers is an empty line of the output,
+// so that a reader such as head gets its lines and closes the pipe.
+TEST(SpralinProgram, PlainModeWritesCombinationsOfNoNumbersAsEmptyLines) {
+  struct Case {
+    const char* what;
+    const char* answers;
+  } cases[] = {
+      {"none in a combination", "49\r0\r\r"},
+      {"fewer than none", "10\r-3\r\r"},
+      {"a game of 0", "0\r6\r\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestPlatform test;
+    console::testing::PlainOutput out(40);
+    out.attach(test);
+    test.keyboard.type(c.answers);
+    test.keyboard.idle_limit = 100'000;  // a run that writes nothing ends here
+    const Outcome result = run_scenario(test, "SPRALIN", spralin::run);
+    EXPECT_EQ(result.status, 141);
+    const auto press = std::find(out.lines.begin(), out.lines.end(), "          Press any key to proceed...\n");
+    ASSERT_NE(press, out.lines.end());
+    EXPECT_EQ(std::count(press + 1, out.lines.end(), "\n"), out.lines.end() - press - 1);
+    EXPECT_GE(out.lines.end() - press - 1, 20);
+  }
 }
 
 }  // namespace

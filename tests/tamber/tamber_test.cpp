@@ -226,6 +226,21 @@ TEST(TamberProgram, AGameOfFewerThanSixNumbersIsCompleteAtOnce) {
   EXPECT_EQ(test.display.lasting_notes[1], "");
 }
 
+// A game of one to five numbers has too few for a line; one of 0 or fewer
+// has no numbers at all.
+TEST(TamberNote, SaysWhyAGameHasNoLine) {
+  struct Case {
+    int game_size;
+    const char* note;
+  } cases[] = {
+      {5, " SYSTEM COMPLETE: 0 LINES, A GAME OF 5 HAS NO SIX DIFFERENT NUMBERS "},
+      {1, " SYSTEM COMPLETE: 0 LINES, A GAME OF 1 HAS NO SIX DIFFERENT NUMBERS "},
+      {0, " SYSTEM COMPLETE: 0 LINES, A GAME OF 0 HAS NO NUMBERS "},
+      {-10, " SYSTEM COMPLETE: 0 LINES, A GAME OF -10 HAS NO NUMBERS "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tamber::too_few_numbers_note(c.game_size), c.note);
+}
+
 }  // namespace
 
 namespace {

@@ -1,0 +1,36 @@
+#pragma once
+// The output of plain mode on the test platform: what a transcript writes,
+// in the pieces it writes them (whole lines, unless a begun line is shown),
+// glyphs as UTF-8.
+
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "console/testing/test_platform.h"
+#include "console/transcript.h"
+
+namespace console::testing {
+
+class PlainOutput {
+ public:
+  // With a limit, the output closes once that many pieces were written, as
+  // a pipe into `head` does: the next write ends the program with the
+  // status of a closed output (141).
+  explicit PlainOutput(std::size_t limit = std::numeric_limits<std::size_t>::max());
+  PlainOutput(const PlainOutput&) = delete;
+  PlainOutput& operator=(const PlainOutput&) = delete;
+
+  // Puts the platform in plain mode with this output.
+  void attach(TestPlatform& test);
+
+  std::vector<std::string> lines;
+  Transcript transcript;
+
+ private:
+  std::size_t limit_;
+  std::string glyph_text_;
+};
+
+}  // namespace console::testing
