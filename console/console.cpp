@@ -334,7 +334,10 @@ std::string Console::date() {
 void Console::shell() {
   render(true);
   platform_.display.suspend();
-  const Shell::Result result = platform_.shell.run_interactive();
+  const Shell::Result result = [&] {
+    const LookTicker::Paused waiting(ticker_);
+    return platform_.shell.run_interactive();
+  }();
   platform_.display.resume(screen_);
   rendered_version_ = screen_.version();
   switch (result) {
