@@ -19,6 +19,9 @@ constexpr std::uint32_t shell_address = 0x1A20'03C4;
 constexpr std::size_t type_ahead_limit = 64;
 constexpr std::size_t entry_type_ahead_limit = 64 * 1024;
 constexpr int break_status = 130;
+// While the printer has not taken all the echo, a wait for keys offers it
+// the rest again after this long.
+constexpr std::chrono::milliseconds printer_retry{100};
 constexpr int hangup_status = 129;
 
 }  // namespace
@@ -118,7 +121,12 @@ void Console::poll_slowly() {
 
 void Console::take_keyboard_events(std::chrono::milliseconds timeout) {
   // Also with nothing to hand over: a printer that failed is told at once.
-  if (printer_echo_) flush_printer();
+  if (printer_echo_) {
+    flush_printer();
+    if (printer_echo_ && platform_.printer.backlog() > 0 && (timeout < timeout.zero() || timeout > printer_retry)) {
+      timeout = printer_retry;
+    }
+  }
   while (auto event = platform_.keyboard.read(timeout)) {
     take_event(*event);
     timeout = std::chrono::milliseconds(0);
@@ -193,7 +201,10 @@ KeyEvent Console::read_key() {
     return key;
   }
   render(true);
-  while (type_ahead_.empty()) take_keyboard_events(std::chrono::milliseconds(100));
+  {
+    const LookTicker::Paused waiting(ticker_);
+    while (type_ahead_.empty()) take_keyboard_events(no_timeout);
+  }
   const KeyEvent key = type_ahead_.front();
   type_ahead_.pop_front();
   check_f10();
@@ -203,13 +214,14 @@ KeyEvent Console::read_key() {
 KeyEvent Console::read_any_key() {
   if (platform_.plain) return plain_key();
   render(true);
+  const LookTicker::Paused waiting(ticker_);
   for (;;) {
     if (!type_ahead_.empty()) {
       const KeyEvent key = type_ahead_.front();
       type_ahead_.pop_front();
       return key;
     }
-    const auto event = platform_.keyboard.read(std::chrono::milliseconds(100));
+    const auto event = platform_.keyboard.read(no_timeout);
     if (!event) {
       if (printer_echo_) flush_printer();
       continue;
@@ -236,7 +248,10 @@ void Console::discard_keys() {
 
 void Console::wait_for_events(std::chrono::milliseconds timeout) {
   render(true);
-  take_keyboard_events(timeout);
+  {
+    const LookTicker::Paused waiting(ticker_);
+    take_keyboard_events(timeout);
+  }
   if (input_ended_) end_of_input();
   check_f10();
 }
@@ -273,10 +288,10 @@ void NoteGuard::show(std::string_view text) {
 
 void Console::pause(std::chrono::milliseconds duration) {
   render(true);
+  const LookTicker::Paused waiting(ticker_);
   const auto until = std::chrono::steady_clock::now() + duration;
-  while (std::chrono::steady_clock::now() < until) {
-    take_keyboard_events(std::chrono::milliseconds(0));
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
+    take_keyboard_events(std::chrono::ceil<std::chrono::milliseconds>(until - now));
   }
   take_keyboard_events(std::chrono::milliseconds(0));
 }
@@ -336,7 +351,10 @@ void Console::shell() {
   render(true);
   platform_.display.suspend();
   std::string why;
-  const Shell::Result result = platform_.shell.run_interactive(why);
+  const Shell::Result result = [&] {
+    const LookTicker::Paused waiting(ticker_);
+    return platform_.shell.run_interactive(why);
+  }();
   platform_.display.resume(screen_);
   rendered_version_ = screen_.version();
   if (result != Shell::Result::finished) {

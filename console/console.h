@@ -132,10 +132,10 @@ class Console {
   void shell();
 
   // Waits for keyboard events without using the processor, at most for
-  // the given time; F10 acts as at any step boundary (its handler may throw
-  // Restart or end the program). For a program that has nothing left to do
-  // but wait for F10.
-  void wait_for_events(std::chrono::milliseconds timeout);
+  // the given time (by default until one comes); F10 acts as at any step
+  // boundary (its handler may throw Restart or end the program). For a
+  // program that has nothing left to do but wait for F10.
+  void wait_for_events(std::chrono::milliseconds timeout = no_timeout);
   // Lets the given time pass while other work goes on (a thread of the
   // program's): F10 acts as in wait_for_events. In plain mode, where there
   // are no keys, only a signal can come, and the input is left for the
@@ -207,6 +207,8 @@ class Console {
   std::size_t printer_failures_told_ = 0;
 
   // Set by the ticker every keyboard interval (always set without one).
+  // Every wait pauses the ticker (LookTicker::Paused), so that a waiting
+  // program makes no wake-ups.
   std::atomic<bool> look_due_{true};
   LookTicker ticker_;
   std::chrono::steady_clock::time_point last_render_{};

@@ -74,6 +74,7 @@ std::string Console::read_line() {
 
   cursor_visible_ = true;
   entering_line_ = true;
+  const LookTicker::Paused waiting(ticker_);
   struct EntryEnd {
     bool& flag;
     ~EntryEnd() { flag = false; }
@@ -91,7 +92,7 @@ std::string Console::read_line() {
     if (type_ahead_.empty()) beeped = false;
     render(true);
     while (type_ahead_.empty()) {
-      take_keyboard_events(std::chrono::milliseconds(100));
+      take_keyboard_events(no_timeout);
       if (break_pending_) {
         cursor_visible_ = false;
         draw(text);
@@ -206,7 +207,8 @@ std::string Console::plain_line(bool& cut) {
       if (!text.empty()) return text;
       end_of_input();
     }
-    take_keyboard_events(std::chrono::milliseconds(100));
+    const LookTicker::Paused waiting(ticker_);
+    take_keyboard_events(no_timeout);
   }
 }
 

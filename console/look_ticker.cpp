@@ -11,14 +11,9 @@ LookTicker::LookTicker(std::atomic<bool>& due, std::chrono::milliseconds interva
     : due_(due), interval_(interval) {
   due_.store(true);
   if (interval_.count() <= 0) return;
-  std::function<void()> tick = [this] {
-    std::unique_lock lock(mutex_);
-    while (!wake_.wait_for(lock, interval_, [this] { return stopping_; })) {
-      due_.store(true, std::memory_order_relaxed);
-    }
-  };
+  std::function<void()> work = [this] { tick(); };
   try {
-    thread_ = start ? start(std::move(tick)) : start_worker(std::move(tick));
+    thread_ = start ? start(std::move(work)) : start_worker(std::move(work));
   } catch (const std::system_error&) {
     // Without the ticker every step boundary looks at the keyboard: slower
     // loops, the same behaviour.
@@ -33,6 +28,37 @@ LookTicker::~LookTicker() {
   }
   wake_.notify_one();
   thread_.join();
+}
+
+void LookTicker::tick() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    if (paused_) {
+      // No timeout: nothing wakes the thread but the end of the pause.
+      wake_.wait(lock, [this] { return stopping_ || !paused_; });
+    } else if (!wake_.wait_for(lock, interval_, [this] { return stopping_ || paused_; })) {
+      due_.store(true, std::memory_order_relaxed);
+    }
+  }
+}
+
+// The thread is not woken for a pause: it notices it at its next tick and
+// then sleeps until the pause ends.
+void LookTicker::pause() {
+  if (pauses_++ > 0 || !running()) return;
+  const std::lock_guard lock(mutex_);
+  paused_ = true;
+}
+
+void LookTicker::resume() {
+  if (--pauses_ > 0) return;
+  due_.store(true, std::memory_order_relaxed);
+  if (!running()) return;
+  {
+    const std::lock_guard lock(mutex_);
+    paused_ = false;
+  }
+  wake_.notify_one();
 }
 
 }  // namespace console

@@ -63,10 +63,14 @@ class Display {
   virtual void finish(const Screen& screen) = 0;
 };
 
+// A wait without a time limit: it ends only with what it waits for.
+inline constexpr std::chrono::milliseconds no_timeout{-1};
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  // The next event, waiting at most `timeout` (zero: do not wait at all).
+  // The next event, waiting at most `timeout` (zero: do not wait at all;
+  // no_timeout, or any negative time: until an event comes).
   virtual std::optional<KeyEvent> read(std::chrono::milliseconds timeout) = 0;
 };
 

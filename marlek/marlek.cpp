@@ -82,7 +82,7 @@ void from_restart_point(Console& console) {
   // Nothing more can come: wait for F10 without using the processor.
   console::NoteGuard note(console);
   note.show(console.plain() ? plain_no_more_note : no_more_note);
-  for (;;) console.wait_for_events(std::chrono::seconds(1));
+  for (;;) console.wait_for_events();
 }
 
 }  // namespace

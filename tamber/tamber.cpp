@@ -88,7 +88,7 @@ RunParameters parameter_screen(Console& console) {
     while (!coverage.ready()) console.wait_while_working(20ms);
     note.show(share_note(store.accepted_count(), share_text(coverage.result())));
   }
-  for (;;) console.wait_for_events(1h);
+  for (;;) console.wait_for_events();
 }
 
 void from_restart_point(Console& console) {

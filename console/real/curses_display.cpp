@@ -125,7 +125,7 @@ void CursesDisplay::resized() {
   if (suspended_ || finished_) return;
   // What the terminal shows after a resize is its own business.
   clearok(curscr, TRUE);
-  if (note_.shown()) note_.place(LINES, Clock::now());
+  note_.place(LINES, Clock::now());  // a lasting note out of sight comes back
   repaint();
 }
 
@@ -240,7 +240,10 @@ void CursesDisplay::lasting_note(std::string_view message) {
     show_note(message, true);
     return;
   }
-  if (!note_.shown()) return;
+  if (!note_.shown()) {
+    note_.clear();  // also one out of sight
+    return;
+  }
   const int line = note_.line();
   const bool over = note_.over_screen();
   note_.clear();

@@ -140,10 +140,8 @@ void CursesDisplay::resume(Screen& screen) {
   werase(stdscr);
   row_shown_.fill(false);
   too_small_ = false;
-  if (note_.shown()) {
-    note_.place(LINES, Clock::now());
-    draw_note();
-  }
+  note_.place(LINES, Clock::now());
+  if (note_.shown()) draw_note();
   render(screen, cursor_visible_);
 }
 

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include "console/real/curses_display.h"
-#include "console/real/input_wait.h"
 #include "console/real/key_decoding.h"
 #include "console/real/signals.h"
 
@@ -15,11 +14,6 @@ namespace {
 
 using Kind = KeyEvent::Kind;
 constexpr int escape_delay_ms = 25;
-
-// The keys that keep their meaning while the screen cannot be shown.
-bool passes_unseen(const KeyEvent& event) {
-  return event.kind == Kind::ctrl_break || event.kind == Kind::resize || event.kind == Kind::hangup;
-}
 
 }  // namespace
 
@@ -65,7 +59,8 @@ std::optional<KeyEvent> CursesKeyboard::take_key() {
       if (!event) continue;  // a key that means nothing here
     }
     if (event->kind == Kind::resize) display_.resized();
-    if (!display_.can_show() && !passes_unseen(*event)) continue;  // dropped unseen
+    event = small_window_.take(*event, display_.can_show());
+    if (!event) continue;  // dropped or held while the screen cannot be shown
     return event;
   }
   return std::nullopt;
@@ -78,6 +73,7 @@ std::optional<KeyEvent> CursesKeyboard::read(std::chrono::milliseconds timeout) 
 
   const KeyDeadline deadline(timeout);
   for (;;) {
+    if (auto held = small_window_.release(display_.can_show())) return held;
     if (auto event = take_key()) return event;
     if (lost_ || termination_requested()) return hangup;
     if (ended_) {

@@ -2,10 +2,14 @@
 // The keyboard through curses: function keys decoded, a hangup as soon as
 // a termination signal came or the terminal is gone. A resize is handled
 // (everything redrawn) before it is reported. While the terminal is too
-// small to show the screen, keys are dropped unseen (only Ctrl-C, resizes
-// and hangups pass), so that nothing is answered blind.
+// small to show the screen, keys are dropped unseen, so that nothing is
+// answered blind; F10 and Ctrl-C are held until it can (SmallWindowKeys).
+// Waiting takes no processor time: a wait without a time limit sleeps
+// until a key, a resize, a termination signal or the end of a note.
 
 #include "console/platform.h"
+#include "console/real/input_wait.h"
+#include "console/real/small_window_keys.h"
 
 namespace console {
 
@@ -21,6 +25,8 @@ class CursesKeyboard final : public Keyboard {
   std::optional<KeyEvent> take_key();
 
   CursesDisplay& display_;
+  ResizeSignalBlock resize_signal_;
+  SmallWindowKeys small_window_;
   bool input_is_terminal_ = false;
   bool input_ready_ = false;  // the last wait saw input (or an end) on standard input
   int empty_reads_ = 0;       // input announced but none came (from a file or pipe)

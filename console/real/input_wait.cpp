@@ -1,6 +1,8 @@
 #include "console/real/input_wait.h"
 
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -26,8 +28,17 @@ InputWait wait_for_input(int fd, std::chrono::milliseconds wait) {
   const int wakeup = termination_wakeup_fd();
   // A negative descriptor is skipped by poll.
   pollfd fds[3] = {{fd, POLLIN, 0}, {wakeup, POLLIN, 0}, {watched_beside, POLLIN, 0}};
-  const int timeout = wait.count() < 0 ? -1 : static_cast<int>(std::min<long long>(wait.count(), INT_MAX));
-  const int ready = ::poll(fds, 3, timeout);
+  timespec timeout{};
+  if (wait.count() > 0) {
+    timeout.tv_sec = static_cast<time_t>(wait.count() / 1000);
+    timeout.tv_nsec = static_cast<long>(wait.count() % 1000) * 1'000'000;
+  }
+  // A resize signal held back until now (see ResizeSignalBlock) comes
+  // inside the wait and ends it.
+  sigset_t during;
+  ::pthread_sigmask(SIG_SETMASK, nullptr, &during);
+  sigdelset(&during, SIGWINCH);
+  const int ready = ::ppoll(fds, 3, wait.count() < 0 ? nullptr : &timeout, &during);
   const short input = ready > 0 ? fds[0].revents : 0;
   InputWait result;
   result.lost = (input & (POLLERR | POLLNVAL)) || ((input & POLLHUP) && !(input & POLLIN));
@@ -57,6 +68,23 @@ bool terminal_hung_up() {
   if (::poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL))) return true;
   int pending = 0;
   return ::ioctl(STDIN_FILENO, FIONREAD, &pending) != 0 && errno == EIO;
+}
+
+ResizeSignalBlock::ResizeSignalBlock() {
+  sigset_t resize;
+  sigemptyset(&resize);
+  sigaddset(&resize, SIGWINCH);
+  sigset_t before;
+  ::pthread_sigmask(SIG_BLOCK, &resize, &before);
+  was_blocked_ = sigismember(&before, SIGWINCH) == 1;
+}
+
+ResizeSignalBlock::~ResizeSignalBlock() {
+  if (was_blocked_) return;
+  sigset_t resize;
+  sigemptyset(&resize);
+  sigaddset(&resize, SIGWINCH);
+  ::pthread_sigmask(SIG_UNBLOCK, &resize, nullptr);
 }
 
 }  // namespace console

@@ -22,6 +22,21 @@ InputWait wait_for_input(std::chrono::milliseconds wait);
 // The same for another descriptor than standard input.
 InputWait wait_for_input(int fd, std::chrono::milliseconds wait);
 
+// While one lives, the signal of a changed window size (which curses turns
+// into a resize key) is held back on the calling thread everywhere but
+// inside wait_for_input. A resize that comes just before a wait then still
+// ends it, and a wait without a time limit never misses one.
+class ResizeSignalBlock {
+ public:
+  ResizeSignalBlock();
+  ~ResizeSignalBlock();
+  ResizeSignalBlock(const ResizeSignalBlock&) = delete;
+  ResizeSignalBlock& operator=(const ResizeSignalBlock&) = delete;
+
+ private:
+  bool was_blocked_ = false;
+};
+
 // A wait of `timeout` for a key as a deadline, and what is left of it.
 class KeyDeadline {
  public:

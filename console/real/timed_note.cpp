@@ -10,10 +10,17 @@ void TimedNote::show(std::wstring text, bool lasting, int lines, Clock::time_poi
   text_ = std::move(text);
   lasting_ = lasting;
   line_ = -1;
-  place(lines, now);
+  out_of_sight_ = false;
+  put(lines, now);
 }
 
 void TimedNote::place(int lines, Clock::time_point now) {
+  if (!shown() && !out_of_sight_) return;  // no note at all
+  out_of_sight_ = false;
+  put(lines, now);
+}
+
+void TimedNote::put(int lines, Clock::time_point now) {
   const bool was_shown = shown();
   const bool was_over = over_screen();
   if (lines > Screen::scroll_rows) {
@@ -36,11 +43,17 @@ void TimedNote::clear() {
   text_.clear();
   line_ = -1;
   lasting_ = false;
+  out_of_sight_ = false;
 }
 
 bool TimedNote::expire(Clock::time_point now) {
   if (!shown() || now < until_) return false;
-  clear();
+  if (lasting_) {
+    line_ = -1;
+    out_of_sight_ = true;
+  } else {
+    clear();
+  }
   return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Where the terminal's note stands and for how long: row 25 of the terminal
 // when it has one (below the 24-row screen), else over its last row for a
-// short while, so that the screen is not hidden for long.
+// short while, so that the screen is not hidden for long. A lasting note
+// whose short while is over is only out of sight: it comes back when the
+// terminal changes size (on row 25 for good once there is one).
 
 #include <chrono>
 #include <string>
@@ -18,10 +20,12 @@ class TimedNote {
   // `lasting`: no end of its own where it stands below the screen.
   void show(std::wstring text, bool lasting, int lines, Clock::time_point now);
   // The terminal now has `lines` rows: the note moves along. A lasting note
-  // that now stands over the screen gets the short time from now on.
+  // that now stands over the screen gets the short time from now on; one
+  // out of sight shows again.
   void place(int lines, Clock::time_point now);
   void clear();
-  // Takes the note away once its time is up; true when it went.
+  // Takes the note away once its time is up (a lasting note only out of
+  // sight); true when it went.
   bool expire(Clock::time_point now);
 
   bool shown() const { return line_ >= 0; }
@@ -34,10 +38,13 @@ class TimedNote {
   Clock::time_point until() const { return until_; }
 
  private:
+  void put(int lines, Clock::time_point now);
+
   std::wstring text_;
   int line_ = -1;
   bool over_screen_ = false;
   bool lasting_ = false;
+  bool out_of_sight_ = false;  // a lasting note that waits for room
   Clock::time_point until_{};
 };
 

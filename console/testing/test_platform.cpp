@@ -49,8 +49,10 @@ ScriptedKeyboard& ScriptedKeyboard::press_after_polls(KeyEvent key, long polls) 
 }
 
 std::optional<KeyEvent> ScriptedKeyboard::read(std::chrono::milliseconds timeout) {
-  const bool waiting = timeout.count() > 0;
+  const bool waiting = timeout.count() != 0;
   if (!waiting) ++looks_;
+  if (timeout.count() > 0) ++timed_waits;
+  if (waiting && while_waiting) while_waiting();
   if (script_.empty()) {
     if (waiting) throw ScriptExhausted{};
     if (++idle_ > idle_limit) throw ScriptExhausted{};

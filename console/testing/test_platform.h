@@ -42,6 +42,10 @@ class ScriptedKeyboard : public Keyboard {
   // How many non-waiting reads may pass with no key due before the run is
   // taken as stuck.
   long idle_limit = 200'000'000;
+  // Waiting reads that had a time limit, and what runs at every waiting
+  // read before it takes its key (as if the user took a while).
+  long timed_waits = 0;
+  std::function<void()> while_waiting;
 
  private:
   struct Step {

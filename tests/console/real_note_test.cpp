@@ -64,6 +64,61 @@ TEST(TimedNote, ALastingNoteFollowsTheTerminalSize) {
   EXPECT_TRUE(note.expire(start + 8s));
 }
 
+// A lasting note whose short while over the screen is up is out of sight,
+// not gone: the next change of size brings it back, on row 25 for good
+// where there is one, else over the last row for the short while again.
+// A short note that went stays gone.
+TEST(TimedNote, ALastingNoteOutOfSightComesBackWithTheNextSize) {
+  struct Case {
+    const char* what;
+    int lines_then;
+    int line;
+    bool over;
+    Clock::duration gone;  // zero: never
+  };
+  const Case cases[] = {
+      {"25 rows again", 25, 24, false, Clock::duration::zero()},
+      {"more rows", 40, 24, false, Clock::duration::zero()},
+      {"24 rows", 24, 23, true, 4s},
+      {"still too small", 12, 11, true, 4s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TimedNote note;
+    note.show(L"lasting", true, 25, start);
+    note.place(10, start + 1h);  // a window too small for the screen
+    EXPECT_TRUE(note.expire(start + 1h + 4s));
+    EXPECT_FALSE(note.shown());
+    EXPECT_FALSE(note.expire(start + 2h));
+    const auto back = start + 3h;
+    note.place(c.lines_then, back);
+    EXPECT_TRUE(note.shown());
+    EXPECT_EQ(note.text(), L"lasting");
+    EXPECT_EQ(note.line(), c.line);
+    EXPECT_EQ(note.over_screen(), c.over);
+    if (c.gone == Clock::duration::zero()) {
+      EXPECT_FALSE(note.expire(back + 48h));
+    } else {
+      EXPECT_FALSE(note.expire(back + c.gone - 1s));
+      EXPECT_TRUE(note.expire(back + c.gone));
+      EXPECT_FALSE(note.shown());
+    }
+  }
+
+  TimedNote cleared;
+  cleared.show(L"lasting", true, 24, start);
+  EXPECT_TRUE(cleared.expire(start + 4s));
+  cleared.clear();
+  cleared.place(25, start + 1h);
+  EXPECT_FALSE(cleared.shown());
+
+  TimedNote brief;
+  brief.show(L"short", false, 24, start);
+  EXPECT_TRUE(brief.expire(start + 4s));
+  brief.place(25, start + 1h);
+  EXPECT_FALSE(brief.shown());
+}
+
 TEST(TimedNote, ANewNoteReplacesTheOldAndClearTakesItAway) {
   TimedNote note;
   note.show(L"first", false, 24, start);

@@ -1,5 +1,6 @@
-// The pure parts of the terminal: key decoding, glyph stand-ins and the
-// last screen written out as text.
+// The pure parts of the terminal: key decoding, the keys of a window too
+// small for the screen, glyph stand-ins and the last screen written out as
+// text.
 
 #include <gtest/gtest.h>
 
@@ -7,11 +8,13 @@
 #include <curses.h>
 
 #include <string>
+#include <vector>
 
 #include "console/real/cell_style.h"
 #include "console/real/glyph_table.h"
 #include "console/real/key_decoding.h"
 #include "console/real/screen_dump.h"
+#include "console/real/small_window_keys.h"
 
 namespace console {
 namespace {
@@ -52,6 +55,51 @@ TEST(KeyDecoding, TerminalInputBecomesConsoleKeys) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(decode_key(c.is_key_code, c.value), c.expected) << c.what;
+  }
+}
+
+// While the window is too small, F10 and Ctrl-C wait (once each, in the
+// order they came) and every other key is dropped; they come after the
+// resize that makes the screen visible, before any key typed then.
+TEST(SmallWindowKeys, F10AndCtrlCWaitForTheScreenOtherKeysAreDropped) {
+  const KeyEvent f10 = KeyEvent::of(Kind::f10, 68);
+  const KeyEvent ctrl_c = KeyEvent::of(Kind::ctrl_break);
+  const KeyEvent resize = KeyEvent::of(Kind::resize);
+  const KeyEvent hangup = KeyEvent::of(Kind::hangup);
+  struct Case {
+    const char* what;
+    std::vector<KeyEvent> while_small;
+    std::vector<KeyEvent> passed_while_small;
+    std::vector<KeyEvent> released;
+  };
+  const Case cases[] = {
+      {"F10", {f10}, {}, {f10}},
+      {"Ctrl-C", {ctrl_c}, {}, {ctrl_c}},
+      {"both, in their order", {ctrl_c, KeyEvent::character('y'), f10}, {}, {ctrl_c, f10}},
+      {"again and again: once each", {f10, f10, ctrl_c, f10, ctrl_c}, {}, {f10, ctrl_c}},
+      {"other keys dropped",
+       {KeyEvent::character('n'), KeyEvent::character(13), KeyEvent::of(Kind::printer_echo),
+        KeyEvent::of(Kind::left, 75), KeyEvent::of(Kind::other_extended, 59)},
+       {},
+       {}},
+      {"resizes and hangups pass", {resize, f10, hangup}, {resize, hangup}, {f10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SmallWindowKeys keys;
+    std::vector<KeyEvent> passed;
+    for (const KeyEvent& event : c.while_small) {
+      if (const auto out = keys.take(event, false)) passed.push_back(*out);
+    }
+    EXPECT_EQ(passed, c.passed_while_small);
+    EXPECT_EQ(keys.release(false), std::nullopt);  // still too small
+    std::vector<KeyEvent> released;
+    while (const auto out = keys.release(true)) released.push_back(*out);
+    EXPECT_EQ(released, c.released);
+    // Large enough: every key is itself again, nothing held.
+    EXPECT_EQ(keys.take(KeyEvent::character('n'), true), KeyEvent::character('n'));
+    EXPECT_EQ(keys.take(f10, true), f10);
+    EXPECT_EQ(keys.release(true), std::nullopt);
   }
 }
 

@@ -40,6 +40,7 @@ shell_line=$(grep -n -F "STAND-IN SHELL: " <<<"$shown" | head -n 1 | cut -d: -f1
 [ "$shell_line" -gt "$message_line" ] || fail "the interpreter's output is not below the message"
 # The interpreter gets the terminal in its ordinary modes.
 expect_sane_modes "$(cat "$WORK/shell-modes.txt")"
+expect_no_wakeups "DORVAN wakes up while the interpreter runs"
 
 step "after the interpreter the explanatory screen comes back"
 touch "$WORK/release"

@@ -220,15 +220,48 @@ program_pid() {
   cat "$WORK/program.pid"
 }
 
+# The process of the program itself: a program started through faketime
+# runs as its child.
+program_process() {
+  local pid child
+  pid=$(program_pid)
+  while [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = faketime ]; do
+    child=$(grep -l "^PPid:[[:space:]]*$pid\$" /proc/[0-9]*/status 2>/dev/null | head -n 1 | cut -d/ -f3 || true)
+    [ -n "$child" ] || break
+    pid=$child
+  done
+  echo "$pid"
+}
+
 # expect_idle MAX_TICKS MESSAGE: the program uses at most MAX_TICKS clock
 # ticks of the processor (user and system) in one second.
 expect_idle() {
   local pid ticks_before ticks_after
-  pid=$(program_pid)
+  pid=$(program_process)
   ticks_before=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
   sleep 1
   ticks_after=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
   [ $((ticks_after - ticks_before)) -le "$1" ] || fail "$2 ($((ticks_after - ticks_before)) ticks in 1 s)"
+}
+
+# The wake-ups of all the threads of process PID so far: their voluntary
+# and involuntary context switches.
+context_switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { n += $2 } END { print n + 0 }'
+}
+
+# expect_no_wakeups MESSAGE: a program that waits wakes up at most once in
+# two seconds, all its threads together (anything periodic, even once a
+# second, fails).
+expect_no_wakeups() {
+  local pid before after
+  pid=$(program_process)
+  sleep 0.3  # the wait begins once what led to it is drawn
+  before=$(context_switches "$pid")
+  sleep 2
+  after=$(context_switches "$pid")
+  [ $((after - before)) -le 1 ] || fail "$1 ($((after - before)) wake-ups in 2 s)"
 }
 
 # The terminal modes of the pane, read from outside.

@@ -3,7 +3,8 @@
 # question, the seven answers, the first lines of the run (taken from the
 # printer echo, as the screen scrolls too fast to read them), F10 and the
 # wide box that scrolls two rows, a restart into a run that can print
-# nothing (its note on row 25, the processor idle), and "n" at the end.
+# nothing (its note on row 25, the processor idle, no wake-ups), and "n"
+# at the end.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program marlek
@@ -109,6 +110,7 @@ wait_for "$NOTE"
 expect_row 2 " TODAY, 12-22-2026"
 expect_row 4 ""
 expect_idle 10 "the waiting program uses the processor"
+expect_no_wakeups "the waiting program wakes up"
 
 step "F10 still opens the box; \"y\" clears the note"
 send_keys F10

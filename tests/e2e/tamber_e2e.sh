@@ -2,7 +2,8 @@
 # TAMBER in a real terminal with the wall clock frozen: the help screens, a
 # wrong key at the data-file question, the parameter screen, a complete
 # system of 12 numbers with its note on row 25, F10 and the restart, a run
-# with eliminations from a DATA file, and "n" in the box.
+# with eliminations from a DATA file, and "n" in the box. At a key pause, a
+# question, the note and in the box the program makes no wake-ups.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program tamber
@@ -61,6 +62,7 @@ wait_for "(Press a key to continue...)"
 expect_row 1 "$FRAME_TOP"
 expect_row_part 4 10 "TAMBER.EXE HAS 2 SPECIAL CAPABILITIES:"
 expect_row_part 22 10 "        (Press a key to continue...)"
+expect_no_wakeups "the key pause wakes up"
 
 step "second help screen; a wrong key asks again"
 send_keys x
@@ -74,6 +76,7 @@ expect_row 23 "$FRAME_BOTTOM"
 
 step "parameter screen: a system of 12 numbers"
 press_until "$FIRST_QUESTION?" y
+expect_no_wakeups "the question wakes up"
 answer_parameters 12 0 0 0 0 0
 expect_row_part 2 7 "PLEASE TURN YOUR PRINTER ON AND PRESS SIMULTANEOUSLY <Ctrl><Prnt Scrn>"
 expect_row_part 4 10 "${FIRST_QUESTION}? 12"
@@ -94,12 +97,14 @@ note=$(pane_row 25)
 [[ "$note" =~ ^\ SYSTEM\ COMPLETE:\ 10\ LINES,\ 4\ OF\ 6\ GUARANTEED\ FOR\ [0-9]+\.[0-9]{3}%\ OF\ ALL\ DRAWS$ ]] ||
   fail "row 25 is \"$note\""
 
-step "nothing more is drawn: the program sleeps"
+step "nothing more is drawn: the program sleeps, without wake-ups"
 expect_idle 5 "the complete system still uses the processor"
+expect_no_wakeups "the note wakes up"
 
 step "F10 and Yes: the parameter screen again, without the note"
 send_keys F10
 wait_for "$NARROW_BOX_TEXT2"
+expect_no_wakeups "the run-again box wakes up"
 send_keys y
 wait_for "$FIRST_QUESTION?"
 expect_not_shown "SYSTEM COMPLETE"

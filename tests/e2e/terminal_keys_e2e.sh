@@ -2,7 +2,8 @@
 # Keys on the real terminal that are no characters of the locale (a Latin-1
 # key, an 8-bit meta key) are wrong keys, never a lost terminal, in a UTF-8
 # and in the C locale; and while the terminal is too small to show the
-# screen, keys are dropped unseen, except Ctrl-C.
+# screen, keys are dropped unseen, except F10 and Ctrl-C, which act once it
+# is large enough again.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program spralin
@@ -44,10 +45,11 @@ for locale in C.UTF-8 C; do
   tm kill-session -t e2e
 done
 
-step "too small: keys typed meanwhile are dropped, F10 too"
-e2e_start -x 79 -y 24 -- "$BUILD_DIR/spralin"
+step "too small: keys typed meanwhile are dropped, F10 is held"
+e2e_start -- "$BUILD_DIR/spralin"
+wait_for "$PROMPT1?"
+tm resize-window -t e2e -x 79 -y 24
 wait_for "$ENLARGE"
-sleep 1  # the tune
 send_keys F10
 answer 49
 send_keys C-p
@@ -60,15 +62,23 @@ expect_not_shown "$QUESTION2"
 expect_not_shown "$BOX_TEXT"
 expect_not_shown "Printer"
 
-step "the question still takes its answer once it is shown"
+step "the question takes its answer once it is shown, then the held F10 acts"
+answer 49
+wait_for "$BOX_TEXT"
+expect_row_part 11 5 "$PROMPT1? 49"
+expect_not_shown "$QUESTION2"
+send_keys y
+wait_for_gone "$BOX_TEXT"
+wait_for "$PROMPT1?"
 answer 49
 wait_for "$QUESTION2"
-expect_row_part 11 5 "$PROMPT1? 49"
 
-step "too small again: Ctrl-C still breaks"
+step "too small again: Ctrl-C is held until the screen shows"
 tm resize-window -t e2e -x 60 -y 24
 wait_for "$ENLARGE"
 send_keys C-c
+still_running "Ctrl-C while too small"
+tm resize-window -t e2e -x 80 -y 25
 status=$(wait_for_exit)
 [ "$status" = 130 ] || fail "exit status $status after Ctrl-C, expected 130"
 expect_sane_modes "$(stty -a -F "$(pane_tty)")"
