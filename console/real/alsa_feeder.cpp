@@ -22,6 +22,9 @@ using SteadyClock = AlsaFeeder::Clock;
 // in the device.
 constexpr auto check_interval = std::chrono::milliseconds(10);
 constexpr int room_wait_ms = 10;
+// The most one write hands over, 10 ms of sound: a device that takes its
+// samples slowly still shows that it takes them.
+constexpr std::size_t frames_per_write = AlsaFeeder::sample_rate / 100;
 // How far ahead of its time a sample may be written beyond what the
 // device's own buffer holds.
 constexpr auto lead_beyond_buffer = std::chrono::milliseconds(50);
@@ -143,7 +146,8 @@ int sound(Shared& shared, snd_pcm_t* pcm, const std::vector<std::int16_t>& sampl
       continue;
     }
     shared.offering(true);
-    const snd_pcm_sframes_t n = snd_pcm_writei(pcm, samples.data() + written, due - written);
+    const snd_pcm_sframes_t n =
+        snd_pcm_writei(pcm, samples.data() + written, std::min(due - written, frames_per_write));
     if (n > 0) {
       written += static_cast<std::size_t>(n);
       shared.offering(false);

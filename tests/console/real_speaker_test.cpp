@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "console/real/alsa_speaker.h"
@@ -90,7 +92,7 @@ class RealSpeaker : public ::testing::Test {
     ::sigaction(SIGPIPE, &ignore, &saved_pipe_);  // a FIFO whose reader went
   }
   ~RealSpeaker() override {
-    for (Fifo& fifo : fifos_) let_go(fifo);
+    for (Opened& fifo : fifos_) let_go(fifo);
     ::sigaction(SIGPIPE, &saved_pipe_, nullptr);
     snd_config_update_free_global();
   }
@@ -103,16 +105,22 @@ class RealSpeaker : public ::testing::Test {
     return "type file\nslave.pcm \"null\"\nfile \"" + path + "\"\nformat \"raw\"";
   }
 
-  // A new FIFO as the file of the device. Full: a reader that never reads
-  // holds it open, and it is full already; else nobody has it open.
-  void use_fifo(bool full) {
-    Fifo fifo{(dir_ / ("fifo" + std::to_string(fifos_.size()))).string(), -1};
-    ASSERT_EQ(::mkfifo(fifo.path.c_str(), 0600), 0);
-    if (full) {
+  // A new FIFO as the file of the device; returns the reader's descriptor,
+  // which the fixture closes (-1 for none).
+  enum class Fifo { unopened, full, opened };
+  //   unopened  nobody has it open
+  //   full      a reader that never reads holds it open, and it is full
+  //   opened    a reader holds it open, nothing in it yet
+  int use_fifo(Fifo kind) {
+    Opened fifo{(dir_ / ("fifo" + std::to_string(fifos_.size()))).string(), -1};
+    EXPECT_EQ(::mkfifo(fifo.path.c_str(), 0600), 0);
+    if (kind != Fifo::unopened) {
       fifo.reader = ::open(fifo.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      EXPECT_GE(fifo.reader, 0);
+    }
+    if (kind == Fifo::full) {
       const int writer = ::open(fifo.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      ASSERT_GE(fifo.reader, 0);
-      ASSERT_GE(writer, 0);
+      EXPECT_GE(writer, 0);
       const std::vector<char> zeros(4096, 0);
       while (::write(writer, zeros.data(), zeros.size()) > 0) {
       }
@@ -120,19 +128,20 @@ class RealSpeaker : public ::testing::Test {
     }
     fifos_.push_back(fifo);
     use_device(file_device(fifo.path));
+    return fifo.reader;
   }
 
   ScratchDirectory dir_;
 
  private:
-  struct Fifo {
+  struct Opened {
     std::string path;
     int reader;
   };
 
   // After the test: a speaker's thread still stuck on the FIFO comes free,
   // closes its device and ends; the FIFO is read until it has.
-  static void let_go(Fifo& fifo) {
+  static void let_go(Opened& fifo) {
     if (fifo.reader < 0) fifo.reader = ::open(fifo.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fifo.reader < 0) return;
     const auto limit = SteadyClock::now() + std::chrono::seconds(3);
@@ -147,7 +156,7 @@ class RealSpeaker : public ::testing::Test {
 
   ScopedVariable home_, config_home_, config_path_;
   struct sigaction saved_pipe_ {};
-  std::vector<Fifo> fifos_;
+  std::vector<Opened> fifos_;
 };
 
 // Plays `music` on `speaker`, asking `keep_playing`; the seconds it took.
@@ -229,6 +238,30 @@ TEST_F(RealSpeaker, ATuneLastsItsLengthOnADeviceThatDoesNotPaceOrOnNone) {
   }
 }
 
+// A device that paces, but at a quarter of the speed of the sound: it is
+// not given up, since it keeps taking samples, and the tune ends a little
+// after its length all the same.
+TEST_F(RealSpeaker, ASlowDeviceKeepsItsSoundButNotTheProgramWaiting) {
+  const int reader = use_fifo(Fifo::opened);
+  std::atomic<bool> reading{true};
+  std::thread slow([&] {
+    const std::size_t quarter_speed = AlsaSpeaker::sample_rate * 2 / 4 / 100;  // bytes per 10 ms
+    std::vector<char> buffer(quarter_speed);
+    while (reading) {
+      [[maybe_unused]] const ssize_t n = ::read(reader, buffer.data(), buffer.size());
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  Listener listener;
+  AlsaSpeaker speaker(listener.tell());
+  const double took = play(speaker, four_quarters);
+  reading = false;
+  slow.join();
+  EXPECT_GE(took, length_of(four_quarters) - 0.05);
+  EXPECT_LE(took, length_of(four_quarters) + 1);
+  EXPECT_TRUE(listener.notes.empty());
+}
+
 // A device that takes nothing for a second (a FIFO that nobody opens, or
 // one that is full and never read) or fails (a file on a full disk) is
 // given up and told once; the rest of the tune and the next tune pass in
@@ -240,8 +273,8 @@ TEST_F(RealSpeaker, ADeviceThatTakesNothingOrFailsIsGivenUpOnce) {
     std::function<void()> set_up;
     std::string note;  // how it begins
   } cases[] = {
-      {"a FIFO nobody opens", [&] { use_fifo(false); }, took_nothing},
-      {"a full FIFO", [&] { use_fifo(true); }, took_nothing},
+      {"a FIFO nobody opens", [&] { use_fifo(Fifo::unopened); }, took_nothing},
+      {"a full FIFO", [&] { use_fifo(Fifo::full); }, took_nothing},
       {"a full disk", [&] { use_device(file_device("/dev/full")); },
        "Sound is off: the sound device failed ("},
   };
@@ -267,9 +300,9 @@ TEST_F(RealSpeaker, ADeviceThatTakesNothingOrFailsIsGivenUpOnce) {
 // Told to stop (Ctrl-Break, a lost terminal), the speaker returns at once,
 // even while the device takes nothing, and nothing is told.
 TEST_F(RealSpeaker, StopsAtOnceOnADeviceThatTakesNothing) {
-  for (const bool full : {false, true}) {
-    SCOPED_TRACE(full ? "a full FIFO" : "a FIFO nobody opens");
-    use_fifo(full);
+  for (const Fifo kind : {Fifo::unopened, Fifo::full}) {
+    SCOPED_TRACE(kind == Fifo::full ? "a full FIFO" : "a FIFO nobody opens");
+    use_fifo(kind);
     Listener listener;
     AlsaSpeaker speaker(listener.tell());
     const auto start = SteadyClock::now();
