@@ -225,8 +225,8 @@ AlsaFeeder::~AlsaFeeder() {
   shared_->wake.notify_all();
   shared_->restore_stderr();
   std::unique_lock lock(shared_->mutex);
-  const bool ended = shared_->ended.wait_for(lock, abandoned_ ? SteadyClock::duration::zero() : close_wait,
-                                             [&] { return shared_->thread_ended; });
+  const auto wait = abandoned_ ? SteadyClock::duration::zero() : SteadyClock::duration(close_wait);
+  const bool ended = shared_->ended.wait_for(lock, wait, [&] { return shared_->thread_ended; });
   lock.unlock();
   if (ended) {
     thread_.join();

@@ -22,9 +22,9 @@ constexpr auto check_interval = std::chrono::milliseconds(10);
 void sleep_until(SteadyClock::time_point until) {
   const auto now = SteadyClock::now();
   if (until <= now) return;
-  const int ms = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count());
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
   pollfd wakeup{termination_wakeup_fd(), POLLIN, 0};
-  ::poll(&wakeup, wakeup.fd >= 0 ? 1 : 0, ms);
+  ::poll(&wakeup, wakeup.fd >= 0 ? 1 : 0, static_cast<int>(ms));
 }
 
 }  // namespace

@@ -184,7 +184,8 @@ const std::string one_quarter = "T120 O2 L4 G";
 // changes of sign.
 double frequency_in(const std::vector<std::int16_t>& samples, double from, double to) {
   const auto rate = AlsaSpeaker::sample_rate;
-  const auto first = static_cast<std::size_t>(from * rate), last = static_cast<std::size_t>(to * rate);
+  const auto first = static_cast<std::size_t>(from * rate);
+  const auto last = static_cast<std::size_t>(to * rate);
   int changes = 0;
   for (std::size_t i = first + 1; i < last && i < samples.size(); ++i) {
     if ((samples[i - 1] < 0) != (samples[i] < 0)) ++changes;

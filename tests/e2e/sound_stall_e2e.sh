@@ -10,10 +10,18 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program spralin
+
 # A program still stuck in the device (the fault this checks) must not
-# outlive a failed check.
+# outlive the check: killed by its process id, while that is still it.
 PID=""
-trap 'status=$?; set +e; [ -z "$PID" ] || kill -KILL "$PID" 2>/dev/null; (exit "$status"); e2e_cleanup' EXIT
+end_program() {
+  [ -n "$PID" ] || return 0
+  if tr '\0' ' ' <"/proc/$PID/cmdline" 2>/dev/null | grep -q -F "$BUILD_DIR/spralin"; then
+    kill -KILL "$PID" 2>/dev/null
+  fi
+  PID=""
+}
+trap 'status=$?; set +e; end_program; (exit "$status"); e2e_cleanup' EXIT
 
 PROMPT1="(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ?"
 SOUND_OFF="Sound is off: the sound device took nothing for a second"
@@ -43,16 +51,22 @@ start_stalled() {
   mkfifo "$WORK/fifo"
   if [ "$1" = full ]; then
     exec 3<>"$WORK/fifo"
-    head -c 65536 /dev/zero >&3
+    # Until the pipe is full, whatever it holds.
+    timeout 0.5 cat /dev/zero >&3 || true
   fi
-  E2E_AFTER='stty -a; echo MODES-SHOWN' e2e_start -e "HOME=$WORK/home" -e "XDG_CONFIG_HOME=$WORK/home/.config" -- "$BUILD_DIR/spralin"
+  E2E_AFTER='stty -a; echo MODES-SHOWN' e2e_start -e "HOME=$WORK/home" \
+    -e "XDG_CONFIG_HOME=$WORK/home/.config" -- "$BUILD_DIR/spralin"
   PID=$(program_pid)
   STARTED=$(now)
 }
 
+# Ends the step's session; the program there ends on the hang-up.
 end_step() {
-  kill -KILL "$PID" 2>/dev/null || true
   tm kill-session -t e2e
+  local deadline=$((SECONDS + 3))
+  while [ -d "/proc/$PID" ] && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
+  [ ! -d "/proc/$PID" ] || fail "the program did not end on the hang-up"
+  PID=""
 }
 
 # expect_end STATUS: the program has ended with STATUS within 2 s, and the
