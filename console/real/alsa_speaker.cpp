@@ -1,48 +1,31 @@
 #include "console/real/alsa_speaker.h"
 
-#include <alsa/asoundlib.h>
-#include <fcntl.h>
-#include <unistd.h>
+#include <poll.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdarg>
-#include <thread>
+#include <string>
 
 #include "console/real/signals.h"
 
 namespace console {
 namespace {
 
+using SteadyClock = AlsaFeeder::Clock;
+
 constexpr double amplitude = 0.2;
 constexpr double fade_seconds = 0.004;
-// How often a sounding tune asks whether to go on.
+// How often a tune asks whether to go on.
 constexpr auto check_interval = std::chrono::milliseconds(10);
-constexpr std::size_t frames_per_check = AlsaSpeaker::sample_rate / 100;
 
-// ALSA reports its errors on standard error, which is the screen here.
-void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
-
-// Standard error goes to /dev/null for the life of the object.
-class QuietStandardError {
- public:
-  QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStandardError() {
-    if (saved_ < 0) return;
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
-
- private:
-  int saved_;
-};
+// Sleeps until `until`, waking at once for a termination signal.
+void sleep_until(SteadyClock::time_point until) {
+  const auto now = SteadyClock::now();
+  if (until <= now) return;
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
+  pollfd wakeup{termination_wakeup_fd(), POLLIN, 0};
+  ::poll(&wakeup, wakeup.fd >= 0 ? 1 : 0, static_cast<int>(ms));
+}
 
 }  // namespace
 
@@ -74,87 +57,44 @@ std::vector<std::int16_t> square_wave_samples(const std::vector<Note>& notes, un
   return samples;
 }
 
-bool wait_in_silence(double seconds, const std::function<bool()>& keep_playing) {
-  using clock = std::chrono::steady_clock;
-  const auto deadline =
-      clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
-  for (;;) {
-    if (termination_requested() || !keep_playing()) return false;
-    const auto now = clock::now();
-    if (now >= deadline) return true;
-    std::this_thread::sleep_for(std::min<clock::duration>(deadline - now, check_interval));
-  }
-}
+AlsaSpeaker::AlsaSpeaker(std::function<void(std::string_view)> tell) : tell_(std::move(tell)) {}
 
-AlsaSpeaker::~AlsaSpeaker() {
-  if (pcm_ != nullptr) snd_pcm_close(pcm_);
-}
-
-bool AlsaSpeaker::open_device() {
-  if (tried_) return pcm_ != nullptr;
-  tried_ = true;
-  snd_lib_error_set_handler(quiet_alsa);
-  // Sound server plugins may talk on standard error by themselves while the
-  // device is opened; that would land on the screen.
-  QuietStandardError quiet;
-  if (snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) {
-    pcm_ = nullptr;
-    return false;
-  }
-  // Mono, 16 bits, resampling allowed, a tenth of a second of buffer.
-  if (snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
-                         sample_rate, 1, 100'000) < 0) {
-    snd_pcm_close(pcm_);
-    pcm_ = nullptr;
-    return false;
-  }
-  return true;
-}
-
-bool AlsaSpeaker::sound(const std::vector<std::int16_t>& samples,
-                        const std::function<bool()>& keep_playing) {
-  if (snd_pcm_prepare(pcm_) < 0) return false;
-  const auto stop = [&] {
-    snd_pcm_drop(pcm_);
-    return true;
-  };
-  // Written in pieces of 10 ms, asking between them whether to go on.
-  std::size_t done = 0;
-  while (done < samples.size()) {
-    if (termination_requested() || !keep_playing()) return stop();
-    const std::size_t piece = std::min(frames_per_check, samples.size() - done);
-    const snd_pcm_sframes_t n = snd_pcm_writei(pcm_, samples.data() + done, piece);
-    if (n >= 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) {
-      return false;
-    }
-  }
-  // What is still in the device's buffer sounds out, still asking.
-  for (;;) {
-    snd_pcm_sframes_t delay = 0;
-    if (snd_pcm_delay(pcm_, &delay) < 0 || delay <= 0) break;
-    if (termination_requested() || !keep_playing()) return stop();
-    const auto left = std::chrono::microseconds(delay * 1'000'000 / sample_rate);
-    std::this_thread::sleep_for(std::min<std::chrono::microseconds>(left, check_interval));
-  }
-  return snd_pcm_drain(pcm_) >= 0;
+void AlsaSpeaker::give_up(std::string_view why) {
+  off_ = true;
+  feeder_.abandon();
+  if (tell_) tell_(std::string("Sound is off: ") + std::string(why));
 }
 
 void AlsaSpeaker::play(const std::vector<Note>& notes, const std::function<bool()>& keep_playing) {
   if (notes.empty()) return;
-  const double total = tune_duration(notes);
-  if (!open_device()) {
-    wait_in_silence(total, keep_playing);
-    return;
+  const auto start = SteadyClock::now();
+  const auto end = start + std::chrono::duration_cast<SteadyClock::duration>(
+                               std::chrono::duration<double>(tune_duration(notes)));
+  bool feeding = !off_ && feeder_.play(square_wave_samples(notes, sample_rate), start);
+  if (!off_ && !feeding) off_ = true;  // no thread for the device: silence
+  for (;;) {
+    if (termination_requested() || !keep_playing()) break;
+    const auto now = SteadyClock::now();
+    if (feeding) {
+      const AlsaFeeder::Status status = feeder_.status();
+      if (status.unavailable) {
+        off_ = true;
+        feeding = false;
+      } else if (!status.failure.empty()) {
+        give_up("the sound device failed (" + status.failure + ")");
+        feeding = false;
+      } else if (status.waiting_since && now - *status.waiting_since >= stall_limit) {
+        give_up("the sound device took nothing for a second");
+        feeding = false;
+      } else if (status.done && now >= end) {
+        break;
+      }
+    }
+    const auto limit = feeding ? end + sound_out_limit : end;
+    if (now >= limit) break;
+    sleep_until(std::min(limit, now + check_interval));
   }
-  const auto started = std::chrono::steady_clock::now();
-  if (!sound(square_wave_samples(notes, sample_rate), keep_playing)) {
-    // The device failed on the way: let the rest of the tune pass silently.
-    snd_pcm_drop(pcm_);
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
-    wait_in_silence(total - spent.count(), keep_playing);
-  }
+  if (feeding) feeder_.stop();
 }
 
 }  // namespace console

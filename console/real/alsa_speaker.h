@@ -1,14 +1,20 @@
 #pragma once
 // Tunes through ALSA: square-wave notes, played on the "default" device.
+// A tune lasts its own length whatever the device does: the wait is kept by
+// the clock, a device that does not pace gets the samples as their time
+// comes, and one that takes nothing for a second or fails is given up for
+// the rest of the run.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "console/platform.h"
+#include "console/real/alsa_feeder.h"
 #include "console/tune.h"
-
-typedef struct _snd_pcm snd_pcm_t;
 
 namespace console {
 
@@ -19,28 +25,29 @@ std::vector<std::int16_t> square_wave_samples(const std::vector<Note>& notes, un
 
 class AlsaSpeaker : public Speaker {
  public:
-  AlsaSpeaker() = default;
-  ~AlsaSpeaker() override;
+  // `tell` gets the short note for the user when the sound goes off.
+  explicit AlsaSpeaker(std::function<void(std::string_view)> tell = {});
   AlsaSpeaker(const AlsaSpeaker&) = delete;
   AlsaSpeaker& operator=(const AlsaSpeaker&) = delete;
 
-  // Returns when the tune has sounded. Opens the device at the first tune;
-  // where none can be opened, the tune's length passes in silence.
+  // Returns when the tune's length has passed (and a device that paces has
+  // sounded it out, a little later at most), or at once when keep_playing
+  // says no or a termination signal came. Where no device can be opened,
+  // the tune's length passes in silence.
   void play(const std::vector<Note>& notes, const std::function<bool()>& keep_playing) override;
 
-  static constexpr unsigned sample_rate = 48000;
+  static constexpr unsigned sample_rate = AlsaFeeder::sample_rate;
+  // A device that takes nothing for this long is given up.
+  static constexpr auto stall_limit = std::chrono::seconds(1);
+  // How long a device that paces may sound on after the tune's length.
+  static constexpr auto sound_out_limit = std::chrono::milliseconds(500);
 
  private:
-  bool open_device();
-  // False when the device failed (not when keep_playing stopped the sound).
-  bool sound(const std::vector<std::int16_t>& samples, const std::function<bool()>& keep_playing);
+  void give_up(std::string_view why);
 
-  snd_pcm_t* pcm_ = nullptr;
-  bool tried_ = false;
+  std::function<void(std::string_view)> tell_;
+  AlsaFeeder feeder_;
+  bool off_ = false;  // no device, or given up: tunes pass in silence
 };
-
-// Waits for `seconds`, ending early when a termination signal came or
-// keep_playing says no; false then.
-bool wait_in_silence(double seconds, const std::function<bool()>& keep_playing);
 
 }  // namespace console

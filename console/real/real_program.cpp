@@ -84,7 +84,8 @@ int run_real_program(const std::string& name, const std::function<void(Console&)
   try {
     // Without a terminal on both sides: plain mode, for scripts and pipes.
     terminal = interactive ? curses_terminal() : plain_terminal();
-    AlsaSpeaker alsa;
+    // The speaker's note (the sound has gone off) goes to row 25 at once.
+    AlsaSpeaker alsa([&terminal](std::string_view note) { terminal.display->notify(note); });
     SilentSpeaker silent;
     Speaker& speaker = interactive ? static_cast<Speaker&>(alsa) : silent;
     SystemClock clock;

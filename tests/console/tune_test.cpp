@@ -70,6 +70,8 @@ TEST(TuneTest, JoinedStringsPlayAsBothInTurn) {
   const std::vector<Note> second = parse_tune(second_music, state);
   apart.insert(apart.end(), second.begin(), second.end());
   EXPECT_EQ(joined, apart);
+  // The opening tune: 2 s and then 25/18 s, 3.39 s in all.
+  EXPECT_NEAR(tune_duration(joined), 61.0 / 18, time_tolerance);
 }
 
 TEST(TuneTest, StateFromTheLastTuneSetsTheNextOne) {
