@@ -3,9 +3,13 @@
 // a termination signal came or the terminal is gone. A resize is handled
 // (everything redrawn) before it is reported. While the terminal is too
 // small to show the screen, keys are dropped unseen (only Ctrl-C, resizes
-// and hangups pass), so that nothing is answered blind.
+// and hangups pass), so that nothing is answered blind. Escape followed by
+// 0 is F10 (see EscapeThenZero).
+
+#include <deque>
 
 #include "console/platform.h"
+#include "console/real/key_decoding.h"
 
 namespace console {
 
@@ -19,6 +23,9 @@ class CursesKeyboard final : public Keyboard {
 
  private:
   std::optional<KeyEvent> take_key();
+  // The next key with Escape then 0 made F10: from what is ready, else
+  // from curses.
+  std::optional<KeyEvent> next_key();
 
   CursesDisplay& display_;
   bool input_is_terminal_ = false;
@@ -26,6 +33,8 @@ class CursesKeyboard final : public Keyboard {
   int empty_reads_ = 0;       // input announced but none came (from a file or pipe)
   bool lost_ = false;         // the terminal is gone
   bool ended_ = false;        // input from a file or pipe is used up
+  EscapeThenZero escape_;
+  std::deque<KeyEvent> ready_;  // keys decoded and not yet returned
 };
 
 }  // namespace console
