@@ -1,6 +1,7 @@
 #pragma once
-// The command line of the programs: --help and --version, as Linux programs
-// have them. Without arguments a program runs as it always did.
+// The command line of the programs: -h/--help and -V/--version, as Linux
+// programs have them. Without arguments (or only "--") a program runs as it
+// always did.
 
 #include <optional>
 #include <string>
@@ -16,10 +17,21 @@ struct ProgramInfo {
 
 // The command as typed: "tamber".
 std::string command_of(const ProgramInfo& info);
+
+// What the arguments ask for. The first of -h and -V decides; anything the
+// programs do not know (an unknown option, an option with a value, an
+// operand) is a usage error, whose `reason` names it.
+struct CommandLine {
+  enum class Action { run, help, version, usage_error };
+  Action action = Action::run;
+  std::string reason;
+};
+CommandLine parse_command_line(int argc, char** argv);
+
 // Looks at the arguments before anything else happens. --help and --version
-// print to standard output and give status 0; any other argument gives a
-// one-line usage message on standard error and status 2. Nothing to report
-// (no arguments): the program runs.
+// print to standard output and give status 0; a usage error gives a
+// one-line usage message on standard error and status 2. Nothing to report:
+// the program runs.
 std::optional<int> handle_command_line(int argc, char** argv, const ProgramInfo& info);
 
 // The text of --help.

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "console/real/curses_display.h"
 #include "console/real/key_decoding.h"
 #include "console/real/signals.h"
@@ -66,6 +68,22 @@ std::optional<KeyEvent> CursesKeyboard::take_key() {
   return std::nullopt;
 }
 
+std::optional<KeyEvent> CursesKeyboard::next_key() {
+  while (ready_.empty()) {
+    const auto key = take_key();
+    const auto now = std::chrono::steady_clock::now();
+    if (!key) {
+      escape_.expire(now, ready_);
+      break;
+    }
+    escape_.take(*key, now, ready_);
+  }
+  if (ready_.empty()) return std::nullopt;
+  const KeyEvent key = ready_.front();
+  ready_.pop_front();
+  return key;
+}
+
 std::optional<KeyEvent> CursesKeyboard::read(std::chrono::milliseconds timeout) {
   const auto hangup = KeyEvent::of(Kind::hangup);
   if (termination_requested() || display_.finished()) return hangup;
@@ -74,7 +92,7 @@ std::optional<KeyEvent> CursesKeyboard::read(std::chrono::milliseconds timeout) 
   const KeyDeadline deadline(timeout);
   for (;;) {
     if (auto held = small_window_.release(display_.can_show())) return held;
-    if (auto event = take_key()) return event;
+    if (auto event = next_key()) return event;
     if (lost_ || termination_requested()) return hangup;
     if (ended_) {
       if (timeout.count() != 0) return hangup;  // waiting for a key that cannot come
@@ -85,11 +103,12 @@ std::optional<KeyEvent> CursesKeyboard::read(std::chrono::milliseconds timeout) 
     const bool time_up = deadline.passed(now);
     // Not at all when the time is up: then the wait only tells whether the
     // terminal is still there.
-    const InputWait input = wait_for_input(deadline.left(now, display_.note_until()));
+    const InputWait input =
+        wait_for_input(deadline.left(now, std::min(display_.note_until(), escape_.held_until())));
     if (termination_requested() || input.lost) return hangup;
     input_ready_ = input.ready;
     if (time_up) return std::nullopt;
-    if (input.attention) return take_key();  // the console looks after the printer
+    if (input.attention) return next_key();  // the console looks after the printer
   }
 }
 

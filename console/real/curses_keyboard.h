@@ -4,11 +4,15 @@
 // (everything redrawn) before it is reported. While the terminal is too
 // small to show the screen, keys are dropped unseen, so that nothing is
 // answered blind; F10 and Ctrl-C are held until it can (SmallWindowKeys).
-// Waiting takes no processor time: a wait without a time limit sleeps
-// until a key, a resize, a termination signal or the end of a note.
+// Escape followed by 0 is F10 (see EscapeThenZero). Waiting takes no
+// processor time: a wait without a time limit sleeps until a key, a resize,
+// a termination signal or the end of a note.
+
+#include <deque>
 
 #include "console/platform.h"
 #include "console/real/input_wait.h"
+#include "console/real/key_decoding.h"
 #include "console/real/small_window_keys.h"
 
 namespace console {
@@ -23,6 +27,9 @@ class CursesKeyboard final : public Keyboard {
 
  private:
   std::optional<KeyEvent> take_key();
+  // The next key with Escape then 0 made F10: from what is ready, else
+  // from curses.
+  std::optional<KeyEvent> next_key();
 
   CursesDisplay& display_;
   ResizeSignalBlock resize_signal_;
@@ -32,6 +39,8 @@ class CursesKeyboard final : public Keyboard {
   int empty_reads_ = 0;       // input announced but none came (from a file or pipe)
   bool lost_ = false;         // the terminal is gone
   bool ended_ = false;        // input from a file or pipe is used up
+  EscapeThenZero escape_;
+  std::deque<KeyEvent> ready_;  // keys decoded and not yet returned
 };
 
 }  // namespace console

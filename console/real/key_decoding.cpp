@@ -87,4 +87,37 @@ std::optional<KeyEvent> decode_key(bool is_key_code, std::uint32_t value) {
   return std::nullopt;
 }
 
+namespace {
+
+bool is_escape(const KeyEvent& key) { return key == KeyEvent::character(27); }
+
+}  // namespace
+
+void EscapeThenZero::take(const KeyEvent& key, Clock::time_point now, std::deque<KeyEvent>& ready) {
+  if (escape_at_) {
+    const bool in_time = now - *escape_at_ <= window;
+    escape_at_.reset();
+    if (in_time && key == KeyEvent::character('0')) {
+      ready.push_back(*decode_key_code(KEY_F(10)));
+      return;
+    }
+    ready.push_back(KeyEvent::character(27));
+  }
+  if (is_escape(key)) {
+    escape_at_ = now;
+    return;
+  }
+  ready.push_back(key);
+}
+
+void EscapeThenZero::expire(Clock::time_point now, std::deque<KeyEvent>& ready) {
+  if (!escape_at_ || now - *escape_at_ <= window) return;
+  escape_at_.reset();
+  ready.push_back(KeyEvent::character(27));
+}
+
+EscapeThenZero::Clock::time_point EscapeThenZero::held_until() const {
+  return escape_at_ ? *escape_at_ + window + std::chrono::milliseconds(1) : Clock::time_point::max();
+}
+
 }  // namespace console

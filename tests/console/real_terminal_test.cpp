@@ -7,6 +7,8 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+#include <chrono>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,67 @@ TEST(SmallWindowKeys, F10AndCtrlCWaitForTheScreenOtherKeysAreDropped) {
     EXPECT_EQ(keys.take(f10, true), f10);
     EXPECT_EQ(keys.release(true), std::nullopt);
   }
+}
+
+TEST(EscapeThenZero, ZeroSoonAfterEscapeIsF10AndEscapeAloneStaysAKey) {
+  using namespace std::chrono_literals;
+  const KeyEvent esc = KeyEvent::character(27);
+  const KeyEvent zero = KeyEvent::character('0');
+  const KeyEvent f10 = KeyEvent::of(Kind::f10, 68);
+  // A step is a key read at a time, or (no key) a look for one at a time.
+  struct Step {
+    std::optional<KeyEvent> key;
+    std::chrono::milliseconds at;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    std::vector<KeyEvent> expected;
+  };
+  const Case cases[] = {
+      {"typed one after the other", {{esc, 0ms}, {std::nullopt, 200ms}, {zero, 400ms}}, {f10}},
+      {"both bytes in one read (Alt-0)", {{esc, 0ms}, {zero, 0ms}}, {f10}},
+      {"0 at the end of the window", {{esc, 0ms}, {zero, 1000ms}}, {f10}},
+      {"0 after the window", {{esc, 0ms}, {std::nullopt, 1001ms}, {zero, 1200ms}}, {esc, zero}},
+      {"0 late without a look between", {{esc, 0ms}, {zero, 1500ms}}, {esc, zero}},
+      {"Escape alone, once its window has passed", {{esc, 0ms}, {std::nullopt, 999ms}, {std::nullopt, 1001ms}}, {esc}},
+      {"another key lets the Escape go at once", {{esc, 0ms}, {KeyEvent::character('5'), 10ms}},
+       {esc, KeyEvent::character('5')}},
+      {"the second of two Escapes starts a new wait", {{esc, 0ms}, {esc, 900ms}, {zero, 1800ms}}, {esc, f10}},
+      {"Ctrl-C after Escape", {{esc, 0ms}, {KeyEvent::of(Kind::ctrl_break), 10ms}},
+       {esc, KeyEvent::of(Kind::ctrl_break)}},
+      {"0 without Escape", {{zero, 0ms}, {zero, 10ms}}, {zero, zero}},
+      {"0, Escape, 0", {{zero, 0ms}, {esc, 10ms}, {zero, 20ms}}, {zero, f10}},
+  };
+  const auto start = EscapeThenZero::Clock::time_point{} + 1h;
+  for (const Case& c : cases) {
+    EscapeThenZero escape;
+    std::deque<KeyEvent> ready;
+    for (const Step& step : c.steps) {
+      if (step.key) {
+        escape.take(*step.key, start + step.at, ready);
+      } else {
+        escape.expire(start + step.at, ready);
+      }
+    }
+    EXPECT_EQ(std::vector<KeyEvent>(ready.begin(), ready.end()), c.expected) << c.what;
+  }
+}
+
+TEST(EscapeThenZero, AHeldEscapeTellsUntilWhenToWait) {
+  using namespace std::chrono_literals;
+  EscapeThenZero escape;
+  std::deque<KeyEvent> ready;
+  const auto start = EscapeThenZero::Clock::time_point{} + 1h;
+  EXPECT_EQ(escape.held_until(), EscapeThenZero::Clock::time_point::max());
+  escape.take(KeyEvent::character(27), start, ready);
+  // A wait until then ends past the window, where the Escape is let go.
+  const auto until = escape.held_until();
+  EXPECT_GT(until, start + EscapeThenZero::window);
+  EXPECT_LE(until, start + EscapeThenZero::window + 10ms);
+  escape.expire(until, ready);
+  EXPECT_EQ(ready.size(), 1u);
+  EXPECT_EQ(escape.held_until(), EscapeThenZero::Clock::time_point::max());
 }
 
 TEST(CellStyle, GlyphsWithoutUnicodeFallBackToAscii) {

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Esc then 0 is F10 on the real terminal, typed as two keys or sent at once
+# (Alt-0), for terminals that keep F10 for their own menu; Esc alone still
+# clears a number entry, and a 0 typed well after it is a digit.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+need_program spralin
+
+PROMPT1="(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ?"
+PROMPT2="(4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ?"
+
+# wait_for_entry TEXT: until the first question's entry (row 11 from column
+# 5, inside the frame) shows TEXT after its "?", and nothing more.
+wait_for_entry() {
+  local expected="$PROMPT1$1" deadline=$((SECONDS + E2E_TIMEOUT))
+  until [ "$(row_part 11 5 $((${#expected} + 2)))" = "$expected  " ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the entry does not show \"$expected\""
+    sleep "$E2E_POLL"
+  done
+}
+
+start_generation() {
+  wait_for_entry ""
+  answer 49
+  wait_for "$PROMPT2"
+  answer 6
+  wait_for "Press any key to proceed..."
+  send_keys x
+  wait_for_lines '^( +[0-9]+){6} *$' 20
+}
+
+end_in_box() {
+  wait_for "$WIDE_BOX_TEXT"
+  wait_for "$WIDE_BOX_BOTTOM"
+  send_keys n
+  status=$(wait_for_exit)
+  [ "$status" = 0 ] || fail "exit status $status after n in the box, expected 0"
+  tm kill-session -t e2e
+}
+
+step "Esc, then 0 a moment later, opens the box during generation"
+e2e_start -- "$BUILD_DIR/spralin"
+start_generation
+send_keys Escape
+sleep 0.3
+send_keys 0
+end_in_box
+
+step "Alt-0, the two bytes at once, opens it too"
+e2e_start -- "$BUILD_DIR/spralin"
+start_generation
+send_keys M-0
+end_in_box
+
+step "Esc alone clears a number entry"
+e2e_start -- "$BUILD_DIR/spralin"
+wait_for_entry ""
+type_text 12
+wait_for_entry " 12"
+send_keys Escape
+wait_for_entry ""
+
+step "a 0 typed after the Escape's second is a digit"
+sleep 1.2
+type_text 0
+wait_for_entry " 0"
+
+step "Esc followed at once by another key: the entry cleared, the key typed"
+send_keys Escape 5
+wait_for_entry " 5"
+
+step "Esc then 0 in an entry is F10: held until the entry is taken"
+send_keys Escape 0
+sleep 1.5
+wait_for_entry " 5"
+expect_not_shown "$WIDE_BOX_TEXT"
+send_keys BSpace
+type_text 49
+send_keys Enter
+end_in_box
