@@ -1,10 +1,19 @@
 #pragma once
 // The programs' random source: a 24-bit linear congruential generator giving
-// uniform single-precision numbers in [0, 1), re-seeded from a double.
+// uniform numbers in [0, 1), re-seeded from a double, and the lotto numbers
+// drawn from it.
 
+#include <cmath>
 #include <cstdint>
 
 namespace console {
+
+// The lotto number that state s gives in a game of game_size numbers: the
+// whole part of r x game_size, plus 1, with r = s / 2^24.
+inline int lotto_number(std::uint32_t s, int game_size) {
+  const float product = static_cast<float>(s) * (1.0f / 16777216.0f) * static_cast<float>(game_size);
+  return static_cast<int>(std::floor(product)) + 1;
+}
 
 class RandomSource {
  public:
@@ -12,8 +21,14 @@ class RandomSource {
 
   // s := (s * 16598013 + 12820163) mod 2^24; the result is s / 2^24.
   float next() {
-    state_ = (state_ * 16598013u + 12820163u) & 0xFFFFFFu;
+    step();
     return static_cast<float>(state_) * (1.0f / 16777216.0f);
+  }
+  // One draw of a lotto number from 1 to game_size (numbers of 1 and
+  // below for a game_size below 1) from the next state.
+  int next_number(int game_size) {
+    step();
+    return lotto_number(state_, game_size);
   }
   // x := XOR of the two most significant 16-bit words of v as a double;
   // s := (s mod 256) + 256 * x.
@@ -23,6 +38,8 @@ class RandomSource {
   void set_state(std::uint32_t s) { state_ = s & 0xFFFFFFu; }
 
  private:
+  void step() { state_ = (state_ * 16598013u + 12820163u) & 0xFFFFFFu; }
+
   std::uint32_t state_ = initial_state;
 };
 

@@ -64,7 +64,7 @@ TEST(MarlekDraw, StaysInsideTheGameForEveryGameSize) {
   for (int n = 1; n <= 32767; ++n) {
     console::RandomSource random;
     random.set_state(before);
-    ASSERT_EQ(marlek::draw_number(random, static_cast<std::int16_t>(n)), n) << n;
+    ASSERT_EQ(random.next_number(n), n) << n;
     ASSERT_EQ(random.state(), 0xFFFFFFu);
   }
 }
@@ -76,8 +76,8 @@ std::uint32_t state_drawing(std::int16_t game_size, int first, int second) {
   for (std::uint32_t s = 0; s < CandidateGenerator::states; ++s) {
     console::RandomSource random;
     random.set_state(s);
-    if (marlek::draw_number(random, game_size) != first) continue;
-    if (marlek::draw_number(random, game_size) == second) return s;
+    if (random.next_number(game_size) != first) continue;
+    if (random.next_number(game_size) == second) return s;
   }
   ADD_FAILURE() << "no state draws " << first << ", " << second;
   return 0;

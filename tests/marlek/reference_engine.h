@@ -10,7 +10,6 @@
 
 #include "console/drawings.h"
 #include "console/random.h"
-#include "marlek/draw.h"
 #include "marlek/parameters.h"
 
 namespace marlek::reference {
@@ -47,7 +46,7 @@ class Engine {
  private:
   bool draw(std::int16_t& into, long& draws) {
     if (draws-- <= 0) return false;
-    into = static_cast<std::int16_t>(draw_number(random_, p_.game_size));
+    into = static_cast<std::int16_t>(random_.next_number(p_.game_size));
     return true;
   }
 

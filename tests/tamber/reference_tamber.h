@@ -166,7 +166,7 @@ class ReferenceRun {
   std::int16_t draw() {
     if (draws >= max_draws_) throw BudgetSpent{};
     ++draws;
-    return static_cast<std::int16_t>(draw_number(random_.next(), p_.game_size));
+    return static_cast<std::int16_t>(random_.next_number(p_.game_size));
   }
 
   RunParameters p_;
