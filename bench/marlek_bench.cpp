@@ -93,6 +93,25 @@ void BM_MarlekLiteralScans(benchmark::State& state) {
 }
 BENCHMARK(BM_MarlekLiteralScans);
 
+// Candidates per second out of the generator in games of 49 and 1,000
+// numbers, the mandatory number 7: every attempt, formed or thrown away.
+void BM_MarlekGenerator(benchmark::State& state) {
+  Parameters p;
+  p.game_size = static_cast<std::int16_t>(state.range(0));
+  p.mandatory_number = 7;
+  p.sums = marlek::sum_window(p.game_size);
+  console::RandomSource random;
+  random.reseed(45296.78);
+  marlek::CandidateGenerator generator(p, random);
+  Candidate c{};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(generator.attempt(c, [] {}));
+    benchmark::DoNotOptimize(c);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MarlekGenerator)->Arg(49)->Arg(1000);
+
 struct Enough {};
 constexpr int lines_per_iteration = 1000;
 

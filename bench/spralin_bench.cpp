@@ -68,7 +68,7 @@ class PlainSpralin {
     for (int current_number = 1; current_number <= game_size; ++current_number) {
       const double ratio = static_cast<double>(still_needed) / still_left;
       s_ = (s_ * 16598013u + 12820163u) % 16777216u;
-      const float r = static_cast<float>(s_) / 16777216.0f;
+      const double r = s_ / 16777216.0;
       if (r < ratio) {
         print(current_number);
         --still_needed;
@@ -157,7 +157,7 @@ void BM_LoopWithoutPoll(benchmark::State& state) {
   console::RandomSource random;
   for (auto _ : state) {
     int taken = 0;
-    for (int i = 0; i < loop_steps; ++i) taken += random.next() < 0.5f;
+    for (int i = 0; i < loop_steps; ++i) taken += random.next() < 0.5;
     benchmark::DoNotOptimize(taken);
   }
   state.SetItemsProcessed(state.iterations() * loop_steps);
@@ -171,7 +171,7 @@ void BM_LoopWithPoll(benchmark::State& state) {
   for (auto _ : state) {
     int taken = 0;
     for (int i = 0; i < loop_steps; ++i) {
-      taken += random.next() < 0.5f;
+      taken += random.next() < 0.5;
       console.poll();
     }
     benchmark::DoNotOptimize(taken);

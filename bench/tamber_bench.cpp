@@ -246,6 +246,43 @@ void BM_Tamber49EliminatedStraightforward(benchmark::State& state) {
 }
 BENCHMARK(BM_Tamber49EliminatedStraightforward)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
+// Candidates per second out of the generator (D1 to D7) in games of 49
+// and 1,000 numbers, beside the straightforward generator. The generator
+// goes on past a repeated state at D1 so that every iteration does the
+// same work.
+constexpr int generated_per_iteration = 100000;
+
+void BM_TamberGenerator(benchmark::State& state) {
+  const int game_size = static_cast<int>(state.range(0));
+  console::RandomSource random = seeded();
+  tamber::CandidateGenerator generator(random, game_size);
+  generator.ignore_repeats();
+  Candidate c;
+  for (auto _ : state)
+    for (int i = 0; i < generated_per_iteration; ++i) {
+      generator.next(c, [] {});
+      benchmark::DoNotOptimize(c);
+    }
+  state.SetItemsProcessed(state.iterations() * generated_per_iteration);
+  state.counters["draws_per_candidate"] =
+      static_cast<double>(generator.draws()) / static_cast<double>(generator.d1_entries());
+}
+BENCHMARK(BM_TamberGenerator)->Arg(49)->Arg(1000);
+
+void BM_TamberGeneratorStraightforward(benchmark::State& state) {
+  const int game_size = static_cast<int>(state.range(0));
+  tamber::testing::ReferenceRun reference({static_cast<std::int16_t>(game_size), 0, 0, 0, 0, 0},
+                                          system49().drawings, seeded());
+  Candidate c;
+  for (auto _ : state)
+    for (int i = 0; i < generated_per_iteration; ++i) {
+      reference.candidate(c, UINT64_MAX);
+      benchmark::DoNotOptimize(c);
+    }
+  state.SetItemsProcessed(state.iterations() * generated_per_iteration);
+}
+BENCHMARK(BM_TamberGeneratorStraightforward)->Arg(49)->Arg(1000);
+
 // Candidates per second through the eliminations: the first 200,000
 // completed candidates of a 49-number run against 500 drawings with blocks
 // 2, 10, 40 and 100, one by one.
@@ -290,6 +327,8 @@ int main(int argc, char** argv) {
       {{"BM_Tamber20System/min_time:2.000", "BM_Tamber20SystemStraightforward/iterations:1/manual_time"},
        {"BM_Tamber20System/min_time:2.000", "BM_Tamber20SystemStraightforwardEqualWork/iterations:1/manual_time"},
        {"BM_Tamber49First2000", "BM_Tamber49First2000Straightforward/iterations:1/manual_time"},
+       {"BM_TamberGenerator/49", "BM_TamberGeneratorStraightforward/49"},
+       {"BM_TamberGenerator/1000", "BM_TamberGeneratorStraightforward/1000"},
        {"BM_TamberEliminations", "BM_TamberEliminationsStraightforward"},
        {"BM_Tamber49System/min_time:2.000", "BM_Tamber49SystemStraightforward/iterations:1/manual_time"},
        {"BM_Tamber49Eliminated/min_time:2.000", "BM_Tamber49EliminatedStraightforward/iterations:1/manual_time"}});

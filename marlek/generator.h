@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "console/random.h"
-#include "marlek/draw.h"
 #include "marlek/parameters.h"
 
 namespace marlek {
@@ -61,7 +60,7 @@ class CandidateGenerator {
   }
 
  private:
-  int draw() { return draw_number(random_, game_size_); }
+  int draw() { return random_.next_number(game_size_); }
 
   // A draw for position k repeats one of the earlier numbers or is exactly
   // one above the number drawn just before it.

@@ -1,6 +1,6 @@
 #pragma once
-// The two pieces of arithmetic every candidate goes through: one draw of a
-// number from 1 to game_size, and the window its six numbers must add up to.
+// A candidate, and the window its six numbers must add up to. (One draw
+// of a number is the random source's, console::RandomSource::next_number.)
 
 #include <array>
 #include <cmath>
@@ -10,15 +10,6 @@ namespace tamber {
 
 // Six numbers in the order in which they were drawn.
 using Candidate = std::array<std::int16_t, 6>;
-
-// The whole part of r x game_size, plus 1. The product is taken in single
-// precision, as the old BASIC arithmetic does, and floored (game sizes below
-// 1 give numbers of 1 and below).
-inline int draw_number(float r, int game_size) {
-  const float product = r * static_cast<float>(game_size);
-  // Truncation is the floor for the usual case of a product of 0 or more.
-  return (product >= 0.0f ? static_cast<int>(product) : static_cast<int>(std::floor(product))) + 1;
-}
 
 // The sums from 1.5 x game_size to 4.5 x game_size, both ends included. The
 // products are single-precision reals compared with the exact whole sum;

@@ -33,8 +33,8 @@
 
 namespace tamber {
 
-// `Random` gives next() in [0, 1) and state(), its whole state; the
-// program's is console::RandomSource.
+// `Random` gives next_number(game_size), one draw of a number, and
+// state(), its whole state; the program's is console::RandomSource.
 template <class Random>
 class BasicCandidateGenerator {
  public:
@@ -80,7 +80,7 @@ class BasicCandidateGenerator {
         if (cycle_found(step, c)) return 0;
       }
       ++draws_;
-      return draw_number(random_.next(), game_size_);
+      return random_.next_number(game_size_);
     };
     // x differs from the number before by exactly 1 (it is never equal).
     const auto next_to = [](int x, int before) { return static_cast<unsigned>(x - before + 1) <= 2u; };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -11,19 +12,19 @@ namespace {
 TEST(RandomTest, FirstNumbersFromTheInitialState) {
   RandomSource random;
   EXPECT_EQ(random.state(), 327680u);
-  EXPECT_FLOAT_EQ(random.next(), 0.7055475f);
-  EXPECT_FLOAT_EQ(random.next(), 0.533424f);
-  EXPECT_FLOAT_EQ(random.next(), 0.5795186f);
-  EXPECT_FLOAT_EQ(random.next(), 0.2895625f);
+  EXPECT_EQ(random.next(), 11837123 / 16777216.0);  // 0.7055475...
+  EXPECT_EQ(random.next(), 8949370 / 16777216.0);   // 0.533424...
+  EXPECT_NEAR(random.next(), 0.5795186, 1e-7);
+  EXPECT_NEAR(random.next(), 0.2895625, 1e-7);
 }
 
 TEST(RandomTest, StepIsTheCongruenceModulo2To24) {
   // (327680 * 16598013 + 12820163) mod 2^24 = 11837123; the product is far
   // beyond 2^24, so a step that lost high bits the wrong way would show here.
   RandomSource random;
-  const float r = random.next();
+  const double r = random.next();
   EXPECT_EQ(random.state(), 11837123u);
-  EXPECT_EQ(r, 11837123.0f / 16777216.0f);
+  EXPECT_EQ(r, 11837123.0 / 16777216.0);
   random.next();
   EXPECT_EQ(random.state(), 8949370u);
 }
@@ -34,9 +35,9 @@ TEST(RandomTest, NumbersStayInZeroToOne) {
   for (std::uint32_t s : {0u, 1u, 0xFFFFFFu, 0x800000u, 12345u}) {
     random.set_state(s);
     for (int i = 0; i < 1000; ++i) {
-      const float r = random.next();
-      ASSERT_GE(r, 0.0f);
-      ASSERT_LT(r, 1.0f);
+      const double r = random.next();
+      ASSERT_GE(r, 0.0);
+      ASSERT_LT(r, 1.0);
     }
   }
 }
@@ -75,6 +76,57 @@ TEST(RandomTest, SetStateKeeps24Bits) {
   RandomSource random;
   random.set_state(0x12345678u);
   EXPECT_EQ(random.state(), 0x345678u);
+}
+
+// ---------------------------------------------------------------- draws
+
+// One draw is the whole part of r x game_size, plus 1, with r = s / 2^24,
+// taken of the exact product. The first cases are states whose product lies
+// just below a whole number (4451098 x 49 / 2^24 = 12.99999964) or, for a
+// negative game, just below a negative one, where a product rounded to
+// single precision would reach it.
+TEST(RandomDraw, TheWholePartOfTheExactProductPlusOne) {
+  struct Case {
+    std::uint32_t state;
+    int game_size, number;
+  } cases[] = {
+      {4451098, 49, 13},      {8761435, 90, 47},    {2912711, 144, 25}, {855638, 1000, 51},
+      {32769, 32767, 64},     {2054353, -49, -6},   {620757, -1000, -37},
+      {0, 49, 1},             {0x800000, 49, 25},   {0xFFFFFF, 49, 49}, {0xFFFFFF, 32767, 32767},
+      {0xFFFFFF, 1, 1},       {0, 0, 1},            {0x400000, -10, -2},  // -2.5 rounds down to -3
+      {0xFFFFFF, -49, -48},   {0xFFFFFF, -32768, -32767},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lotto_number(c.state, c.game_size), c.number) << c.state << " in a game of " << c.game_size;
+  }
+}
+
+// A whole period of the source visits every state once; every draw must
+// satisfy number - 1 <= s x game_size / 2^24 < number, checked in integers.
+// The sweep also counts the states where a product rounded to single
+// precision has another whole part, to show that it meets them.
+TEST(RandomDraw, EveryStateOfTheSourceDrawsTheExactNumber) {
+  struct Case {
+    int game_size;
+    std::uint32_t single_precision_differs;
+  } cases[] = {{49, 17}, {90, 22}, {144, 50}, {1000, 337}, {32767, 10927}, {-49, 20}};
+  constexpr std::int64_t scale = std::int64_t{1} << 24;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.game_size);
+    RandomSource random;
+    std::uint32_t wrong = 0, differs = 0;
+    for (std::uint32_t i = 0; i < (1u << 24); ++i) {
+      const int number = random.next_number(c.game_size);
+      const std::int64_t scaled = std::int64_t{random.state()} * c.game_size;  // r x game_size x 2^24
+      wrong += !((number - 1) * scale <= scaled && scaled < number * scale);
+      const float single = static_cast<float>(random.state()) / 16777216.0f * static_cast<float>(c.game_size);
+      const std::int64_t floor = scaled >= 0 ? scaled / scale : -((-scaled + scale - 1) / scale);
+      differs += static_cast<std::int64_t>(std::floor(single)) != floor;
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(differs, c.single_precision_differs);
+    EXPECT_EQ(random.state(), RandomSource::initial_state);  // a whole period
+  }
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(MarlekDraw, StaysInsideTheGameForEveryGameSize) {
   for (int n = 1; n <= 32767; ++n) {
     console::RandomSource random;
     random.set_state(before);
-    ASSERT_EQ(marlek::draw_number(random, static_cast<std::int16_t>(n)), n) << n;
+    ASSERT_EQ(random.next_number(n), n) << n;
     ASSERT_EQ(random.state(), 0xFFFFFFu);
   }
 }
@@ -76,8 +76,8 @@ std::uint32_t state_drawing(std::int16_t game_size, int first, int second) {
   for (std::uint32_t s = 0; s < CandidateGenerator::states; ++s) {
     console::RandomSource random;
     random.set_state(s);
-    if (marlek::draw_number(random, game_size) != first) continue;
-    if (marlek::draw_number(random, game_size) == second) return s;
+    if (random.next_number(game_size) != first) continue;
+    if (random.next_number(game_size) == second) return s;
   }
   ADD_FAILURE() << "no state draws " << first << ", " << second;
   return 0;
@@ -295,6 +295,76 @@ TEST(MarlekNothingMore, StartStatesThatCycleWithoutALine) {
 // ---------------------------------------------------------------- the whole engine
 
 struct Stop {};
+
+// The engine beside the plain version for more than a whole period of the
+// random source, so that every state gives a draw: also the states whose
+// product with the game size lies just below a whole number, which a
+// product rounded to single precision would reach. Every line is compared.
+TEST(MarlekEquivalence, EveryLineOfAWholePeriodOfTheSource) {
+  struct Case {
+    std::int16_t game, mandatory;
+  } cases[] = {{49, 7}, {90, 45}, {144, 100}, {1000, 500}, {32767, 16000}};
+  constexpr long draws = (1L << 24) + 1000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.game);
+    const Parameters p = game(c.game, c.mandatory);
+    const console::DrawingsTable table = drawings_table({});
+    console::RandomSource fast_random;
+    fast_random.reseed(36000.0);
+    Lines fast;
+    long polls = 0;
+    try {
+      const marlek::Eliminations eliminations(p, table);
+      marlek::generate(
+          p, eliminations, fast_random,
+          [&](std::span<const std::int16_t> row, std::int64_t) {
+            Candidate line{};
+            std::copy(row.begin(), row.end(), line.begin());
+            fast.rows.push_back(line);
+          },
+          [&] {
+            if (++polls == draws) throw Stop{};
+          });
+      FAIL() << "the run ended";
+    } catch (const Stop&) {
+    }
+    ASSERT_FALSE(fast.rows.empty());
+
+    console::RandomSource plain_random;
+    plain_random.reseed(36000.0);
+    marlek::reference::Engine plain(p, table, plain_random);
+    long left = draws;
+    for (std::size_t i = 0; i < fast.rows.size(); ++i) {
+      std::array<std::int16_t, 6> row{};
+      if (!plain.next_line(row, left) || row != fast.rows[i]) FAIL() << "line " << i + 1 << " of " << fast.rows.size();
+    }
+  }
+}
+
+// A 1,000-number run with the mandatory number 500 and the clock at
+// 10:00:00: the 260 of line 366 is drawn from a state whose product with
+// 1,000 lies just below 260 (rounded to single precision, it would be 261).
+TEST(MarlekEquivalence, Line366OfA1000NumberRunAtTen) {
+  console::RandomSource random;
+  random.reseed(36000.0);
+  Lines lines;
+  const Parameters p = game(1000, 500);
+  const console::DrawingsTable table = drawings_table({});
+  try {
+    marlek::generate(
+        p, marlek::Eliminations(p, table), random,
+        [&](std::span<const std::int16_t> row, std::int64_t) {
+          Candidate line{};
+          std::copy(row.begin(), row.end(), line.begin());
+          lines.rows.push_back(line);
+          if (lines.rows.size() == 366) throw Stop{};
+        },
+        [] {});
+  } catch (const Stop&) {
+  }
+  ASSERT_EQ(lines.rows.size(), 366u);
+  EXPECT_EQ(lines.rows[365], (Candidate{260, 438, 500, 579, 593, 986}));
+}
 
 TEST(MarlekEquivalence, TheEngineEqualsThePlainVersion) {
   std::mt19937 rng(20261222);

@@ -2,15 +2,15 @@
 // MARLEK's generation written plainly from its description: the draws with
 // their repeats, the mandatory and sum tests, the eliminations as loops over
 // the rows of each block testing numbers and groups in their stated order,
-// and the exchange sort of the printed copy. Only the draw itself is shared
-// with the program. Used by the equivalence tests and the benchmark.
+// and the exchange sort of the printed copy. Only the random source is
+// shared with the program. Used by the equivalence tests and the benchmark.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "console/drawings.h"
 #include "console/random.h"
-#include "marlek/draw.h"
 #include "marlek/parameters.h"
 
 namespace marlek::reference {
@@ -45,9 +45,12 @@ class Engine {
   }
 
  private:
+  // The whole part of u x game_size, plus 1. The product of a 24-bit
+  // fraction and a 16-bit size is exact in double precision.
   bool draw(std::int16_t& into, long& draws) {
     if (draws-- <= 0) return false;
-    into = static_cast<std::int16_t>(draw_number(random_, p_.game_size));
+    const double u = random_.next();
+    into = static_cast<std::int16_t>(std::floor(u * p_.game_size) + 1);
     return true;
   }
 

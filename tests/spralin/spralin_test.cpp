@@ -75,7 +75,7 @@ struct ReferenceSampler {
   std::uint32_t s = 327680;
   double next() {
     s = static_cast<std::uint32_t>((static_cast<std::uint64_t>(s) * 16598013 + 12820163) % 16777216);
-    return static_cast<float>(s) / 16777216.0f;
+    return s / 16777216.0;
   }
   void reseed(double v) {
     std::uint64_t bits;

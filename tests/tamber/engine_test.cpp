@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 
 #include "tests/tamber/drawings_fixture.h"
 #include "tests/tamber/reference_tamber.h"
@@ -99,6 +100,66 @@ INSTANTIATE_TEST_SUITE_P(
                       EquivalenceCase{49, 40, 99, 99, 99, 99, 20}, EquivalenceCase{49, 40, -1, -1, -1, -3, 40},
                       EquivalenceCase{300, 80, 1, 10, 20, 30, 100}, EquivalenceCase{5000, 0, 0, 0, 0, 0, 50}),
     case_name);
+
+// Whole runs beside the rules at clock values (found by a search) whose
+// first lines hold a draw from a state whose product with the game size
+// lies just below a whole number, where a product rounded to single
+// precision would give the next number.
+TEST(TamberEquivalence, RunsThatDrawFromAStateJustBelowAWholeProduct) {
+  struct Case {
+    int game_size;
+    double clock;
+    std::size_t lines;
+  } cases[] = {{49, 34.93f, 150}, {90, 72.45f, 150}, {144, 9.24f, 150}, {1000, 10.29f, 50}, {32767, 0.14f, 50}};
+  const console::DrawingsTable none(6, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.game_size);
+    const RunParameters p{s16(c.game_size), 0, 0, 0, 0, 0};
+    const EngineRun fast = run_engine(p, none, c.clock, c.lines);
+    ASSERT_EQ(fast.printed.size(), c.lines);
+    console::RandomSource random;
+    random.reseed(c.clock);
+    tamber::testing::ReferenceRun reference(p, none, random);
+    reference.run(c.lines, fast.draws);
+    EXPECT_EQ(fast.printed, reference.printed);
+    EXPECT_EQ(fast.print_draws, reference.print_draws);
+
+    // The run does meet such a state.
+    int near_whole = 0;
+    for (std::uint64_t d = 0; d < fast.draws; ++d) {
+      random.next();
+      const float single = static_cast<float>(random.state()) / 16777216.0f * static_cast<float>(c.game_size);
+      near_whole += std::floor(single) != std::floor(random.state() / 16777216.0 * c.game_size);
+    }
+    EXPECT_GT(near_whole, 0);
+  }
+}
+
+// The generator beside steps D1 to D7 written from the rules, for more than
+// a whole period of the random source, so that every state gives a draw:
+// also the states whose product with the game size lies just below a
+// whole number, which a product rounded to single precision would reach.
+TEST(TamberEquivalence, TheGeneratorDrawsWhatTheRulesDrawOverAWholePeriod) {
+  for (const int game_size : {49, 90, 144, 1000, 32767}) {
+    SCOPED_TRACE(game_size);
+    console::RandomSource random;
+    random.reseed(61207.0);
+    tamber::testing::ReferenceRun reference({s16(game_size), 0, 0, 0, 0, 0}, console::DrawingsTable(6, 0), random);
+    tamber::CandidateGenerator generator(random, game_size);
+    generator.ignore_repeats();
+    Candidate fast, plain;
+    std::uint64_t candidates = 0;
+    while (generator.draws() <= std::uint64_t{1} << 24) {
+      ASSERT_TRUE(generator.next(fast, [] {}));
+      ASSERT_TRUE(reference.candidate(plain, UINT64_MAX));
+      ++candidates;
+      if (fast != plain || generator.draws() != reference.draws) {
+        FAIL() << "candidate " << candidates << " at draw " << generator.draws() << " (the rules: draw "
+               << reference.draws << ")";
+      }
+    }
+  }
+}
 
 // Once the generator stops on a repeated state, going on drawing regardless
 // (for more than a whole period of the random source) brings no line that
@@ -197,6 +258,16 @@ TEST(TamberEngine, SetsLeftThatAreNeverDrawnEndOnTheRepeat) {
 }  // namespace
 
 namespace {
+
+// The complete 49-number system with the clock at 17:00:07. From its line
+// 1,053 on, the lines follow a draw from a state whose product with 49 lies
+// just below a whole number (with that product rounded to single precision
+// the system has other lines from there and ends with 5,771).
+TEST(TamberEngine, TheComplete49NumberSystemAt170007) {
+  const EngineRun run = run_engine({49, 0, 0, 0, 0, 0}, console::DrawingsTable(6, 0), 61207.0, 100000);
+  EXPECT_TRUE(run.complete);
+  EXPECT_EQ(run.printed.size(), 5757u);
+}
 
 // tests/e2e/tamber_e2e.sh expects these lines from the real program with the
 // clock frozen at 12:34:56.00: the whole system of 12 numbers.

@@ -28,26 +28,19 @@ TEST(TamberSumWindow, EndsAreHalvesRoundedInwards) {
   EXPECT_FALSE(SumWindow::for_game(-10).contains(-30));  // 1.5 n > 4.5 n: nothing fits
 }
 
-TEST(TamberDraw, WholePartOfTheSinglePrecisionProductPlusOne) {
-  EXPECT_EQ(tamber::draw_number(0.0f, 49), 1);
-  EXPECT_EQ(tamber::draw_number(0.5f, 49), 25);
-  const float largest = 16777215.0f / 16777216.0f;
-  for (int n : {6, 10, 49, 100, 129, 1000, 32767}) EXPECT_EQ(tamber::draw_number(largest, n), n) << n;
-  EXPECT_EQ(tamber::draw_number(0.25f, -10), -2);  // floor, not truncation
-}
-
-// A source that hands out the numbers of a script, each as the middle of its
-// share of [0, 1); the state counts the draws, so D1 never sees a state twice.
+// A source that hands out the numbers of a script; the state counts the
+// draws, so D1 never sees a state twice.
 struct ScriptedSource {
   int game_size;
   std::deque<int> numbers;
   std::uint32_t draws = 0;
-  float next() {
+  int next_number(int size) {
+    EXPECT_EQ(size, game_size);
     if (numbers.empty()) throw std::string("script exhausted");
     const int n = numbers.front();
     numbers.pop_front();
     ++draws;
-    return (static_cast<float>(n) - 0.5f) / static_cast<float>(game_size);
+    return n;
   }
   std::uint32_t state() const { return draws; }
 };
@@ -123,11 +116,11 @@ TEST(TamberGenerator, FewerThanSixNumbersNeverComplete) {
 // A source stuck between later steps: D3 and D4 forever, never back to D1.
 struct LoopingSource {
   std::uint32_t step = 0;
-  float next() {
+  int next_number(int) {
     static constexpr int numbers[] = {10, 20, 30, 31};  // 31 sends D4 back to D3
     const int n = step < 4 ? numbers[step] : (step % 2 == 0 ? 30 : 31);
     ++step;
-    return (static_cast<float>(n) - 0.5f) / 49.0f;
+    return n;
   }
   // The state repeats with a period of two once the loop has begun.
   std::uint32_t state() const { return step < 4 ? step : 4 + step % 2; }

@@ -5,6 +5,7 @@
 // four-in-common scan over all pairs of rows of a growing store. Slow by
 // design (the last scan grows with the square of the store).
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -163,10 +164,13 @@ class ReferenceRun {
 
  private:
   struct BudgetSpent {};
+  // The whole part of r x game_size, plus 1. The product of a 24-bit
+  // fraction and a 16-bit size is exact in double precision.
   std::int16_t draw() {
     if (draws >= max_draws_) throw BudgetSpent{};
     ++draws;
-    return static_cast<std::int16_t>(draw_number(random_.next(), p_.game_size));
+    const double r = random_.next();
+    return static_cast<std::int16_t>(std::floor(r * p_.game_size) + 1);
   }
 
   RunParameters p_;
