@@ -211,19 +211,34 @@ TEST(TamberProgram, AfterYesTheCountStartsAtOneAgain) {
   EXPECT_TRUE(test.display.lasting_notes.empty());  // neither run was complete
 }
 
+// Also with past drawings and every block in use: the tables of the
+// eliminations are sized by the game, which must not turn a negative size
+// into a huge one.
 TEST(TamberProgram, AGameOfFewerThanSixNumbersIsCompleteAtOnce) {
+  struct Case {
+    int game_size;
+    const char* answers;  // drawings used and the four blocks
+  } cases[] = {
+      {5, "0\r0\r0\r0\r0\r"},        {5, "20\r2\r5\r10\r15\r"},     {0, "20\r2\r5\r10\r15\r"},
+      {-1, "20\r2\r5\r10\r15\r"},    {-2, "20\r0\r5\r10\r15\r"},    {-49, "20\r2\r5\r10\r15\r"},
+      {-32768, "20\r2\r5\r10\r15\r"},
+  };
   TemporaryWorkingDirectory directory;
-  directory.write_file("DATA", "");
-  TestPlatform test;
-  test.keyboard.type(" y5\r0\r0\r0\r0\r0\r ");
-  test.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
-  test.keyboard.type("n");
-  const Outcome out = run_tamber(test);
-  EXPECT_EQ(out.status, 0);
-  ASSERT_EQ(test.display.lasting_notes.size(), 2u);
-  EXPECT_EQ(test.display.lasting_notes[0], tamber::too_few_numbers_note(5));
+  directory.write_file("DATA", tamber::testing::data_file_text(tamber::testing::random_drawings(20, 49, 7)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.game_size) + ", " + c.answers);
+    TestPlatform test;
+    test.keyboard.type(" y" + std::to_string(c.game_size) + "\r" + c.answers + " ");
+    test.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
+    test.keyboard.type("n");
+    const Outcome out = run_tamber(test);
+    EXPECT_EQ(out.status, 0);
+    ASSERT_EQ(test.display.lasting_notes.size(), 2u);
+    EXPECT_EQ(test.display.lasting_notes[0], tamber::too_few_numbers_note(c.game_size));
+    EXPECT_EQ(test.display.lasting_notes[1], "");
+    for (const std::string& row : out.rows()) EXPECT_EQ(row.find("( 1 )"), std::string::npos) << row;
+  }
   EXPECT_LE(tamber::too_few_numbers_note(-32768).size(), 80u);
-  EXPECT_EQ(test.display.lasting_notes[1], "");
 }
 
 }  // namespace
