@@ -15,6 +15,7 @@
 #include "tamber/complete_note.h"
 #include "tamber/coverage.h"
 #include "tamber/engine.h"
+#include "tests/support/failing_allocations.h"
 #include "tests/tamber/drawings_fixture.h"
 
 namespace {
@@ -273,6 +274,24 @@ TEST(TamberProgram, LoadFailuresEndThroughTheFatalReport) {
     EXPECT_EQ(out.status, 1);
     EXPECT_NE(row_starting(out, c.message + " in module TAMBER   at address "), 0);
   }
+}
+
+// The run's tables (here the first of them, the generator's 2 MiB of
+// states seen) cannot be had: the fatal error report, not an escape.
+TEST(TamberProgram, ARunWithoutMemoryForItsTablesEndsThroughTheFatalReport) {
+  TemporaryWorkingDirectory directory;
+  directory.write_file("DATA", "");
+  TestPlatform test;
+  test.keyboard.type(" y49\r0\r0\r0\r0\r0\r k");
+  std::optional<Outcome> out;
+  {
+    const testing_support::FailingAllocations large_ones(std::size_t{1} << 20);
+    out = run_tamber(test);
+    EXPECT_GT(large_ones.refused(), 0u);
+  }
+  EXPECT_EQ(out->status, 1);
+  EXPECT_NE(row_starting(*out, "Out of memory in module TAMBER   at address 1A20:0410"), 0);
+  EXPECT_TRUE(test.keyboard.empty());
 }
 
 }  // namespace
