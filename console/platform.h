@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "console/screen.h"
@@ -144,6 +145,9 @@ struct Platform {
   std::chrono::milliseconds render_interval{0};
   // The brief pause of the fatal error report before it waits for its key.
   std::chrono::milliseconds report_pause{0};
+  // Starts a thread for work of the program's own beside the main one (the
+  // count of a share); empty: start_worker. Tests make it fail.
+  std::function<std::thread(std::function<void()>)> start_thread = {};
 };
 
 }  // namespace console

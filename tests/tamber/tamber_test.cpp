@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "console/program.h"
@@ -172,6 +174,60 @@ TEST(TamberProgram, ACompleteSystemWaitsWithItsNoteAndF10StillWorks) {
   EXPECT_EQ(test.display.lasting_notes, notes);
   EXPECT_LE(notes[1].size(), 80u);
   EXPECT_EQ(notes[1].substr(0, 16), " SYSTEM COMPLETE");
+}
+
+// The count of the share fails: its thread cannot start, or it finds no
+// memory for its tables. The note says so, at the terminal and in plain
+// mode (where the program then ends with its input), instead of counting
+// for ever.
+TEST(TamberProgram, AShareThatCannotBeCountedIsReportedOnTheNote) {
+  using Starter = std::function<std::thread(std::function<void()>)>;
+  struct Case {
+    const char* what;
+    Starter start;
+    const char* why;
+  } cases[] = {
+      {"no thread", [](std::function<void()>) -> std::thread {
+         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+       }, "NO THREAD"},
+      {"no memory for the thread", [](std::function<void()>) -> std::thread { throw std::bad_alloc(); },
+       "OUT OF MEMORY"},
+      {"no memory for the count's tables", testing_support::starter_without_memory(), "OUT OF MEMORY"},
+  };
+  const console::DrawingsTable none(6, 0);
+  TemporaryWorkingDirectory directory;
+  directory.write_file("DATA", "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      TestPlatform test;
+      test.keyboard.type(" y10\r0\r0\r0\r0\r0\r ");
+      test.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
+      test.keyboard.type("n");
+      PatientKeyboard patient(test.keyboard, test.display);
+      console::Platform platform{test.display, patient, test.speaker, test.clock, test.shell, test.printer};
+      platform.keyboard_interval = std::chrono::milliseconds(2);
+      platform.start_thread = c.start;
+      EXPECT_EQ(console::run_program(platform, "TAMBER", tamber::run), 0);
+      const auto n = static_cast<std::int64_t>(expected_lines({10, 0, 0, 0, 0, 0}, none, test.clock.seconds, 1000).size());
+      const std::vector<std::string> notes = {tamber::counting_note(n), tamber::uncounted_note(n, c.why), ""};
+      EXPECT_EQ(test.display.lasting_notes, notes);
+      EXPECT_TRUE(test.keyboard.empty());
+    }
+    TestPlatform plain;
+    plain.platform().plain = true;
+    plain.platform().interactive = false;
+    plain.platform().start_thread = c.start;
+    plain.keyboard.type("\ry\r10\r0\r0\r0\r0\r0\r\r").press(KeyEvent::of(KeyEvent::Kind::input_ended));
+    const Outcome out = run_tamber(plain);
+    EXPECT_EQ(out.status, 0);
+    ASSERT_FALSE(plain.display.lasting_notes.empty());
+    EXPECT_NE(plain.display.lasting_notes.front().find("DRAWS COVERED NOT COUNTED (" + std::string(c.why) + ")"),
+              std::string::npos);
+  }
+  // The longest: eight digits of lines (a run draws at most 2^24 candidates).
+  EXPECT_LE(tamber::uncounted_note(16777216, "OUT OF MEMORY").size(), 80u);
+  EXPECT_LE(tamber::uncounted_note(16777216, "INTERNAL ERROR").size(), 80u);
 }
 
 TEST(TamberProgram, F10ActsAtOnceWhenTheSystemIsComplete) {
