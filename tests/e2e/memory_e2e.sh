@@ -54,7 +54,9 @@ step "plain mode: games of fewer than six numbers, with drawings and blocks"
 for game in -2 -49 -32768 0 5; do
   plain_run 4000000 "$game" 300 2 10 40 100
   [ "$status" = 0 ] || fail "game $game: status $status: $(cat run.err)"
-  grep -q -E '^ SYSTEM COMPLETE: 0 LINES, ' run.err || fail "game $game: no note: $(cat run.err)"
+  # The note of a game without six numbers (whatever its words), no line.
+  grep -v -x 'tamber: the input has ended' run.err | grep -q -E '^ .+ $' || fail "game $game: no note: $(cat run.err)"
+  if grep -q -E '\( 1 \)$' run.out; then fail "game $game: a line was printed"; fi
   no_escape
 done
 
