@@ -23,11 +23,15 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <thread>
 #include <vector>
 
+#include "bench/memory_figures.h"
 #include "bench/ratio_reporter.h"
+#include "console/free_memory.h"
 #include "tamber/coverage.h"
 #include "tamber/coverage_methods.h"
+#include "tamber/engine.h"
 #include "tests/tamber/coverage_reference.h"
 
 namespace {
@@ -178,6 +182,44 @@ void plain(benchmark::State& state, int n, const std::vector<Line>& lines, std::
   }
 }
 
+// The lines of TAMBER's own run of a game with every past-drawing answer
+// 0 up to its note, seeded as tamber_bench seeds its runs.
+std::vector<Line> engine_system(int n) {
+  console::RandomSource random;
+  random.reseed(45296.78);
+  tamber::Engine engine({static_cast<std::int16_t>(n), 0, 0, 0, 0, 0}, console::DrawingsTable(6, 0), random);
+  engine.run([] {}, [](const tamber::Candidate&, std::int64_t) { return true; });
+  std::vector<Line> lines = engine.take_lines();
+  lines.shrink_to_fit();
+  return lines;
+}
+
+// The count as the program makes it once a run is complete: on its own
+// thread, owning the lines and releasing them when it is over. The time up
+// to the result; in MiB above what the process held before (VmRSS and
+// VmHWM of /proc/self/status), the lines included: the peak while it
+// counts and what is held at the note.
+void BM_CountOfTheRun(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<Line> lines = engine_system(n);
+    state.counters["lines"] = static_cast<double>(lines.size());
+    console::return_free_memory();
+    const double before = bench::held_mib() - static_cast<double>(lines.size() * sizeof(Line)) / (1024.0 * 1024.0);
+    bench::restart_peak();
+    state.ResumeTiming();
+    const tamber::BackgroundCoverage coverage(n, std::move(lines));
+    while (coverage.state() == tamber::BackgroundCoverage::State::counting)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    state.PauseTiming();
+    if (!coverage.ready()) state.SkipWithError("the count failed");
+    state.counters["peak_MiB"] = bench::peak_mib() - before;
+    state.counters["held_at_note_MiB"] = bench::held_mib() - before;
+    state.ResumeTiming();
+  }
+}
+
 void BM_Fast49(benchmark::State& s) { fast(s, 49, system49()); }
 void BM_Prefixes49(benchmark::State& s) { one_method(s, 49, system49(), tamber::coverage::count_by_prefixes); }
 void BM_Lines49(benchmark::State& s) { one_method(s, 49, system49(), tamber::coverage::count_by_lines); }
@@ -192,6 +234,7 @@ void BM_Plain100_DrawsFrom1234_Scaled(benchmark::State& s) { plain(s, 100, syste
 void BM_Fast300(benchmark::State& s) { fast(s, 300, system300()); }
 void BM_Lines300(benchmark::State& s) { one_method(s, 300, system300(), tamber::coverage::count_by_lines); }
 
+BENCHMARK(BM_CountOfTheRun)->Arg(49)->Arg(90)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Fast49)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Prefixes49)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lines49)->Unit(benchmark::kMillisecond);

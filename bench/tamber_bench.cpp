@@ -27,7 +27,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "bench/memory_figures.h"
 #include "bench/ratio_reporter.h"
+#include "console/free_memory.h"
 #include "tamber/engine.h"
 #include "tests/tamber/drawings_fixture.h"
 #include "tests/tamber/reference_tamber.h"
@@ -206,6 +208,38 @@ void BM_Tamber49System(benchmark::State& state) {
   state.counters["peak_rss_growth_MiB"] = static_cast<double>(peak_rss_kib() - before) / 1024.0;
 }
 BENCHMARK(BM_Tamber49System)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The memory of a whole run with every past-drawing answer 0 up to its
+// note, made as the program makes it: the generation, then its tables
+// released, only the lines kept (without spare room) for the count of the
+// share (whose memory coverage_bench measures). In MiB above what the
+// process held before the run (VmRSS and VmHWM of /proc/self/status): the
+// peak, what is held once the generation is over, and the size of the
+// lines themselves.
+void BM_TamberRunMemory(benchmark::State& state) {
+  const auto game_size = static_cast<std::int16_t>(state.range(0));
+  const RunParameters parameters{game_size, 0, 0, 0, 0, 0};
+  const console::DrawingsTable none(6, 0);
+  for (auto _ : state) {
+    console::return_free_memory();
+    const double before = bench::held_mib();
+    bench::restart_peak();
+    std::vector<tamber::Line> lines;
+    {
+      console::RandomSource random = seeded();
+      tamber::Engine engine(parameters, none, random);
+      engine.run([] {}, [](const Candidate&, std::int64_t) { return true; });
+      lines = engine.take_lines();
+    }
+    lines.shrink_to_fit();
+    console::return_free_memory();
+    state.counters["lines"] = static_cast<double>(lines.size());
+    state.counters["store_MiB"] = static_cast<double>(lines.size() * sizeof(tamber::Line)) / (1024.0 * 1024.0);
+    state.counters["peak_MiB"] = bench::peak_mib() - before;
+    state.counters["held_after_MiB"] = bench::held_mib() - before;
+  }
+}
+BENCHMARK(BM_TamberRunMemory)->Arg(49)->Arg(90)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Tamber49SystemStraightforward(benchmark::State& state) {
   straightforward_benchmark(state, system49(), 100, 20000);

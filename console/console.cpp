@@ -6,6 +6,7 @@
 
 #include "console/cp437.h"
 #include "console/format.h"
+#include "console/worker_thread.h"
 
 namespace console {
 
@@ -376,6 +377,10 @@ void Console::shell() {
   // program now, before anything more is shown.
   look_due_.store(true, std::memory_order_relaxed);
   poll();
+}
+
+std::thread Console::start_thread(std::function<void()> work) {
+  return platform_.start_thread ? platform_.start_thread(std::move(work)) : start_worker(std::move(work));
 }
 
 void Console::end(int status) {

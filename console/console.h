@@ -130,6 +130,10 @@ class Console {
   std::string date();
   RandomSource& random() { return random_; }
   void shell();
+  // A thread for work beside the program's steps, through the platform
+  // (start_worker by default); throws std::system_error when the system
+  // gives no thread.
+  std::thread start_thread(std::function<void()> work);
 
   // Waits for keyboard events without using the processor, at most for
   // the given time (by default until one comes); F10 acts as at any step

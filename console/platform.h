@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "console/screen.h"
@@ -164,6 +165,9 @@ struct Platform {
   // How long the program waits for the printer before it says so on row 25
   // (so that a printer that only reads slowly makes no flicker there).
   std::chrono::milliseconds printer_note_delay{0};
+  // Starts a thread for work of the program's own beside the main one (the
+  // count of a share); empty: start_worker. Tests make it fail.
+  std::function<std::thread(std::function<void()>)> start_thread = {};
 };
 
 }  // namespace console

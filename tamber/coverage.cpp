@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
+#include <stdexcept>
+#include <system_error>
 
+#include "console/free_memory.h"
 #include "console/worker_thread.h"
 #include "tamber/coverage_chunks.h"
 #include "tamber/coverage_methods.h"
@@ -24,27 +28,39 @@ Count draws_near_one_line(int game_size) {
   return 15 * binomial(game_size - 6, 2) + 6 * static_cast<Count>(game_size - 6) + 1;
 }
 
+namespace {
+
+// Sorted ascending; true when the line is six different numbers of the game.
+bool prepare_line(int game_size, Line& line) {
+  std::sort(line.begin(), line.end());
+  const bool in_game = line[0] >= 1 && line[5] <= game_size;
+  return in_game && std::adjacent_find(line.begin(), line.end()) == line.end();
+}
+
+}  // namespace
+
 std::vector<Line> prepare_lines(int game_size, std::span<const Line> lines) {
   std::vector<Line> kept;
   kept.reserve(lines.size());
-  for (Line line : lines) {
-    std::sort(line.begin(), line.end());
-    const bool in_game = line[0] >= 1 && line[5] <= game_size;
-    const bool distinct = std::adjacent_find(line.begin(), line.end()) == line.end();
-    if (in_game && distinct) kept.push_back(line);
-  }
+  for (Line line : lines)
+    if (prepare_line(game_size, line)) kept.push_back(line);
   return kept;
+}
+
+void prepare_lines_in_place(int game_size, std::vector<Line>& lines) {
+  std::erase_if(lines, [game_size](Line& line) { return !prepare_line(game_size, line); });
 }
 
 }  // namespace coverage
 
-std::optional<CoverageCount> count_coverage(int game_size, std::span<const Line> lines,
+namespace {
+
+// The count of lines prepared by prepare_lines.
+std::optional<CoverageCount> count_prepared(int game_size, std::span<const Line> system,
                                             const std::function<bool()>& keep_going) {
   using namespace coverage;
-  if (game_size < 6) return CoverageCount{};
   CoverageCount count;
   count.total = binomial(game_size, 6);
-  const std::vector<Line> system = prepare_lines(game_size, lines);
   if (system.empty()) return keep_going() ? std::optional(count) : std::nullopt;
 
   const double by_lines = line_work(game_size, system.size());
@@ -55,6 +71,21 @@ std::optional<CoverageCount> count_coverage(int game_size, std::span<const Line>
   if (!covered) return std::nullopt;
   count.covered = *covered;
   return count;
+}
+
+}  // namespace
+
+std::optional<CoverageCount> count_coverage(int game_size, std::span<const Line> lines,
+                                            const std::function<bool()>& keep_going) {
+  if (game_size < 6) return CoverageCount{};
+  return count_prepared(game_size, coverage::prepare_lines(game_size, lines), keep_going);
+}
+
+std::optional<CoverageCount> count_coverage_in_place(int game_size, std::vector<Line>& lines,
+                                                     const std::function<bool()>& keep_going) {
+  if (game_size < 6) return CoverageCount{};
+  coverage::prepare_lines_in_place(game_size, lines);
+  return count_prepared(game_size, lines, keep_going);
 }
 
 std::string share_text(const CoverageCount& count) {
@@ -69,19 +100,35 @@ std::string share_text(const CoverageCount& count) {
   return text + std::to_string(part);
 }
 
-BackgroundCoverage::BackgroundCoverage(int game_size, std::vector<Line> lines) : lines_(std::move(lines)) {
-  thread_ = console::start_worker([this, game_size] {
+BackgroundCoverage::BackgroundCoverage(int game_size, std::vector<Line> lines, const ThreadStarter& start)
+    : lines_(std::move(lines)) {
+  const auto work = [this, game_size] {
+    State outcome = State::counting;  // stays so when the count was stopped
     try {
-      const auto count = count_coverage(game_size, lines_, [this] { return !stop_.load(); });
-      if (count) {
+      if (const auto count = count_coverage_in_place(game_size, lines_, [this] { return !stop_.load(); })) {
         result_ = *count;
-        ready_.store(true, std::memory_order_release);
+        outcome = State::counted;
       }
-    } catch (const std::exception&) {
-      // Out of memory for the count's tables: the count never becomes
-      // ready, and the program goes on without it.
+    } catch (const std::bad_alloc&) {
+      outcome = State::out_of_memory;
+    } catch (const std::length_error&) {
+      outcome = State::out_of_memory;
+    } catch (...) {
+      outcome = State::failed;
     }
-  });
+    // Only the count needed them.
+    std::vector<Line>().swap(lines_);
+    console::return_free_memory();
+    state_.store(outcome, std::memory_order_release);
+  };
+  try {
+    thread_ = start ? start(work) : console::start_worker(work);
+  } catch (const std::system_error&) {
+    state_.store(State::no_thread);
+  } catch (const std::bad_alloc&) {
+    state_.store(State::out_of_memory);
+  }
+  if (!thread_.joinable()) std::vector<Line>().swap(lines_);
 }
 
 BackgroundCoverage::~BackgroundCoverage() {

@@ -34,28 +34,48 @@ struct CoverageCount {
 std::optional<CoverageCount> count_coverage(int game_size, std::span<const Line> lines,
                                             const std::function<bool()>& keep_going);
 
+// The same on lines the count may change: each sorted in place and those
+// that are no six different numbers of the game removed, so that no copy
+// of a large system is made.
+std::optional<CoverageCount> count_coverage_in_place(int game_size, std::vector<Line>& lines,
+                                                     const std::function<bool()>& keep_going);
+
 // covered / total in per cent to three decimals, rounded down, so that
 // "100.000" means every draw: "99.975". Empty when there is no draw at all.
 std::string share_text(const CoverageCount& count);
 
-// count_coverage on a thread of its own, which takes no signals. The
-// destructor stops the count and waits for the thread.
+// count_coverage on a thread of its own, which takes no signals. The count
+// owns the lines and releases them once it is over. The destructor stops
+// the count and waits for the thread.
 class BackgroundCoverage {
  public:
-  BackgroundCoverage(int game_size, std::vector<Line> lines);
+  // Starts the count's thread (console::start_worker unless another is
+  // given, which tests use to make the start fail).
+  using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+
+  enum class State {
+    counting,
+    counted,        // result() holds the count
+    out_of_memory,  // no memory for the count's tables (or for its thread)
+    no_thread,      // the system gave no thread to count on
+    failed,         // any other error of the count
+  };
+
+  BackgroundCoverage(int game_size, std::vector<Line> lines, const ThreadStarter& start = {});
   ~BackgroundCoverage();
   BackgroundCoverage(const BackgroundCoverage&) = delete;
   BackgroundCoverage& operator=(const BackgroundCoverage&) = delete;
 
-  // True once the count is known.
-  bool ready() const { return ready_.load(std::memory_order_acquire); }
+  // Counting until the count is known or has failed; it then stays.
+  State state() const { return state_.load(std::memory_order_acquire); }
+  bool ready() const { return state() == State::counted; }
   // The count; only once ready() is true.
   const CoverageCount& result() const { return result_; }
 
  private:
   std::vector<Line> lines_;
   CoverageCount result_;
-  std::atomic<bool> ready_{false};
+  std::atomic<State> state_{State::counting};
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };

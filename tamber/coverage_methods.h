@@ -42,6 +42,8 @@ Count draws_near_one_line(int game_size);
 // that are no set of six numbers of the game (a number twice, or one
 // outside 1..game_size): such a line is not part of a system of this game.
 std::vector<Line> prepare_lines(int game_size, std::span<const Line> lines);
+// The same on the lines themselves, which keep their order.
+void prepare_lines_in_place(int game_size, std::vector<Line>& lines);
 
 // Walks all draws by their first five numbers, with one 64-bit mask per
 // group of three: the numbers that complete it to a group of four held by a

@@ -29,6 +29,9 @@ Eliminations::Eliminations(const RunParameters& parameters, const console::Drawi
     : game_size_(parameters.game_size),
       small_game_(parameters.game_size >= 1 && parameters.game_size <= largest_small_game),
       numbers_(static_cast<std::size_t>(std::max(0, static_cast<int>(parameters.game_size))) / 64 + 1, 0) {
+  // A game of fewer than six numbers has no candidate to test (and a
+  // negative size must not size a table): nothing is eliminated.
+  if (game_size_ < 6) return;
   const Blocks blocks = Blocks::for_answers(parameters, drawings.count());
   if (small_game_) {
     pair_partners_.assign(64, 0);

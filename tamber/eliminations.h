@@ -22,7 +22,8 @@ namespace tamber {
 
 class Eliminations {
  public:
-  // `drawings` holds drawings 1 to drawings.count().
+  // `drawings` holds drawings 1 to drawings.count(). A game of fewer than
+  // six numbers (no candidate can be drawn) eliminates nothing.
   Eliminations(const RunParameters& parameters, const console::DrawingsTable& drawings);
 
   // The candidate is six different numbers from 1 to game_size. The tests

@@ -71,6 +71,8 @@ class Engine {
   CandidateGenerator& generator() { return generator_; }
   const Eliminations& eliminations() const { return eliminations_; }
   const SystemStore& store() const { return store_; }
+  // The accepted lines, taken out of the store, which is then empty.
+  std::vector<Line> take_lines() { return store_.take_lines(); }
   bool complete() const { return generator_.exhausted(); }
   // The run is complete because the search found no set left.
   bool searched_out() const { return searched_out_; }

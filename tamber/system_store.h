@@ -36,6 +36,9 @@ class SystemStore {
   }
 
   const std::vector<Line>& accepted_store() const { return accepted_store_; }
+  // Takes the accepted combinations out; the store keeps its index (of no
+  // use without them: release the store soon after).
+  std::vector<Line> take_lines() { return std::move(accepted_store_); }
   std::int64_t accepted_count() const { return static_cast<std::int64_t>(accepted_store_.size()); }
   bool uses_bit_set() const { return !bits_.empty() || !partners_.empty(); }
   std::size_t index_bytes() const {

@@ -5,6 +5,7 @@
 
 #include "console/dialogs.h"
 #include "console/drawings.h"
+#include "console/free_memory.h"
 #include "console/generator_questions.h"
 #include "console/layout.h"
 #include "tamber/complete_note.h"
@@ -75,20 +76,59 @@ RunParameters parameter_screen(Console& console) {
   return console::ask_generator_questions(console);
 }
 
+// The note once the count of the share is over.
+std::string count_note(std::int64_t lines, const BackgroundCoverage& coverage) {
+  using State = BackgroundCoverage::State;
+  switch (coverage.state()) {
+    case State::counted: return share_note(lines, share_text(coverage.result()));
+    case State::out_of_memory: return uncounted_note(lines, "OUT OF MEMORY");
+    case State::no_thread: return uncounted_note(lines, "NO THREAD");
+    case State::counting:
+    case State::failed: break;
+  }
+  return uncounted_note(lines, "INTERNAL ERROR");
+}
+
 // Nothing can be printed any more: the note, the share of all draws the
-// system covers once it is counted, and then only the wait for F10.
-[[noreturn]] void wait_when_complete(Console& console, const RunParameters& parameters, const SystemStore& store) {
+// system covers once it is counted (or why it could not be), and then only
+// the wait for F10. The count owns the lines: nothing else is kept.
+[[noreturn]] void wait_when_complete(Console& console, const RunParameters& parameters, std::vector<Line> lines) {
   console::NoteGuard note(console);
+  const auto count = static_cast<std::int64_t>(lines.size());
   if (parameters.game_size < 6) {
     note.show(too_few_numbers_note(parameters.game_size));
   } else {
     // A script reads only the note with the share, on standard error.
-    if (!console.plain()) note.show(counting_note(store.accepted_count()));
-    const BackgroundCoverage coverage(parameters.game_size, store.accepted_store());
-    while (!coverage.ready()) console.wait_while_working(20ms);
-    note.show(share_note(store.accepted_count(), share_text(coverage.result())));
+    if (!console.plain()) note.show(counting_note(count));
+    const BackgroundCoverage coverage(parameters.game_size, std::move(lines),
+                                      [&console](std::function<void()> work) {
+                                        return console.start_thread(std::move(work));
+                                      });
+    while (coverage.state() == BackgroundCoverage::State::counting) console.wait_while_working(20ms);
+    note.show(count_note(count, coverage));
   }
   for (;;) console.wait_for_events();
+}
+
+// The run's generation loop up to where nothing more can be printed. Only
+// its lines are returned: what the generation alone needed (the states
+// seen, the index of groups of four, the eliminations) is released here.
+std::vector<Line> generate(Console& console, const RunParameters& parameters,
+                           const console::DrawingsTable& drawings) {
+  std::vector<Line> lines;
+  {
+    Engine engine(parameters, drawings, console.random());
+    console::date_header(console, true);
+    engine.run([&] { console.poll(); },
+               [&](const Candidate& print_row, std::int64_t accepted_count) {
+                 console::print_combination(console, print_row, accepted_count);
+                 return true;
+               });
+    lines = engine.take_lines();
+  }
+  lines.shrink_to_fit();
+  console::return_free_memory();
+  return lines;
 }
 
 void from_restart_point(Console& console) {
@@ -106,14 +146,7 @@ void from_restart_point(Console& console) {
 
   console::enable_run_again(console, run_again);
   console.random().reseed(static_cast<double>(console.time_of_day()));
-  Engine engine(parameters, drawings, console.random());
-  console::date_header(console, true);
-  engine.run([&] { console.poll(); },
-             [&](const Candidate& print_row, std::int64_t accepted_count) {
-               console::print_combination(console, print_row, accepted_count);
-               return true;
-             });
-  wait_when_complete(console, parameters, engine.store());
+  wait_when_complete(console, parameters, generate(console, parameters, drawings));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "console/program.h"
 #include "console/real/alsa_speaker.h"
@@ -26,7 +28,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// An error of the program itself that nothing else handles (a fault that
+// should not happen); its text goes to standard error.
 constexpr int software_error_status = 70;
+// The status of the fatal error report.
+constexpr int fatal_error_status = 1;
 
 // Plain mode has no sound, nor the wait of a tune.
 class SilentSpeaker final : public Speaker {
@@ -43,6 +49,35 @@ constexpr auto printer_note_delay = 250ms;
 void report_escape(const std::string& name, const char* what) {
   std::fprintf(stderr, "%s: %s\n", name.c_str(), what);
   std::fflush(stderr);
+}
+
+// Memory ran out where there is no console to report it on (while the
+// terminal is set up, say): the report's line on standard error, once the
+// terminal is restored. Allocates nothing.
+void report_out_of_memory(const std::string& name) {
+  std::fprintf(stderr, "Out of memory in module %-8s at address %04X:%04X\n", name.c_str(),
+               static_cast<unsigned>(out_of_memory_address >> 16),
+               static_cast<unsigned>(out_of_memory_address & 0xFFFFu));
+  std::fflush(stderr);
+}
+
+// Inside a handler, once the terminal is restored: the exception that
+// escaped the program on standard error, and the status to end with.
+int report_escaped_error(const std::string& name) {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    report_out_of_memory(name);
+    return fatal_error_status;
+  } catch (const std::length_error&) {
+    report_out_of_memory(name);
+    return fatal_error_status;
+  } catch (const std::exception& error) {
+    report_escape(name, error.what());
+  } catch (...) {
+    report_escape(name, "unexpected error");
+  }
+  return software_error_status;
 }
 
 // After the terminal is restored: the wait for the print jobs, the end of
@@ -83,7 +118,13 @@ int run_real_program(const std::string& name, const std::function<void(Console&)
   watch_beside_input(printer.attention_descriptor());
   try {
     // Without a terminal on both sides: plain mode, for scripts and pipes.
-    terminal = interactive ? curses_terminal() : plain_terminal();
+    try {
+      terminal = interactive ? curses_terminal() : plain_terminal();
+    } catch (const std::runtime_error& error) {
+      // Curses could not take the terminal after all.
+      report_escape(program_invocation_short_name, error.what());
+      return terminal_unusable_status;
+    }
     // The speaker's note (the sound has gone off) goes to row 25 at once.
     AlsaSpeaker alsa([&terminal](std::string_view note) { terminal.display->notify(note); });
     SilentSpeaker silent;
@@ -105,16 +146,12 @@ int run_real_program(const std::string& name, const std::function<void(Console&)
     finish_printing(printer);
     if (const int signal = termination_signal(); signal != 0) status = 128 + signal;
     return status;
-  } catch (const std::exception& error) {
-    if (terminal.display) terminal.display->restore();
-    report_escape(name, error.what());
-    finish_printing(printer);
   } catch (...) {
     if (terminal.display) terminal.display->restore();
-    report_escape(name, "unexpected error");
+    const int status = report_escaped_error(name);
     finish_printing(printer);
+    return status;
   }
-  return software_error_status;
 }
 
 int run_real_program(int argc, char** argv, const ProgramInfo& info,

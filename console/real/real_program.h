@@ -13,8 +13,10 @@ namespace console {
 // command interpreter and the printer, runs the body through run_program
 // and returns the exit status: the program's own, that of output that could
 // not be written (plain mode), 128 + the signal number after a termination
-// signal, 70 after an error that escaped (its text goes to standard error
-// once the terminal is restored).
+// signal, 1 when memory runs out before the console can report it (the
+// report's line goes to standard error), 70 after any other error that
+// escaped, a fault of the program (its text goes to standard error once the
+// terminal is restored).
 int run_real_program(const std::string& name, const std::function<void(Console&)>& body);
 
 // The main() itself: closed standard descriptors opened on /dev/null, then

@@ -5,13 +5,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <new>
 #include <random>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "tamber/coverage_chunks.h"
 #include "tamber/coverage_methods.h"
+#include "tests/support/failing_allocations.h"
 #include "tests/tamber/coverage_reference.h"
 
 namespace tamber {
@@ -217,6 +220,12 @@ TEST(CoverageCount, LinesOutsideTheGameOrRepeatingANumberAreLeftOut) {
   const auto expected = reference_count(20, good).covered;
   expect_all_methods(20, with_bad, expected);
   EXPECT_EQ(coverage::prepare_lines(20, with_bad).size(), 3u);  // the repeat stays
+  // The same on the lines themselves: what is left is the prepared lines.
+  std::vector<Line> in_place = with_bad;
+  const auto count = count_coverage_in_place(20, in_place, always);
+  ASSERT_TRUE(count);
+  EXPECT_EQ(text(count->covered), text(expected));
+  EXPECT_EQ(in_place, coverage::prepare_lines(20, with_bad));
 }
 
 TEST(CoverageCount, StopsWhenAsked) {
@@ -348,6 +357,40 @@ TEST(BackgroundCoverage, DestructorStopsALongCount) {
     BackgroundCoverage background(1000, all_lines(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(background.ready());
+  }
+}
+
+// A count that cannot have its thread, or no memory for its tables, ends
+// with the reason instead of counting for ever; the lines of both methods.
+TEST(BackgroundCoverage, AFailedCountSaysWhy) {
+  using State = BackgroundCoverage::State;
+  struct Case {
+    const char* what;
+    BackgroundCoverage::ThreadStarter start;
+    State state;
+  } cases[] = {
+      {"no thread",
+       [](std::function<void()>) -> std::thread {
+         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+       },
+       State::no_thread},
+      {"no memory for the thread", [](std::function<void()>) -> std::thread { throw std::bad_alloc(); },
+       State::out_of_memory},
+      {"no memory on the count's thread", testing_support::starter_without_memory(), State::out_of_memory},
+      {"no memory for tables of 4 KiB", testing_support::starter_without_memory(4096), State::out_of_memory},
+  };
+  std::mt19937 rng(5);
+  const auto lines18 = random_system(rng, numbers_up_to(18), 1000, 3000);
+  const auto lines300 = random_system(rng, numbers_up_to(300), 5000, 6000);
+  for (const Case& c : cases) {
+    for (const auto& [game, lines] : {std::pair{18, &lines18}, std::pair{300, &lines300}}) {
+      SCOPED_TRACE(std::string(c.what) + ", game " + std::to_string(game));
+      BackgroundCoverage background(game, *lines, c.start);
+      for (int k = 0; k < 10000 && background.state() == State::counting; ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_EQ(background.state(), c.state);
+      EXPECT_FALSE(background.ready());
+    }
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "console/program.h"
@@ -15,6 +17,7 @@
 #include "tamber/complete_note.h"
 #include "tamber/coverage.h"
 #include "tamber/engine.h"
+#include "tests/support/failing_allocations.h"
 #include "tests/tamber/drawings_fixture.h"
 
 namespace {
@@ -173,6 +176,60 @@ TEST(TamberProgram, ACompleteSystemWaitsWithItsNoteAndF10StillWorks) {
   EXPECT_EQ(notes[1].substr(0, 16), " SYSTEM COMPLETE");
 }
 
+// The count of the share fails: its thread cannot start, or it finds no
+// memory for its tables. The note says so, at the terminal and in plain
+// mode (where the program then ends with its input), instead of counting
+// for ever.
+TEST(TamberProgram, AShareThatCannotBeCountedIsReportedOnTheNote) {
+  using Starter = std::function<std::thread(std::function<void()>)>;
+  struct Case {
+    const char* what;
+    Starter start;
+    const char* why;
+  } cases[] = {
+      {"no thread", [](std::function<void()>) -> std::thread {
+         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+       }, "NO THREAD"},
+      {"no memory for the thread", [](std::function<void()>) -> std::thread { throw std::bad_alloc(); },
+       "OUT OF MEMORY"},
+      {"no memory for the count's tables", testing_support::starter_without_memory(), "OUT OF MEMORY"},
+  };
+  const console::DrawingsTable none(6, 0);
+  TemporaryWorkingDirectory directory;
+  directory.write_file("DATA", "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      TestPlatform test;
+      test.keyboard.type(" y10\r0\r0\r0\r0\r0\r ");
+      test.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
+      test.keyboard.type("n");
+      PatientKeyboard patient(test.keyboard, test.display);
+      console::Platform platform{test.display, patient, test.speaker, test.clock, test.shell, test.printer};
+      platform.keyboard_interval = std::chrono::milliseconds(2);
+      platform.start_thread = c.start;
+      EXPECT_EQ(console::run_program(platform, "TAMBER", tamber::run), 0);
+      const auto n = static_cast<std::int64_t>(expected_lines({10, 0, 0, 0, 0, 0}, none, test.clock.seconds, 1000).size());
+      const std::vector<std::string> notes = {tamber::counting_note(n), tamber::uncounted_note(n, c.why), ""};
+      EXPECT_EQ(test.display.lasting_notes, notes);
+      EXPECT_TRUE(test.keyboard.empty());
+    }
+    TestPlatform plain;
+    plain.platform().plain = true;
+    plain.platform().interactive = false;
+    plain.platform().start_thread = c.start;
+    plain.keyboard.type("\ry\r10\r0\r0\r0\r0\r0\r\r").press(KeyEvent::of(KeyEvent::Kind::input_ended));
+    const Outcome out = run_tamber(plain);
+    EXPECT_EQ(out.status, 0);
+    ASSERT_FALSE(plain.display.lasting_notes.empty());
+    EXPECT_NE(plain.display.lasting_notes.front().find("DRAWS COVERED NOT COUNTED (" + std::string(c.why) + ")"),
+              std::string::npos);
+  }
+  // The longest: eight digits of lines (a run draws at most 2^24 candidates).
+  EXPECT_LE(tamber::uncounted_note(16777216, "OUT OF MEMORY").size(), 80u);
+  EXPECT_LE(tamber::uncounted_note(16777216, "INTERNAL ERROR").size(), 80u);
+}
+
 TEST(TamberProgram, F10ActsAtOnceWhenTheSystemIsComplete) {
   TemporaryWorkingDirectory directory;
   directory.write_file("DATA", "");
@@ -211,19 +268,34 @@ TEST(TamberProgram, AfterYesTheCountStartsAtOneAgain) {
   EXPECT_TRUE(test.display.lasting_notes.empty());  // neither run was complete
 }
 
+// Also with past drawings and every block in use: the tables of the
+// eliminations are sized by the game, which must not turn a negative size
+// into a huge one.
 TEST(TamberProgram, AGameOfFewerThanSixNumbersIsCompleteAtOnce) {
+  struct Case {
+    int game_size;
+    const char* answers;  // drawings used and the four blocks
+  } cases[] = {
+      {5, "0\r0\r0\r0\r0\r"},        {5, "20\r2\r5\r10\r15\r"},     {0, "20\r2\r5\r10\r15\r"},
+      {-1, "20\r2\r5\r10\r15\r"},    {-2, "20\r0\r5\r10\r15\r"},    {-49, "20\r2\r5\r10\r15\r"},
+      {-32768, "20\r2\r5\r10\r15\r"},
+  };
   TemporaryWorkingDirectory directory;
-  directory.write_file("DATA", "");
-  TestPlatform test;
-  test.keyboard.type(" y5\r0\r0\r0\r0\r0\r ");
-  test.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
-  test.keyboard.type("n");
-  const Outcome out = run_tamber(test);
-  EXPECT_EQ(out.status, 0);
-  ASSERT_EQ(test.display.lasting_notes.size(), 2u);
-  EXPECT_EQ(test.display.lasting_notes[0], tamber::too_few_numbers_note(5));
+  directory.write_file("DATA", tamber::testing::data_file_text(tamber::testing::random_drawings(20, 49, 7)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.game_size) + ", " + c.answers);
+    TestPlatform test;
+    test.keyboard.type(" y" + std::to_string(c.game_size) + "\r" + c.answers + " ");
+    test.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
+    test.keyboard.type("n");
+    const Outcome out = run_tamber(test);
+    EXPECT_EQ(out.status, 0);
+    ASSERT_EQ(test.display.lasting_notes.size(), 2u);
+    EXPECT_EQ(test.display.lasting_notes[0], tamber::too_few_numbers_note(c.game_size));
+    EXPECT_EQ(test.display.lasting_notes[1], "");
+    for (const std::string& row : out.rows()) EXPECT_EQ(row.find("( 1 )"), std::string::npos) << row;
+  }
   EXPECT_LE(tamber::too_few_numbers_note(-32768).size(), 80u);
-  EXPECT_EQ(test.display.lasting_notes[1], "");
 }
 
 // A game of one to five numbers has too few for a line; one of 0 or fewer
@@ -273,6 +345,24 @@ TEST(TamberProgram, LoadFailuresEndThroughTheFatalReport) {
     EXPECT_EQ(out.status, 1);
     EXPECT_NE(row_starting(out, c.message + " in module TAMBER   at address "), 0);
   }
+}
+
+// The run's tables (here the first of them, the generator's 2 MiB of
+// states seen) cannot be had: the fatal error report, not an escape.
+TEST(TamberProgram, ARunWithoutMemoryForItsTablesEndsThroughTheFatalReport) {
+  TemporaryWorkingDirectory directory;
+  directory.write_file("DATA", "");
+  TestPlatform test;
+  test.keyboard.type(" y49\r0\r0\r0\r0\r0\r k");
+  std::optional<Outcome> out;
+  {
+    const testing_support::FailingAllocations large_ones(std::size_t{1} << 20);
+    out = run_tamber(test);
+    EXPECT_GT(large_ones.refused(), 0u);
+  }
+  EXPECT_EQ(out->status, 1);
+  EXPECT_NE(row_starting(*out, "Out of memory in module TAMBER   at address 1A20:0410"), 0);
+  EXPECT_TRUE(test.keyboard.empty());
 }
 
 }  // namespace
