@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <thread>
@@ -36,6 +37,12 @@ Console::Console(Platform& platform, std::string program_name)
       program_name_(std::move(program_name)),
       ticker_(look_due_, platform.keyboard_interval) {
   screen_.set_observer(platform.transcript);
+}
+
+std::string Console::command_name() const {
+  std::string name = program_name_;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
 }
 
 Console::~Console() {
@@ -277,6 +284,8 @@ void Console::clear_note() {
 }
 
 void Console::note(std::string_view text) { platform_.display.notify(text); }
+
+void Console::tell_after_end(std::string_view text) { platform_.display.after_end(text); }
 
 NoteGuard::~NoteGuard() {
   if (shown_) console_.clear_note();

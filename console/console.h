@@ -53,6 +53,9 @@ struct ProgramEnd {
 struct FatalError {
   std::string message;
   std::uint32_t address = 0;
+  // What the user can do about it, told on standard error once the program
+  // has ended (empty: nothing).
+  std::string advice = {};
 };
 [[noreturn]] void raise_fatal(std::string_view message, std::uint32_t address);
 
@@ -64,6 +67,9 @@ class Console {
   Console& operator=(const Console&) = delete;
 
   const std::string& program_name() const { return program_name_; }
+  // The program's name as its command is typed ("tamber"), for what goes
+  // to standard error.
+  std::string command_name() const;
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
   bool interactive() const { return platform_.interactive; }
@@ -150,6 +156,9 @@ class Console {
   void show_note(std::string_view text);
   // A short note there, shown for a few seconds.
   void note(std::string_view text);
+  // A line for standard error that the user reads after the program has
+  // ended (once the terminal is restored).
+  void tell_after_end(std::string_view text);
   void clear_note();
 
   // How far the printer may fall behind (bytes of echo it has not taken)

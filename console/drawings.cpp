@@ -1,5 +1,10 @@
 #include "console/drawings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 #include <new>
 #include <stdexcept>
 
@@ -54,9 +59,9 @@ DrawingsSource find_drawings_file(Console& console, std::string_view wanted) {
       if (name != choice.name) others += (others.empty() ? "" : ", ") + name;
     }
     console.note("Reading the file " + choice.name + " (not " + others + ")");
-    return {std::move(choice.name), std::move(others)};
+    return {std::move(choice.name), std::string(wanted), std::move(others)};
   }
-  return {std::move(choice.name), {}};
+  return {std::move(choice.name), std::string(wanted), {}};
 }
 
 namespace {
@@ -70,6 +75,45 @@ void tell_if_utf16(Console& console, const DrawingsSource& source, DrawingFile& 
   console.note("Reading the file " + source.name + others + " as UTF-16 text");
 }
 
+// Where the user can see what such a file looks like: the examples
+// installed with the programs, or those beside their sources.
+std::string example_of(std::string_view wanted) {
+  std::string lower(wanted), upper(wanted);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string_view places = LOTTO_EXAMPLE_DIRS;
+  std::size_t start = 0;
+  while (start < places.size()) {
+    const std::size_t end = std::min(places.find(':', start), places.size());
+    for (const std::string& name : {std::string(wanted), lower, upper}) {
+      const std::string path = std::string(places.substr(start, end - start)) + "/" + name;
+      struct stat status {};
+      if (end > start && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) return path;
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+// Opens the source's file; when there is none of the name, the report is
+// followed by where the file was looked for and where an example is.
+DrawingFile open_source(Console& console, const DrawingsSource& source, std::uint16_t procedure) {
+  try {
+    return DrawingFile(source.name, [&console] { console.poll(); }, procedure);
+  } catch (FatalError& error) {
+    if (error.address == drawing_address::make(procedure, drawing_address::not_found) && !source.wanted.empty()) {
+      const std::string command = console.command_name();
+      char directory[4096];
+      const std::string here = ::getcwd(directory, sizeof directory) != nullptr ? directory : ".";
+      error.advice = command + ": there is no file " + source.wanted + " (in any letter case) in " + here;
+      if (const std::string example = example_of(source.wanted); !example.empty()) {
+        error.advice += "\n" + command + ": an example with made-up drawings: " + example;
+      }
+    }
+    throw;
+  }
+}
+
 }  // namespace
 
 void load_drawings_table(Console& console, std::string_view file_name, DrawingsTable& table) {
@@ -77,7 +121,7 @@ void load_drawings_table(Console& console, std::string_view file_name, DrawingsT
 }
 
 void load_drawings_table(Console& console, const DrawingsSource& source, DrawingsTable& table) {
-  DrawingFile file(source.name, [&console] { console.poll(); }, drawing_address::load_drawings);
+  DrawingFile file = open_source(console, source, drawing_address::load_drawings);
   if (table.count() > 0) tell_if_utf16(console, source, file);
   read_drawings(file, table, [&console] { console.poll(); });
 }
@@ -87,7 +131,7 @@ void load_block_table(Console& console, std::string_view file_name, BlockTable& 
 }
 
 void load_block_table(Console& console, const DrawingsSource& source, BlockTable& table) {
-  DrawingFile file(source.name, [&console] { console.poll(); }, drawing_address::load_blocks);
+  DrawingFile file = open_source(console, source, drawing_address::load_blocks);
   if (table.count() > 0) tell_if_utf16(console, source, file);
   read_blocks(file, table, [&console] { console.poll(); });
 }

@@ -77,6 +77,7 @@ BlockTable allocate_block_table(int block_size, int count);
 // reports it).
 struct DrawingsSource {
   std::string name;
+  std::string wanted;  // the name the program reads, as it gives it
   std::string others;  // the other files of the name, as the note gave them
   // Whether the note that the file is read as UTF-16 text has been shown:
   // once for all the tables loaded from the source.

@@ -12,6 +12,14 @@ int fatal_error_report(Console& console, const FatalError& error) {
   std::string name = console.program_name();
   if (name.size() < 8) name.append(8 - name.size(), ' ');
 
+  // What to do about it comes after the report, once the program has ended.
+  struct Advice {
+    Console& console;
+    const std::string& text;
+    ~Advice() {
+      if (!text.empty()) console.tell_after_end(text);
+    }
+  } advice{console, error.advice};
   if (console.plain()) {
     // Standard error, so that it is seen and is no part of the output.
     console.note(error.message + " in module " + name + " at address " + address);

@@ -13,12 +13,6 @@ const std::vector<Note> refusal_beep = {Note{800.0, 0.125, 0.125}};
 
 bool is_printable(std::uint8_t c) { return c >= 32 && c != 127; }
 
-// The program's name as its command is typed, for notes on standard error.
-std::string command_name(std::string name) {
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- line entry
@@ -37,7 +31,7 @@ std::string Console::read_line() {
     bool cut = false;
     const std::string text = plain_line(cut);
     if (cut) {
-      platform_.display.notify(command_name(program_name_) + ": an input line of more than " +
+      platform_.display.notify(command_name() + ": an input line of more than " +
                                std::to_string(longest_entry) + " characters was cut to " +
                                std::to_string(longest_entry));
     }
@@ -219,7 +213,7 @@ KeyEvent Console::plain_key() {
 }
 
 void Console::end_of_input() {
-  platform_.display.notify(command_name(program_name_) + ": the input has ended");
+  platform_.display.notify(command_name() + ": the input has ended");
   end(0);
 }
 

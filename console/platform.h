@@ -62,6 +62,10 @@ class Display {
   virtual void resume(Screen& screen) = 0;
   // Restore the terminal for good, leaving the last screen visible.
   virtual void finish(const Screen& screen) = 0;
+  // A message for standard error that the user reads once the program has
+  // ended: written after the terminal is restored (at once where it was
+  // never taken).
+  virtual void after_end(std::string_view message) = 0;
 };
 
 // A wait without a time limit: it ends only with what it waits for.

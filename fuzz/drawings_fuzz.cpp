@@ -42,6 +42,7 @@ class StubDisplay : public Display {
   void suspend() override {}
   void resume(Screen&) override {}
   void finish(const Screen&) override {}
+  void after_end(std::string_view) override {}
 };
 
 class StubKeyboard : public Keyboard {

@@ -10,6 +10,8 @@
 
 #include <array>
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "console/real/glyph_table.h"
 #include "console/real/screen_dump.h"
@@ -37,6 +39,8 @@ class CursesDisplay final : public TerminalDisplay {
   // that it stays visible above the prompt. Only the first call counts.
   void finish(const Screen& screen) override;
   void restore() override;
+  // Kept until finish, then written to standard error below the screen.
+  void after_end(std::string_view message) override;
 
   // For the keyboard.
   bool finished() const { return finished_; }
@@ -94,6 +98,7 @@ class CursesDisplay final : public TerminalDisplay {
   TimedNote note_;
 
   struct termios shell_modes_ {};
+  std::vector<std::string> after_end_;
 };
 
 }  // namespace console

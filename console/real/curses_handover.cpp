@@ -152,6 +152,19 @@ void CursesDisplay::finish(const Screen& screen) {
   disarm_crash_restore();
   disarm_crash_screen();
   write_out(screen);
+  for (const std::string& message : after_end_) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+  }
+  std::fflush(stderr);
+}
+
+void CursesDisplay::after_end(std::string_view message) {
+  if (finished_) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+    std::fflush(stderr);
+    return;
+  }
+  after_end_.emplace_back(message);
 }
 
 void CursesDisplay::restore() {

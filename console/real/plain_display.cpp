@@ -82,6 +82,8 @@ void PlainDisplay::notify(std::string_view message) {
   std::fflush(stderr);
 }
 
+void PlainDisplay::after_end(std::string_view message) { notify(message); }
+
 void PlainDisplay::lasting_note(std::string_view message) {
   if (!message.empty()) notify(message);
 }

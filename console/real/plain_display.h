@@ -38,6 +38,7 @@ class PlainDisplay final : public TerminalDisplay {
   void suspend() override;
   void resume(Screen&) override {}
   void finish(const Screen& screen) override;
+  void after_end(std::string_view message) override;
   void restore() override;
   int output_status() const override { return failed_status_; }
 

@@ -79,12 +79,14 @@ class RecordingDisplay : public Display {
     ++finishes;
     last_screen = screen;
   }
+  void after_end(std::string_view message) override { told_after_end.emplace_back(message); }
 
   long renders = 0;
   int suspends = 0, resumes = 0, finishes = 0;
   int answers_awaited = 0;
   std::function<void()> on_awaiting_answer;  // run at each wait for an answer
   std::vector<std::string> notes;
+  std::vector<std::string> told_after_end;  // for standard error after the end
   std::string lasting;                     // the lasting note shown now ("" none)
   std::vector<std::string> lasting_notes;  // every lasting note shown or cleared, in order
   const Screen* shown = nullptr;  // the screen as last rendered, while the program runs

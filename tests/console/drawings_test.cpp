@@ -690,6 +690,19 @@ class DrawingsErrorReport : public DrawingsFiles {
 
 TEST_F(DrawingsErrorReport, MissingFile) {
   expect_report(run(load("DATA", 10)), "File not found in module TAMBER   at address 2C10:0110");
+  // Once the program has ended: where the file was looked for, and an
+  // example of one (the examples installed, or those beside the sources).
+  ASSERT_EQ(test_.display.told_after_end.size(), 1u);
+  const std::string& advice = test_.display.told_after_end[0];
+  char here[4096];
+  ASSERT_NE(::getcwd(here, sizeof here), nullptr);
+  const std::string first = "tamber: there is no file DATA (in any letter case) in " + std::string(here) + "\n";
+  ASSERT_EQ(advice.substr(0, first.size()), first);
+  const std::string second = "tamber: an example with made-up drawings: ";
+  ASSERT_EQ(advice.substr(first.size(), second.size()), second);
+  const std::string example = advice.substr(first.size() + second.size());
+  EXPECT_EQ(example.substr(example.size() - 14), "/examples/DATA");
+  EXPECT_EQ(::access(example.c_str(), R_OK), 0);
 }
 
 TEST_F(DrawingsErrorReport, MissingFileWithNoDrawingsAsked) {
@@ -705,6 +718,11 @@ TEST_F(DrawingsErrorReport, MissingFileForABlockTable) {
       },
       "DORVAN");
   expect_report(outcome, "File not found in module DORVAN   at address 2C20:0110");
+  // The example of the three-digit file, whatever the case of its name.
+  ASSERT_EQ(test_.display.told_after_end.size(), 1u);
+  const std::string& advice = test_.display.told_after_end[0];
+  EXPECT_EQ(advice.substr(0, 33), "dorvan: there is no file DATA3 (i");
+  EXPECT_EQ(advice.substr(advice.size() - 15), "/examples/data3");
 }
 
 TEST_F(DrawingsErrorReport, DanglingLink) {
