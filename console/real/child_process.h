@@ -28,6 +28,10 @@ int spawn_program(const std::string& file, const std::string& name,
 // wait status, or -1 when the child cannot be waited for.
 int wait_for_child(pid_t child);
 
+// A descriptor that becomes readable once the child has ended (a process
+// descriptor); -1 where the system has none.
+int exit_descriptor(pid_t child);
+
 // The name of a program path without its directories ("/bin/bash" -> "bash").
 std::string program_name_of(const std::string& path);
 

@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,16 +72,6 @@ int open_capture() {
 constexpr int broken_pipe_looks = 10;
 constexpr auto broken_pipe_step = std::chrono::milliseconds(10);
 
-// A descriptor that is readable once the child has ended; -1 without one.
-int open_exit_descriptor(pid_t child) {
-#ifdef SYS_pidfd_open
-  return static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
-#else
-  (void)child;
-  return -1;
-#endif
-}
-
 // Without a descriptor for lp's end, a wait for it looks this often.
 constexpr auto exit_look_step = std::chrono::milliseconds(20);
 
@@ -124,7 +113,7 @@ std::unique_ptr<LpJob> LpJob::start(std::string& why) {
   }
   // Our end only: lp reads its input as usual.
   ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
-  return std::unique_ptr<LpJob>(new LpJob(child, fds[1], capture, open_exit_descriptor(child)));
+  return std::unique_ptr<LpJob>(new LpJob(child, fds[1], capture, console::exit_descriptor(child)));
 }
 
 LpJob::~LpJob() {

@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,17 +14,6 @@
 
 namespace console {
 namespace {
-
-// A descriptor that becomes readable when the child ends; -1 where the
-// system has none.
-int process_descriptor(pid_t child) {
-#ifdef SYS_pidfd_open
-  return static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
-#else
-  (void)child;
-  return -1;
-#endif
-}
 
 class Descriptor {
  public:
@@ -86,7 +74,7 @@ Shell::Result SystemShell::run_interactive(std::string& why) {
   // one that comes after the look at the flag still ends the poll at once.
   // Without one of the two (an old kernel, no pipe) the poll also ends
   // every 100 ms for another look.
-  const Descriptor process(process_descriptor(child));
+  const Descriptor process(exit_descriptor(child));
   const int wakeup = termination_wakeup_fd();
   bool passed_on = false;
   for (;;) {
