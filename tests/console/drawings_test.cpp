@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -721,6 +722,18 @@ struct ReportCase {
 
 void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.name; }
 
+// Whether an example file of this name is in one of the folders the
+// programs of this build look in.
+bool example_in_reach(const std::string& name) {
+  const std::string places = LOTTO_EXAMPLE_DIRS;
+  for (std::size_t start = 0; start <= places.size();) {
+    const std::size_t end = std::min(places.find(':', start), places.size());
+    if (end > start && std::filesystem::is_regular_file(places.substr(start, end - start) + "/" + name)) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 std::function<void(Console&)> load(const char* name, int count) {
   return [=](Console& console) {
     DrawingsTable table = allocate_drawings_table(6, count);
@@ -767,7 +780,8 @@ TEST_P(DrawingsErrorReport, ShowsTheReportAndWaitsForAKey) {
   if (c.missing == nullptr) return;
   // Once the program has ended: where the file was looked for, and an
   // example of one (the examples installed, or those beside the sources),
-  // whatever the case of its name.
+  // whatever the case of its name; without an example in reach (a package
+  // built before it is installed), the first line alone.
   ASSERT_EQ(test.display.told_after_end.size(), 1u);
   const std::string& advice = test.display.told_after_end[0];
   char here[4096];
@@ -775,11 +789,15 @@ TEST_P(DrawingsErrorReport, ShowsTheReportAndWaitsForAKey) {
   std::string program = c.program;
   for (char& letter : program) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
   const std::string first =
-      program + ": there is no file " + c.missing + " (in any letter case) in " + std::string(here) + "\n";
-  ASSERT_EQ(advice.substr(0, first.size()), first);
+      program + ": there is no file " + c.missing + " (in any letter case) in " + std::string(here);
+  if (!example_in_reach(c.example)) {
+    EXPECT_EQ(advice, first);
+    return;
+  }
+  ASSERT_EQ(advice.substr(0, first.size() + 1), first + "\n");
   const std::string second = program + ": an example with made-up drawings: ";
-  ASSERT_EQ(advice.substr(first.size(), second.size()), second);
-  const std::string example = advice.substr(first.size() + second.size());
+  ASSERT_EQ(advice.substr(first.size() + 1, second.size()), second);
+  const std::string example = advice.substr(first.size() + 1 + second.size());
   const std::string ending = std::string("/examples/") + c.example;
   ASSERT_GE(example.size(), ending.size());
   EXPECT_EQ(example.substr(example.size() - ending.size()), ending);
