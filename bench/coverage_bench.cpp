@@ -1,17 +1,23 @@
 // The coverage count of TAMBER's closing note, the project's way beside the
-// plain one (every draw compared with every line, stopping at the first
-// line it shares four numbers with):
+// plain one: every draw compared with every line, stopping at the first
+// line it shares four numbers with; a draw and a line are each a mask of
+// their numbers (one 64-bit word in games of up to 64 numbers, two words up
+// to 128), and the numbers they share are the bits of the AND:
 //   - a 49-number system of about 5,800 lines. The plain count over all
-//     C(49,6) draws would take hours, so it runs over the draws that begin
-//     with 1, 2 and its time is scaled by C(49,6) / C(47,4), the share of
-//     those draws (the "scaled" rows);
+//     C(49,6) draws would take some ten seconds a run, so it runs over the
+//     draws that begin with 1, 2 and its time is scaled by C(49,6) / C(47,4),
+//     the share of those draws (the "scaled" rows);
 //   - a complete system of 20 numbers (every candidate of the game in a
 //     random order, kept when it shares at most three numbers with the
 //     lines kept before), plain count over all draws;
-//   - a 100-number system of 20,000 lines, the plain count over the draws
-//     that begin with 1, 2, 3, 4, scaled by C(100,6) / C(96,2);
+//   - a 100-number system of 20,000 lines, the plain count (two words a
+//     mask) over the draws that begin with 1, 2, 3, 4, scaled by
+//     C(100,6) / C(96,2);
 //   - a 300-number system of 200,000 lines, fast rows only (the plain count
 //     would compare 1.0e12 draws with up to 200,000 lines each).
+// Before it is timed, the plain count is checked against the one that
+// compares the numbers themselves (tests/tamber/coverage_reference.h), on
+// the draws that begin with its prefix and one number more.
 // The fast rows are the count as TAMBER calls it (method and threads of its
 // own choosing, with the longest wait between two questions whether to go
 // on) and each method alone on one thread. Systems are built greedily from
@@ -20,7 +26,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <thread>
@@ -165,14 +173,72 @@ void one_method(benchmark::State& state, int n, const std::vector<Line>& lines, 
   state.counters["covered"] = static_cast<double>(covered);
 }
 
+// The plain count over the draws that begin with `prefix`: each draw, in
+// increasing order, against every line up to the first that shares four of
+// its numbers. Words 64-bit words hold the numbers of a draw or a line,
+// number x as bit x - 1; the bits are counted as the project's own methods
+// count them.
+template <std::size_t Words>
+tamber::CoverageCount mask_count(int n, const std::vector<Line>& lines, const std::vector<int>& prefix) {
+  using Mask = std::array<std::uint64_t, Words>;
+  const auto with = [](Mask m, int x) {
+    m[static_cast<std::size_t>(x - 1) / 64] |= std::uint64_t{1} << ((x - 1) % 64);
+    return m;
+  };
+  std::vector<Mask> masks;
+  for (const Line& line : lines) {
+    Mask m{};
+    for (const int x : line) m = with(m, x);
+    masks.push_back(m);
+  }
+  const auto covered = [&](const Mask& draw) {
+    for (const Mask& line : masks) {
+      unsigned common = 0;
+      for (std::size_t w = 0; w < Words; ++w) common += tamber::coverage::bit_count(line[w] & draw[w]);
+      if (common >= 4) return true;
+    }
+    return false;
+  };
+  tamber::CoverageCount count;
+  const int fixed = static_cast<int>(prefix.size());
+  // The draws whose first k numbers make `draw`, the last of them `last`.
+  const auto each = [&](auto&& self, int k, int last, const Mask& draw) -> void {
+    if (k == 6) {
+      ++count.total;
+      count.covered += covered(draw);
+      return;
+    }
+    if (k < fixed) {
+      self(self, k + 1, prefix[k], with(draw, prefix[k]));
+      return;
+    }
+    for (int x = last + 1; x <= n - (5 - k); ++x) self(self, k + 1, x, with(draw, x));
+  };
+  each(each, 0, 0, Mask{});
+  return count;
+}
+
+// The same count for any game up to 128 numbers, in as few words as fit.
+tamber::CoverageCount plain_count(int n, const std::vector<Line>& lines, const std::vector<int>& prefix) {
+  return n <= 64 ? mask_count<1>(n, lines, prefix) : mask_count<2>(n, lines, prefix);
+}
+
 // The plain count over the draws that begin with `prefix`, its time scaled
-// to all draws.
+// to all draws; first checked on the draws that begin with one number more.
 void plain(benchmark::State& state, int n, const std::vector<Line>& lines, std::vector<int> prefix) {
+  std::vector<int> longer = prefix;
+  longer.push_back(prefix.empty() ? 1 : prefix.back() + 1);
+  const tamber::CoverageCount checked = plain_count(n, lines, longer);
+  const tamber::CoverageCount reference = tamber::testing::reference_count(n, lines, longer);
+  if (checked.covered != reference.covered || checked.total != reference.total) {
+    state.SkipWithError("the mask count and the count of common numbers differ");
+    return;
+  }
   const double all = static_cast<double>(tamber::coverage::binomial(n, 6));
   double share = 1;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    const auto count = tamber::testing::reference_count(n, lines, prefix);
+    const auto count = plain_count(n, lines, prefix);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     benchmark::DoNotOptimize(count.covered);
     share = static_cast<double>(count.total) / all;

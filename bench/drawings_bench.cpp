@@ -1,7 +1,7 @@
 // Loading a past-drawings file of 32,767 six-number drawings (the largest
 // table a 16-bit count allows) with load_drawings_table, beside the same
-// load done by the plain reader, one getc per character and each field
-// collected in a string. Both poll the same console once per number. The
+// load done by the plain reader, one getc_unlocked per character and each
+// field collected in a string. Both poll the same console once per number. The
 // ratio is printed after the table. A third row loads the same drawings
 // from the file saved as UTF-16 text.
 
@@ -94,7 +94,7 @@ void BM_LoadDrawingsTableUtf16(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDrawingsTableUtf16)->Unit(benchmark::kMillisecond);
 
-void BM_PlainGetcReader(benchmark::State& state) {
+void BM_PlainGetcUnlockedReader(benchmark::State& state) {
   Setup& s = setup();
   console::Console console(s.test.platform(), "TAMBER");
   for (auto _ : state) {
@@ -113,10 +113,10 @@ void BM_PlainGetcReader(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.bytes));
 }
-BENCHMARK(BM_PlainGetcReader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainGetcUnlockedReader)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::run_with_ratios(argc, argv, {{"BM_LoadDrawingsTable", "BM_PlainGetcReader"}});
+  return bench::run_with_ratios(argc, argv, {{"BM_LoadDrawingsTable", "BM_PlainGetcUnlockedReader"}});
 }

@@ -4,8 +4,11 @@
 //
 // The straightforward loop knows the end of a run only by the repeated
 // random state at D1 (the engine, in games of up to 40 numbers, by its
-// search for a set left, mostly far sooner), so it is traced up to that
-// repeat.
+// search for a set left, mostly far sooner). The complete 20-number system
+// is therefore compared twice: first on equal work (the straightforward
+// loop on exactly the engine's draws), then with the straightforward loop
+// traced up to its own repeat. The other runs end at the same draw on both
+// sides.
 //
 // Where the straightforward loop would take hours or days (its
 // four-in-common scan visits every pair of stored rows for every
@@ -249,17 +252,22 @@ BENCHMARK(BM_Tamber49SystemStraightforward)->Unit(benchmark::kMillisecond)->UseM
 void BM_Tamber20System(benchmark::State& state) { engine_benchmark(state, system20()); }
 BENCHMARK(BM_Tamber20System)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_Tamber20SystemStraightforward(benchmark::State& state) {
-  straightforward_benchmark(state, system20(), 100, 500);
-}
-BENCHMARK(BM_Tamber20SystemStraightforward)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-
-// The same loop on exactly the engine's draws: the lines, and the
-// candidates up to where the engine's search proves that none is left.
+// The straightforward loop on exactly the engine's draws: the lines, and
+// the candidates up to where the engine's search proves that none is left.
 void BM_Tamber20SystemStraightforwardEqualWork(benchmark::State& state) {
   straightforward_benchmark(state, system20(), 100, 500, engine_draws(system20()));
 }
 BENCHMARK(BM_Tamber20SystemStraightforwardEqualWork)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+// The straightforward loop as it runs by itself: up to the repeat of the
+// random state at D1, where it too knows that nothing more can come.
+void BM_Tamber20SystemStraightforwardToItsRepeat(benchmark::State& state) {
+  straightforward_benchmark(state, system20(), 100, 500);
+}
+BENCHMARK(BM_Tamber20SystemStraightforwardToItsRepeat)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
@@ -358,8 +366,8 @@ BENCHMARK(BM_TamberEliminationsStraightforward)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   return bench::run_with_ratios(
       argc, argv,
-      {{"BM_Tamber20System/min_time:2.000", "BM_Tamber20SystemStraightforward/iterations:1/manual_time"},
-       {"BM_Tamber20System/min_time:2.000", "BM_Tamber20SystemStraightforwardEqualWork/iterations:1/manual_time"},
+      {{"BM_Tamber20System/min_time:2.000", "BM_Tamber20SystemStraightforwardEqualWork/iterations:1/manual_time"},
+       {"BM_Tamber20System/min_time:2.000", "BM_Tamber20SystemStraightforwardToItsRepeat/iterations:1/manual_time"},
        {"BM_Tamber49First2000", "BM_Tamber49First2000Straightforward/iterations:1/manual_time"},
        {"BM_TamberGenerator/49", "BM_TamberGeneratorStraightforward/49"},
        {"BM_TamberGenerator/1000", "BM_TamberGeneratorStraightforward/1000"},

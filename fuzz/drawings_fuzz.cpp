@@ -2,15 +2,20 @@
 //
 // The first two bytes of an input choose the table shapes, the rest is the
 // file. Each input is
-//  - read number by number from memory, in whole and in short blocks, and
-//    compared with the plain getc reader (the same numbers, the same
-//    failure; UTF-16 files decoded by each),
-//  - loaded into a drawings table and a block table from memory, and
-//  - written to a file DATA in a temporary directory and loaded from there
-//    with load_drawings_table and load_block_table on a console over stub
-//    platform objects.
+//  - written to a file DATA in a temporary directory;
+//  - read number by number to its end and compared with the plain
+//    getc_unlocked reader (the same numbers, the same failure; UTF-16 files
+//    decoded by each): from memory in the blocks of a file and in short
+//    blocks, and from DATA itself in the 64 KiB blocks a file is read in;
+//  - loaded into a drawings table and a block table from memory, and from
+//    DATA with load_drawings_table and load_block_table on a console over
+//    stub platform objects.
 // Fatal errors ("Input past end of file", "Overflow", ...) are expected and
-// caught; F10 never comes.
+// caught; F10 never comes. At its exit the target tells on standard error
+// how many inputs the reader of DATA read past its first block, so that a
+// run can show that the fuzzer's own inputs get there (tools/fuzz). Three
+// seeds just above 64 KiB (across_block_*) put a field, a CR LF and a
+// UTF-16 pair of surrogates across that block's end.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +23,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -120,6 +126,30 @@ std::string fatal_message(const auto& action) {
 
 void no_poll() {}
 
+// Inputs whose file DATA was read past its first block.
+struct Crossings {
+  ~Crossings() { std::fprintf(stderr, "inputs read past the first 64 KiB block of a file: %ld\n", count); }
+  long count = 0;
+};
+Crossings crossings;
+
+// Reads `file` to its end (each number takes at least a byte of it, so
+// `limit` numbers are more than enough) and traps where it differs from
+// `expected`.
+void compare(DrawingFile& file, const plain::Numbers& expected, int limit) {
+  int read = 0;
+  const std::string failure = fatal_message([&] {
+    for (; read < limit; ++read) {
+      const std::int16_t number = read_drawing_number(file);
+      if (read >= static_cast<int>(expected.values.size()) ||
+          number != expected.values[static_cast<std::size_t>(read)]) {
+        __builtin_trap();
+      }
+    }
+  });
+  if (failure != expected.failure || read != static_cast<int>(expected.values.size())) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -131,39 +161,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int blocks = data[1] / 2 % 20;      // 0 to 19 blocks
   const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
 
-  // The reader beside the plain one, in the blocks of a file and in short
-  // blocks (3 to 10 bytes) that put a boundary anywhere.
-  const plain::Numbers expected = plain::read_numbers(bytes, 300);
-  for (const std::size_t block : {DrawingFile::block_size, std::size_t{3} + (data[0] ^ data[1]) % 8}) {
-    const int limit = 300;
-    DrawingFile file = DrawingFile::from_bytes(bytes, nullptr, drawing_address::memory, block);
-    int read = 0;
-    const std::string failure = fatal_message([&] {
-      for (; read < limit; ++read) {
-        const std::int16_t number = read_drawing_number(file);
-        if (read >= static_cast<int>(expected.values.size()) ||
-            number != expected.values[static_cast<std::size_t>(read)]) {
-          __builtin_trap();
-        }
-      }
-    });
-    if (failure != expected.failure || read != static_cast<int>(expected.values.size())) __builtin_trap();
-  }
-
-  // Both loaders, from memory and from a file.
-  std::string from_memory[2], from_file[2];
-  DrawingsTable drawings[2];
-  BlockTable block_tables[2];
-  from_memory[0] = fatal_message([&] {
-    drawings[0] = allocate_drawings_table(positions, count);
-    DrawingFile file = DrawingFile::from_bytes(bytes, nullptr);
-    read_drawings(file, drawings[0], no_poll);
-  });
-  from_memory[1] = fatal_message([&] {
-    block_tables[0] = allocate_block_table(block_size, blocks);
-    DrawingFile file = DrawingFile::from_bytes(bytes, nullptr);
-    read_blocks(file, block_tables[0], no_poll);
-  });
   const int home = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (home < 0 || ::chdir(s.directory.c_str()) != 0) std::abort();
   struct Return {
@@ -177,6 +174,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream out("DATA", std::ios::binary | std::ios::trunc);
     out << bytes;
   }
+
+  // The reader beside the plain one, to the end: in the blocks of a file
+  // and in short blocks (3 to 10 bytes) that put a boundary anywhere, from
+  // memory; and from DATA, whose blocks are counted by the polls.
+  const int limit = static_cast<int>(bytes.size()) + 1;
+  const plain::Numbers expected = plain::read_numbers(bytes, limit);
+  for (const std::size_t block : {DrawingFile::block_size, std::size_t{3} + (data[0] ^ data[1]) % 8}) {
+    DrawingFile file = DrawingFile::from_bytes(bytes, nullptr, drawing_address::memory, block);
+    compare(file, expected, limit);
+  }
+  long blocks_read = 0;
+  {
+    DrawingFile file("DATA", [&] { ++blocks_read; }, drawing_address::load_drawings);
+    compare(file, expected, limit);
+  }
+  // A second block asked for exists when the file is longer than one.
+  if (bytes.size() > DrawingFile::block_size && blocks_read >= 2) ++crossings.count;
+
+  // Both loaders, from memory and from the file.
+  std::string from_memory[2], from_file[2];
+  DrawingsTable drawings[2];
+  BlockTable block_tables[2];
+  from_memory[0] = fatal_message([&] {
+    drawings[0] = allocate_drawings_table(positions, count);
+    DrawingFile file = DrawingFile::from_bytes(bytes, nullptr);
+    read_drawings(file, drawings[0], no_poll);
+  });
+  from_memory[1] = fatal_message([&] {
+    block_tables[0] = allocate_block_table(block_size, blocks);
+    DrawingFile file = DrawingFile::from_bytes(bytes, nullptr);
+    read_blocks(file, block_tables[0], no_poll);
+  });
   from_file[0] = fatal_message([&] {
     drawings[1] = allocate_drawings_table(positions, count);
     load_drawings_table(s.console, "data", drawings[1]);

@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -653,173 +656,6 @@ TEST_F(DrawingsFiles, LinkToARegularFileIsRead) {
 
 // ------------------------------------------------------------ the fatal error report
 
-// The report as the program runner shows it on the screen: the program
-// printed "RETRIEVING DATA..." on row 12 first; the report's line end takes
-// the message to row 13, and the key prompt follows an empty row 14.
-class DrawingsErrorReport : public DrawingsFiles {
- protected:
-  // Runs `body` as TAMBER after "RETRIEVING DATA..." at row 12; the user
-  // answers the report's key wait.
-  Outcome run(const std::function<void(Console&)>& body, const std::string& name = "TAMBER") {
-    test_.keyboard.type("x");
-    return testing::run_scenario(test_, name, [&](Console& console) {
-      console.locate(12, 30);
-      console.print("RETRIEVING DATA...");
-      body(console);
-      console.print_line("LOADED");
-    });
-  }
-  void expect_report(const Outcome& outcome, const std::string& line) {
-    EXPECT_EQ(outcome.status, std::optional<int>(1));
-    EXPECT_EQ(outcome.row(12), std::string(29, ' ') + "RETRIEVING DATA...");
-    EXPECT_EQ(outcome.row(13), line);
-    EXPECT_EQ(outcome.row(14), "");
-    EXPECT_EQ(outcome.row(15), "Hit any key to return to system");
-    EXPECT_EQ(outcome.row(16), "");
-    EXPECT_TRUE(test_.keyboard.empty());
-  }
-  static std::function<void(Console&)> load(const char* name, int count) {
-    return [=](Console& console) {
-      DrawingsTable table = allocate_drawings_table(6, count);
-      load_drawings_table(console, name, table);
-    };
-  }
-
-  TestPlatform test_;
-};
-
-TEST_F(DrawingsErrorReport, MissingFile) {
-  expect_report(run(load("DATA", 10)), "File not found in module TAMBER   at address 2C10:0110");
-  // Once the program has ended: where the file was looked for, and an
-  // example of one (the examples installed, or those beside the sources).
-  ASSERT_EQ(test_.display.told_after_end.size(), 1u);
-  const std::string& advice = test_.display.told_after_end[0];
-  char here[4096];
-  ASSERT_NE(::getcwd(here, sizeof here), nullptr);
-  const std::string first = "tamber: there is no file DATA (in any letter case) in " + std::string(here) + "\n";
-  ASSERT_EQ(advice.substr(0, first.size()), first);
-  const std::string second = "tamber: an example with made-up drawings: ";
-  ASSERT_EQ(advice.substr(first.size(), second.size()), second);
-  const std::string example = advice.substr(first.size() + second.size());
-  EXPECT_EQ(example.substr(example.size() - 14), "/examples/DATA");
-  EXPECT_EQ(::access(example.c_str(), R_OK), 0);
-}
-
-TEST_F(DrawingsErrorReport, MissingFileWithNoDrawingsAsked) {
-  write_file("DATA3", "1,2,3\r\n");  // not the name asked for
-  expect_report(run(load("DATA", 0)), "File not found in module TAMBER   at address 2C10:0110");
-}
-
-TEST_F(DrawingsErrorReport, MissingFileForABlockTable) {
-  const Outcome outcome = run(
-      [](Console& console) {
-        BlockTable table = allocate_block_table(3, 5);
-        load_block_table(console, "DATA3", table);
-      },
-      "DORVAN");
-  expect_report(outcome, "File not found in module DORVAN   at address 2C20:0110");
-  // The example of the three-digit file, whatever the case of its name.
-  ASSERT_EQ(test_.display.told_after_end.size(), 1u);
-  const std::string& advice = test_.display.told_after_end[0];
-  EXPECT_EQ(advice.substr(0, 33), "dorvan: there is no file DATA3 (i");
-  EXPECT_EQ(advice.substr(advice.size() - 15), "/examples/data3");
-}
-
-TEST_F(DrawingsErrorReport, DanglingLink) {
-  ASSERT_EQ(::symlink("nowhere", "DATA"), 0);
-  expect_report(run(load("DATA", 1)), "File not found in module TAMBER   at address 2C10:0110");
-}
-
-TEST_F(DrawingsErrorReport, Directory) {
-  ASSERT_EQ(::mkdir("data", 0755), 0);
-  expect_report(run(load("DATA", 1)),
-                "Path/File access error in module TAMBER   at address 2C10:0130");
-}
-
-TEST_F(DrawingsErrorReport, LinkToADevice) {
-  ASSERT_EQ(::symlink("/dev/zero", "DATA"), 0);
-  expect_report(run(load("DATA", 1)),
-                "Path/File access error in module TAMBER   at address 2C10:0130");
-}
-
-// Nobody writes into the FIFO: opening it must not wait for a writer.
-TEST_F(DrawingsErrorReport, Fifo) {
-  ASSERT_EQ(::mkfifo("DATA", 0644), 0);
-  expect_report(run(load("DATA", 1)),
-                "Path/File access error in module TAMBER   at address 2C10:0130");
-}
-
-// A file another process holds for its own exclusive use: a write lease,
-// which refuses the open even to root.
-TEST_F(DrawingsErrorReport, FileLeasedByAnotherProcess) {
-  write_file("DATA", "1,2,3,4,5,6\r\n");
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t holder = ::fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    ::signal(SIGIO, SIG_IGN);  // the kernel's request to give the lease up
-    const int fd = ::open("DATA", O_WRONLY);
-    const char result = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0 ? 'y' : 'n';
-    (void)!::write(ready[1], &result, 1);
-    ::pause();
-    ::_exit(0);
-  }
-  char result = 0;
-  (void)!::read(ready[0], &result, 1);
-  ::close(ready[0]);
-  ::close(ready[1]);
-  if (result == 'y') {
-    expect_report(run(load("DATA", 1)),
-                  "Permission denied in module TAMBER   at address 2C10:0120");
-  }
-  ::kill(holder, SIGKILL);
-  ::waitpid(holder, nullptr, 0);
-  if (result != 'y') GTEST_SKIP() << "file leases are not available here";
-}
-
-// Without read permission; root reads every file, so this one needs an
-// ordinary user.
-TEST_F(DrawingsErrorReport, FileWithoutReadPermission) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may read any file";
-  write_file("DATA", "1,2,3,4,5,6\r\n");
-  ASSERT_EQ(::chmod("DATA", 0), 0);
-  expect_report(run(load("DATA", 1)), "Permission denied in module TAMBER   at address 2C10:0120");
-}
-
-TEST_F(DrawingsErrorReport, ShortFile) {
-  write_file("DATA", "1,2,3,4,5,6\r\n7,8,9,10,11,12\r\n");
-  expect_report(run(load("DATA", 3)),
-                "Input past end of file in module TAMBER   at address 2C10:0210");
-}
-
-TEST_F(DrawingsErrorReport, ShortFileForABlockTable) {
-  write_file("data3", three_digit_file(1, 14));
-  const Outcome outcome = run(
-      [](Console& console) {
-        BlockTable table = allocate_block_table(3, 5);
-        load_block_table(console, "DATA3", table);
-      },
-      "DORVAN");
-  expect_report(outcome, "Input past end of file in module DORVAN   at address 2C20:0210");
-}
-
-TEST_F(DrawingsErrorReport, NumberBeyond16Bits) {
-  write_file("DATA", "1,2,3,4,5,6\r\n7,8,40000,10,11,12\r\n");
-  expect_report(run(load("DATA", 2)), "Overflow in module TAMBER   at address 2C10:0220");
-}
-
-TEST_F(DrawingsErrorReport, NegativeCount) {
-  write_file("DATA", "1,2,3,4,5,6\r\n");
-  expect_report(run(load("DATA", -1)),
-                "Subscript out of range in module TAMBER   at address 2C30:0310");
-}
-
-TEST_F(DrawingsErrorReport, BlockTableBeyond65536Bytes) {
-  const Outcome outcome = run([](Console&) { allocate_block_table(3, 8192); }, "DORVAN");
-  expect_report(outcome, "Subscript out of range in module DORVAN   at address 2C40:0310");
-}
-
 #if defined(__SANITIZE_ADDRESS__)
 #define DRAWINGS_UNDER_ASAN 1
 #elif defined(__has_feature)
@@ -828,14 +664,206 @@ TEST_F(DrawingsErrorReport, BlockTableBeyond65536Bytes) {
 #endif
 #endif
 
-// More memory than the machine can address.
-TEST_F(DrawingsErrorReport, OutOfMemory) {
-#ifdef DRAWINGS_UNDER_ASAN
-  GTEST_SKIP() << "the address sanitizer ends the program on an impossible allocation";
-#endif
-  const Outcome outcome = run([](Console&) { allocate_drawings_table(INT_MAX, 32767); });
-  expect_report(outcome, "Out of memory in module TAMBER   at address 2C30:0320");
+// What a case leaves in the test's directory before the program runs: files,
+// links, a process holding a file; or the reason the case cannot run here.
+class Scene {
+ public:
+  explicit Scene(const testing::TemporaryWorkingDirectory& directory) : directory_(directory) {}
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene() {
+    if (holder_ > 0) {
+      ::kill(holder_, SIGKILL);
+      ::waitpid(holder_, nullptr, 0);
+    }
+  }
+
+  void write(const std::string& name, const std::string& contents) const { directory_.write_file(name, contents); }
+
+  // Another process holds the file for its own exclusive use, with a write
+  // lease (which refuses the open even to root), until the scene ends.
+  // False when leases are not available here.
+  bool lease(const char* name) {
+    int ready[2];
+    if (::pipe(ready) != 0) return false;
+    holder_ = ::fork();
+    if (holder_ == 0) {
+      ::signal(SIGIO, SIG_IGN);  // the kernel's request to give the lease up
+      const int fd = ::open(name, O_WRONLY);
+      const char result = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0 ? 'y' : 'n';
+      (void)!::write(ready[1], &result, 1);
+      ::pause();
+      ::_exit(0);
+    }
+    char result = 0;
+    if (holder_ > 0) (void)!::read(ready[0], &result, 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return result == 'y';
+  }
+
+  std::string skip;  // not empty: why the case cannot run here
+
+ private:
+  const testing::TemporaryWorkingDirectory& directory_;
+  pid_t holder_ = -1;
+};
+
+// One way a load or an allocation fails, and the report it gives.
+struct ReportCase {
+  const char* name;
+  const char* program;                     // the module the report names
+  std::function<void(Scene&)> prepare;     // may be empty
+  std::function<void(Console&)> body;      // runs after "RETRIEVING DATA..."
+  std::string line;                        // the report, on row 13
+  const char* missing = nullptr;           // a file not found: the name asked for,
+  const char* example = nullptr;           // and the example named after the end
+};
+
+void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.name; }
+
+// Whether an example file of this name is in one of the folders the
+// programs of this build look in.
+bool example_in_reach(const std::string& name) {
+  const std::string places = LOTTO_EXAMPLE_DIRS;
+  for (std::size_t start = 0; start <= places.size();) {
+    const std::size_t end = std::min(places.find(':', start), places.size());
+    if (end > start && std::filesystem::is_regular_file(places.substr(start, end - start) + "/" + name)) return true;
+    start = end + 1;
+  }
+  return false;
 }
+
+std::function<void(Console&)> load(const char* name, int count) {
+  return [=](Console& console) {
+    DrawingsTable table = allocate_drawings_table(6, count);
+    load_drawings_table(console, name, table);
+  };
+}
+
+std::function<void(Console&)> load_blocks(const char* name, int block_size, int count) {
+  return [=](Console& console) {
+    BlockTable table = allocate_block_table(block_size, count);
+    load_block_table(console, name, table);
+  };
+}
+
+// The report as the program runner shows it on the screen: the program
+// printed "RETRIEVING DATA..." on row 12 first; the report's line end takes
+// the message to row 13, and the key prompt follows an empty row 14. The
+// user answers the report's key wait, and the program ends with status 1.
+class DrawingsErrorReport : public DrawingsFiles, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(DrawingsErrorReport, ShowsTheReportAndWaitsForAKey) {
+  const ReportCase& c = GetParam();
+  Scene scene(directory_);
+  if (c.prepare) c.prepare(scene);
+  if (HasFatalFailure()) return;
+  if (!scene.skip.empty()) GTEST_SKIP() << scene.skip;
+
+  TestPlatform test;
+  test.keyboard.type("x");
+  const Outcome outcome = testing::run_scenario(test, c.program, [&](Console& console) {
+    console.locate(12, 30);
+    console.print("RETRIEVING DATA...");
+    c.body(console);
+    console.print_line("LOADED");
+  });
+  EXPECT_EQ(outcome.status, std::optional<int>(1));
+  EXPECT_EQ(outcome.row(12), std::string(29, ' ') + "RETRIEVING DATA...");
+  EXPECT_EQ(outcome.row(13), c.line);
+  EXPECT_EQ(outcome.row(14), "");
+  EXPECT_EQ(outcome.row(15), "Hit any key to return to system");
+  EXPECT_EQ(outcome.row(16), "");
+  EXPECT_TRUE(test.keyboard.empty());
+
+  if (c.missing == nullptr) return;
+  // Once the program has ended: where the file was looked for, and an
+  // example of one (the examples installed, or those beside the sources),
+  // whatever the case of its name; without an example in reach (a package
+  // built before it is installed), the first line alone.
+  ASSERT_EQ(test.display.told_after_end.size(), 1u);
+  const std::string& advice = test.display.told_after_end[0];
+  char here[4096];
+  ASSERT_NE(::getcwd(here, sizeof here), nullptr);
+  std::string program = c.program;
+  for (char& letter : program) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  const std::string first =
+      program + ": there is no file " + c.missing + " (in any letter case) in " + std::string(here);
+  if (!example_in_reach(c.example)) {
+    EXPECT_EQ(advice, first);
+    return;
+  }
+  ASSERT_EQ(advice.substr(0, first.size() + 1), first + "\n");
+  const std::string second = program + ": an example with made-up drawings: ";
+  ASSERT_EQ(advice.substr(first.size() + 1, second.size()), second);
+  const std::string example = advice.substr(first.size() + 1 + second.size());
+  const std::string ending = std::string("/examples/") + c.example;
+  ASSERT_GE(example.size(), ending.size());
+  EXPECT_EQ(example.substr(example.size() - ending.size()), ending);
+  EXPECT_EQ(::access(example.c_str(), R_OK), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, DrawingsErrorReport,
+    ::testing::Values(
+        ReportCase{"MissingFile", "TAMBER", nullptr, load("DATA", 10),
+                   "File not found in module TAMBER   at address 2C10:0110", "DATA", "DATA"},
+        ReportCase{"MissingFileWithNoDrawingsAsked", "TAMBER",
+                   [](Scene& s) { s.write("DATA3", "1,2,3\r\n"); },  // not the name asked for
+                   load("DATA", 0), "File not found in module TAMBER   at address 2C10:0110"},
+        ReportCase{"MissingFileForABlockTable", "DORVAN", nullptr, load_blocks("DATA3", 3, 5),
+                   "File not found in module DORVAN   at address 2C20:0110", "DATA3", "data3"},
+        ReportCase{"DanglingLink", "TAMBER", [](Scene&) { ASSERT_EQ(::symlink("nowhere", "DATA"), 0); },
+                   load("DATA", 1), "File not found in module TAMBER   at address 2C10:0110"},
+        ReportCase{"Directory", "TAMBER", [](Scene&) { ASSERT_EQ(::mkdir("data", 0755), 0); }, load("DATA", 1),
+                   "Path/File access error in module TAMBER   at address 2C10:0130"},
+        ReportCase{"LinkToADevice", "TAMBER", [](Scene&) { ASSERT_EQ(::symlink("/dev/zero", "DATA"), 0); },
+                   load("DATA", 1), "Path/File access error in module TAMBER   at address 2C10:0130"},
+        // Nobody writes into the FIFO: opening it must not wait for a writer.
+        ReportCase{"Fifo", "TAMBER", [](Scene&) { ASSERT_EQ(::mkfifo("DATA", 0644), 0); }, load("DATA", 1),
+                   "Path/File access error in module TAMBER   at address 2C10:0130"},
+        ReportCase{"FileLeasedByAnotherProcess", "TAMBER",
+                   [](Scene& s) {
+                     s.write("DATA", "1,2,3,4,5,6\r\n");
+                     if (!s.lease("DATA")) s.skip = "file leases are not available here";
+                   },
+                   load("DATA", 1), "Permission denied in module TAMBER   at address 2C10:0120"},
+        // Root reads every file, so this one needs an ordinary user.
+        ReportCase{"FileWithoutReadPermission", "TAMBER",
+                   [](Scene& s) {
+                     if (::geteuid() == 0) {
+                       s.skip = "root may read any file";
+                       return;
+                     }
+                     s.write("DATA", "1,2,3,4,5,6\r\n");
+                     ASSERT_EQ(::chmod("DATA", 0), 0);
+                   },
+                   load("DATA", 1), "Permission denied in module TAMBER   at address 2C10:0120"},
+        ReportCase{"ShortFile", "TAMBER",
+                   [](Scene& s) { s.write("DATA", "1,2,3,4,5,6\r\n7,8,9,10,11,12\r\n"); }, load("DATA", 3),
+                   "Input past end of file in module TAMBER   at address 2C10:0210"},
+        ReportCase{"ShortFileForABlockTable", "DORVAN", [](Scene& s) { s.write("data3", three_digit_file(1, 14)); },
+                   load_blocks("DATA3", 3, 5), "Input past end of file in module DORVAN   at address 2C20:0210"},
+        ReportCase{"NumberBeyond16Bits", "TAMBER",
+                   [](Scene& s) { s.write("DATA", "1,2,3,4,5,6\r\n7,8,40000,10,11,12\r\n"); }, load("DATA", 2),
+                   "Overflow in module TAMBER   at address 2C10:0220"},
+        ReportCase{"NegativeCount", "TAMBER", [](Scene& s) { s.write("DATA", "1,2,3,4,5,6\r\n"); },
+                   load("DATA", -1), "Subscript out of range in module TAMBER   at address 2C30:0310"},
+        ReportCase{"BlockTableBeyond65536Bytes", "DORVAN", nullptr, [](Console&) { allocate_block_table(3, 8192); },
+                   "Subscript out of range in module DORVAN   at address 2C40:0310"},
+        // More memory than the machine can address.
+        ReportCase{"OutOfMemory", "TAMBER",
+                   [](Scene& s) {
+#ifdef DRAWINGS_UNDER_ASAN
+                     s.skip = "the address sanitizer ends the program on an impossible allocation";
+#else
+                     (void)s;
+#endif
+                   },
+                   [](Console&) { allocate_drawings_table(INT_MAX, 32767); },
+                   "Out of memory in module TAMBER   at address 2C30:0320"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ table sizes
 

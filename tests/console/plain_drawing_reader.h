@@ -1,7 +1,8 @@
 #pragma once
-// A straightforward reader of drawings files: one getc per character, the
-// whole field collected in a string and converted afterwards (a UTF-16 file
-// decoded as a whole first). It follows
+// A straightforward reader of drawings files: one getc_unlocked per
+// character (the file is this reader's alone, so the stream's lock is not
+// taken), the whole field collected in a string and converted afterwards (a
+// UTF-16 file decoded as a whole first). It follows
 // the same rules as console::DrawingFile and serves as the reference in the
 // equivalence test, the fuzz target and the benchmark.
 
@@ -111,7 +112,7 @@ class Reader {
   static bool is_digit(char c) { return c >= '0' && c <= '9'; }
   int get() {
     if (ended_) return EOF;
-    const int c = std::getc(file_);
+    const int c = getc_unlocked(file_);
     if (c == EOF || c == 26) {
       ended_ = true;
       return EOF;
