@@ -108,8 +108,6 @@ void Console::end_output_line() {
   poll();
 }
 
-void Console::refresh() { render(true); }
-
 void Console::render(bool now) {
   if (!now && screen_.version() == rendered_version_) return;
   platform_.display.render(screen_, cursor_visible_);

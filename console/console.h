@@ -90,8 +90,6 @@ class Console {
   // The line end after a line of output (a combination): as end_line, and
   // in plain mode a line of the output even when the line is empty.
   void end_output_line();
-  // Draw the screen on the terminal now.
-  void refresh();
 
   // --- keyboard ---
   // "? ", an edited line up to Enter, a line end; asks again on a bad entry.

@@ -26,6 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Kind = KeyEvent::Kind;
+using testing_real::IgnoreBrokenPipes;
 
 // Both ends of a pipe, closed at the end of the test.
 struct Pipe {
@@ -125,21 +126,6 @@ TEST(PlainKeyboard, ReadsNoFurtherThanTheLineAPromptTakes) {
   }
   ::close(from_file);
 }
-
-// Ignores SIGPIPE for the scope, as the programs do, so that a closed pipe
-// is an error of the write.
-class IgnoreBrokenPipes {
- public:
-  IgnoreBrokenPipes() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, &saved_);
-  }
-  ~IgnoreBrokenPipes() { ::sigaction(SIGPIPE, &saved_, nullptr); }
-
- private:
-  struct sigaction saved_ {};
-};
 
 // A question goes out as soon as the program waits for its answer.
 TEST(PlainDisplay, AQuestionIsWrittenWhileTheProgramWaits) {
