@@ -53,32 +53,32 @@ Console::~Console() {
 
 void Console::clear_screen() {
   screen_.clear();
-  poll();
+  step_boundary();
 }
 
 void Console::locate(int row, int column) {
   screen_.locate(row, column);
-  poll();
+  step_boundary();
 }
 
 void Console::locate_column(int column) {
   screen_.locate_column(column);
-  poll();
+  step_boundary();
 }
 
 void Console::set_colours(int foreground, int background) {
   screen_.set_attribute(make_attribute(foreground, background));
-  poll();
+  step_boundary();
 }
 
 void Console::print(std::string_view text) {
   say(text, false);
-  poll();
+  step_boundary();
 }
 
 void Console::print_line(std::string_view text) {
   say(text, true);
-  poll();
+  step_boundary();
 }
 
 void Console::print_integer(long value) {
@@ -87,25 +87,25 @@ void Console::print_integer(long value) {
   const std::string_view text = formatted.text();
   screen_.put_number(text);
   if (printer_echo_) echo_to_printer(text);
-  poll();
+  step_boundary();
 }
 
 void Console::print_real(double value) {
   const std::string text = format_real(value);
   screen_.put_number(text);
   if (printer_echo_) echo_to_printer(text);
-  poll();
+  step_boundary();
 }
 
 void Console::end_line() {
   say({}, true);
-  poll();
+  step_boundary();
 }
 
 void Console::end_output_line() {
   screen_.output_line_end();
   if (printer_echo_) echo_line_end();
-  poll();
+  step_boundary();
 }
 
 void Console::render(bool now) {
@@ -117,7 +117,7 @@ void Console::render(bool now) {
 
 // ---------------------------------------------------------------- the F10 event and the keyboard
 
-void Console::poll_slowly() {
+void Console::look() {
   if (ticker_.running()) look_due_.store(false, std::memory_order_relaxed);
   take_keyboard_events(std::chrono::milliseconds(0));
   if (std::chrono::steady_clock::now() - last_render_ >= platform_.render_interval) render(false);
@@ -249,7 +249,7 @@ void Console::discard_keys() {
   if (platform_.plain) return;
   take_keyboard_events(std::chrono::milliseconds(0));
   type_ahead_.clear();
-  poll();
+  step_boundary();
 }
 
 void Console::wait_for_events(std::chrono::milliseconds timeout) {
@@ -268,7 +268,7 @@ void Console::wait_while_working(std::chrono::milliseconds timeout) {
     return;
   }
   std::this_thread::sleep_for(timeout);
-  poll();
+  step_boundary();
 }
 
 void Console::show_note(std::string_view text) {
@@ -343,7 +343,7 @@ void Console::sound(const std::vector<Note>& notes) {
 
 float Console::time_of_day() {
   const float seconds = static_cast<float>(platform_.clock.seconds_since_midnight());
-  poll();
+  step_boundary();
   return seconds;
 }
 
@@ -351,7 +351,7 @@ std::string Console::date() {
   const Date d = platform_.clock.today();
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", d.month % 100, d.day % 100, d.year % 10000);
-  poll();
+  step_boundary();
   return buffer;
 }
 
@@ -383,7 +383,7 @@ void Console::shell() {
   // A termination signal that came while the interpreter ran ends the
   // program now, before anything more is shown.
   look_due_.store(true, std::memory_order_relaxed);
-  poll();
+  step_boundary();
 }
 
 std::thread Console::start_thread(std::function<void()> work) {

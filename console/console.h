@@ -124,8 +124,8 @@ class Console {
   };
   // A step boundary: cheap; looks at the keyboard now and then and runs the
   // F10 handler when the event is pending.
-  void poll() {
-    if (look_due_.load(std::memory_order_relaxed)) [[unlikely]] poll_slowly();
+  void step_boundary() {
+    if (look_due_.load(std::memory_order_relaxed)) [[unlikely]] look();
   }
 
   // --- sound, clock, random source, command interpreter ---
@@ -171,7 +171,8 @@ class Console {
  private:
   // Out of line and marked cold, so that a hot loop keeps its values in
   // registers around the flag test.
-  [[gnu::cold, gnu::noinline]] void poll_slowly();
+  // The look of a step boundary when one is due: keyboard, render, printer, F10.
+  [[gnu::cold, gnu::noinline]] void look();
   void take_keyboard_events(std::chrono::milliseconds timeout);
   void take_event(const KeyEvent& event);
   void check_f10();

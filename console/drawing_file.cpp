@@ -80,7 +80,7 @@ std::string choose_file_name(std::string_view wanted, const std::vector<std::str
   return chosen != nullptr ? *chosen : std::string{};
 }
 
-FileChoice choose_drawings_file(std::string_view wanted, const std::function<void()>& poll) {
+FileChoice choose_drawings_file(std::string_view wanted, const std::function<void()>& step) {
   FileChoice choice;
   const std::string name(wanted);
   // A name with a path in it is taken as it is.
@@ -96,7 +96,7 @@ FileChoice choose_drawings_file(std::string_view wanted, const std::function<voi
   std::vector<std::string> variants;
   std::size_t entries = 0;
   while (const dirent* entry = ::readdir(directory.get())) {
-    if (++entries % 4096 == 0 && poll) poll();
+    if (++entries % 4096 == 0 && step) step();
     if (same_but_case(entry->d_name, name)) variants.emplace_back(entry->d_name);
   }
   std::sort(variants.begin(), variants.end());
@@ -110,8 +110,8 @@ FileChoice choose_drawings_file(std::string_view wanted, const std::function<voi
   return choice;
 }
 
-DrawingFile::DrawingFile(std::string_view name, Poll poll, std::uint16_t procedure)
-    : poll_(std::move(poll)), procedure_(procedure) {
+DrawingFile::DrawingFile(std::string_view name, Step step, std::uint16_t procedure)
+    : step_(std::move(step)), procedure_(procedure) {
   // The buffer first: nothing is open yet if it cannot be had.
   try {
     buffer_ = std::make_unique<unsigned char[]>(block_size);
@@ -145,12 +145,12 @@ DrawingFile::DrawingFile(std::string_view name, Poll poll, std::uint16_t procedu
   fd_ = fd;
 }
 
-DrawingFile DrawingFile::from_bytes(std::string bytes, Poll poll, std::uint16_t procedure,
+DrawingFile DrawingFile::from_bytes(std::string bytes, Step step, std::uint16_t procedure,
                                     std::size_t block) {
   DrawingFile file;
   file.memory_ = std::make_unique<std::string>(std::move(bytes));
   file.memory_block_ = std::clamp<std::size_t>(block, 3, block_size);
-  file.poll_ = std::move(poll);
+  file.step_ = std::move(step);
   file.procedure_ = procedure;
   return file;
 }
@@ -172,7 +172,7 @@ DrawingFile& DrawingFile::operator=(DrawingFile&& other) noexcept {
     encoding_ = other.encoding_;
     odd_byte_ = other.odd_byte_;
     after_high_ = other.after_high_;
-    poll_ = std::move(other.poll_);
+    step_ = std::move(other.step_);
     procedure_ = other.procedure_;
   }
   return *this;
@@ -192,7 +192,7 @@ void DrawingFile::fail(std::string_view message, std::uint16_t step) const {
 bool DrawingFile::refill() {
   for (;;) {
     if (at_end_) return false;
-    if (poll_) poll_();
+    if (step_) step_();
     if (!fetch()) {
       if (odd_byte_ < 0) break;
       // A last byte without its partner: one broken character.

@@ -52,7 +52,7 @@ DrawingsTable allocate_drawings_table(int positions, int count) {
 BlockTable allocate_block_table(int block_size, int count) { return BlockTable(block_size, count); }
 
 DrawingsSource find_drawings_file(Console& console, std::string_view wanted) {
-  FileChoice choice = choose_drawings_file(wanted, [&console] { console.poll(); });
+  FileChoice choice = choose_drawings_file(wanted, [&console] { console.step_boundary(); });
   if (choice.readable.size() > 1) {
     std::string others;
     for (const std::string& name : choice.readable) {
@@ -99,7 +99,7 @@ std::string example_of(std::string_view wanted) {
 // followed by where the file was looked for and where an example is.
 DrawingFile open_source(Console& console, const DrawingsSource& source, std::uint16_t procedure) {
   try {
-    return DrawingFile(source.name, [&console] { console.poll(); }, procedure);
+    return DrawingFile(source.name, [&console] { console.step_boundary(); }, procedure);
   } catch (FatalError& error) {
     if (error.address == drawing_address::make(procedure, drawing_address::not_found) && !source.wanted.empty()) {
       const std::string command = console.command_name();
@@ -123,7 +123,7 @@ void load_drawings_table(Console& console, std::string_view file_name, DrawingsT
 void load_drawings_table(Console& console, const DrawingsSource& source, DrawingsTable& table) {
   DrawingFile file = open_source(console, source, drawing_address::load_drawings);
   if (table.count() > 0) tell_if_utf16(console, source, file);
-  read_drawings(file, table, [&console] { console.poll(); });
+  read_drawings(file, table, [&console] { console.step_boundary(); });
 }
 
 void load_block_table(Console& console, std::string_view file_name, BlockTable& table) {
@@ -133,7 +133,7 @@ void load_block_table(Console& console, std::string_view file_name, BlockTable& 
 void load_block_table(Console& console, const DrawingsSource& source, BlockTable& table) {
   DrawingFile file = open_source(console, source, drawing_address::load_blocks);
   if (table.count() > 0) tell_if_utf16(console, source, file);
-  read_blocks(file, table, [&console] { console.poll(); });
+  read_blocks(file, table, [&console] { console.step_boundary(); });
 }
 
 }  // namespace console

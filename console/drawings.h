@@ -86,9 +86,9 @@ struct DrawingsSource {
 DrawingsSource find_drawings_file(Console& console, std::string_view wanted);
 
 // Opens the file (even for a count of 0), reads table.count() drawings of
-// table.positions() numbers into rows 1 to count, and closes it. Polls the
-// console for F10 once per number and inside long fields; a restart thrown
-// from there closes the file on its way out. When something is to be read
+// table.positions() numbers into rows 1 to count, and closes it. A step
+// boundary (where F10 acts) comes once per number and inside long fields; a
+// restart thrown from there closes the file on its way out. When something is to be read
 // from a file of UTF-16 text, a note on row 25 says so before it is read.
 // A name is looked up with find_drawings_file first.
 void load_drawings_table(Console& console, std::string_view file_name, DrawingsTable& table);
@@ -98,24 +98,24 @@ void load_drawings_table(Console& console, const DrawingsSource& file, DrawingsT
 void load_block_table(Console& console, std::string_view file_name, BlockTable& table);
 void load_block_table(Console& console, const DrawingsSource& file, BlockTable& table);
 
-// The reading part of the two loaders, on a file already open; `poll` is
+// The reading part of the two loaders, on a file already open; `step` is
 // called before every number.
-template <class Poll>
-void read_drawings(DrawingFile& file, DrawingsTable& table, Poll&& poll) {
+template <class Step>
+void read_drawings(DrawingFile& file, DrawingsTable& table, Step&& step) {
   for (int row = 1; row <= table.count(); ++row) {
     for (int position = 1; position <= table.positions(); ++position) {
-      poll();
+      step();
       table.at(row, position) = read_drawing_number(file);
     }
   }
 }
 
-template <class Poll>
-void read_blocks(DrawingFile& file, BlockTable& table, Poll&& poll) {
+template <class Step>
+void read_blocks(DrawingFile& file, BlockTable& table, Step&& step) {
   for (int block = 1; block <= table.count(); ++block) {
     for (int j = 1; j <= table.block_size(); ++j) {
       for (int position = 1; position <= 3; ++position) {
-        poll();
+        step();
         table.at(block, j, position) = read_drawing_number(file);
       }
     }

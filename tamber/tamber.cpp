@@ -119,7 +119,7 @@ std::vector<Line> generate(Console& console, const RunParameters& parameters,
   {
     Engine engine(parameters, drawings, console.random());
     console::date_header(console, true);
-    engine.run([&] { console.poll(); },
+    engine.run([&] { console.step_boundary(); },
                [&](const Candidate& print_row, std::int64_t accepted_count) {
                  console::print_combination(console, print_row, accepted_count);
                  return true;

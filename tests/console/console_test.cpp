@@ -183,13 +183,13 @@ TEST(ConsoleF10, ActsBetweenStepsOnlyWhenEnabled) {
   int boxes = 0;
   long polls_at_box = 0;
   run_scenario(test, "TEST", [&](Console& console) {
-    for (int i = 0; i < 20; ++i) console.poll();  // not enabled: the first F10 is lost
+    for (int i = 0; i < 20; ++i) console.step_boundary();  // not enabled: the first F10 is lost
     console.enable_f10([&] {
       ++boxes;
       polls_at_box = test.keyboard.looks();
       console.end();
     });
-    for (;;) console.poll();
+    for (;;) console.step_boundary();
   });
   EXPECT_EQ(boxes, 1);
   EXPECT_EQ(polls_at_box, 36);  // the look that took the second F10, and one finding nothing more
@@ -203,7 +203,7 @@ TEST(ConsoleF10, ASecondF10DuringTheBoxComesBackAfterTheRestart) {
     console::run_with_restarts([] {}, [&] {
       ++restarts;
       console::enable_run_again(console, {console::BoxLayout::narrow, false});
-      for (;;) console.poll();
+      for (;;) console.step_boundary();
     });
   });
   EXPECT_EQ(out.status, 0);
@@ -214,7 +214,7 @@ TEST(ConsoleBreak, IsHeldUntilTheNextLineEntry) {
   TestPlatform test;
   test.keyboard.press_after_polls(key(KeyEvent::Kind::ctrl_break), 2).type("k");
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
-    for (int i = 0; i < 10; ++i) console.poll();
+    for (int i = 0; i < 10; ++i) console.step_boundary();
     console.read_key();  // a key wait does not end the program
     console.print("still here");
     console.read_integer();
@@ -228,7 +228,7 @@ TEST(ConsoleBreak, HeldFromBeforeShowsAfterThePrompt) {
   TestPlatform test;
   test.keyboard.press_after_polls(key(KeyEvent::Kind::ctrl_break), 0);
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
-    console.poll();
+    console.step_boundary();
     console.locate(4, 10);
     console.print("HOW MANY NUMBERS HAS YOUR LOTTO GAME: ");
     console.read_integer();
@@ -272,7 +272,7 @@ TEST(ConsoleBreak, EndsBeforeATuneAndDuringALineEntry) {
   TestPlatform tune;
   tune.keyboard.press_after_polls(key(KeyEvent::Kind::ctrl_break), 0);
   const Outcome before_tune = run_scenario(tune, "TEST", [&](Console& console) {
-    console.poll();
+    console.step_boundary();
     console.play("T120 L4 C");
   });
   EXPECT_EQ(before_tune.status, 130);
@@ -296,7 +296,7 @@ TEST(ConsolePrinterEcho, CopiesPrintedTextUntilSwitchedOff) {
     console.print(std::string(1, console::glyph_top_left));
     console.print_integer(42);
     console.end_line();
-    console.poll();  // Ctrl-P again, typed after the line end: off
+    console.step_boundary();  // Ctrl-P again, typed after the line end: off
     console.print_line("not printed");
   });
   EXPECT_EQ(out.status, 0);
@@ -322,7 +322,7 @@ TEST(ConsolePrinterEcho, APrinterThatCannotStartIsToldWithoutTouchingTheScreen) 
   failing.printer.fail_at_flush = true;
   failing.keyboard.press_after_polls(key(KeyEvent::Kind::printer_echo), 0);
   run_scenario(failing, "TEST", [&](Console& console) {
-    console.poll();
+    console.step_boundary();
     console.print_line("one");
     console.print_line("two");
   });
@@ -375,7 +375,7 @@ TEST(ConsolePrinterEcho, AStalledPrinterIsWaitedForAndNothingIsLost) {
   std::string before_key;
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
     console.enable_f10([] {});
-    console.poll();  // echo on
+    console.step_boundary();  // echo on
     print_numbered_lines(console, count, printed);
     console.print("tail");  // no line end: handed over while waiting for the key
     console.read_key();
@@ -416,7 +416,7 @@ TEST(ConsolePrinterEcho, TheWaitForThePrinterIsToldOnRow25) {
     const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
       console.enable_f10([] {});
       if (!c.before.empty()) console.show_note(c.before);
-      console.poll();  // echo on
+      console.step_boundary();  // echo on
       print_numbered_lines(console, 300'000, printed);
     });
     EXPECT_EQ(out.status, 0);
@@ -459,7 +459,7 @@ TEST(ConsolePrinterEcho, EventsDuringTheWaitForAStalledPrinter) {
         console.print_line("BOX");
         console.end(3);
       });
-      console.poll();
+      console.step_boundary();
       print_numbered_lines(console, count, printed);
       console.read_integer();
     });
