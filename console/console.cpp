@@ -271,26 +271,26 @@ void Console::wait_while_working(std::chrono::milliseconds timeout) {
   step_boundary();
 }
 
-void Console::show_note(std::string_view text) {
+void Console::lasting_note(std::string_view text) {
   lasting_note_ = text;
   platform_.display.lasting_note(text);
 }
 
-void Console::clear_note() {
+void Console::clear_lasting_note() {
   lasting_note_.clear();
   platform_.display.lasting_note({});
 }
 
-void Console::note(std::string_view text) { platform_.display.notify(text); }
+void Console::short_note(std::string_view text) { platform_.display.short_note(text); }
 
 void Console::tell_after_end(std::string_view text) { platform_.display.after_end(text); }
 
-NoteGuard::~NoteGuard() {
-  if (shown_) console_.clear_note();
+LastingNote::~LastingNote() {
+  if (shown_) console_.clear_lasting_note();
 }
 
-void NoteGuard::show(std::string_view text) {
-  console_.show_note(text);
+void LastingNote::show(std::string_view text) {
+  console_.lasting_note(text);
   shown_ = true;
 }
 
@@ -371,7 +371,7 @@ void Console::shell() {
     // text is the transcript, a note.
     if (!why.empty()) {
       if (platform_.plain) {
-        note(why);
+        short_note(why);
       } else {
         if (screen_.column() != 1 || screen_.pending()) say("", true);
         say(utf8_to_cp437(why), false);

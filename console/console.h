@@ -26,12 +26,12 @@ class Console;
 // A lasting note that belongs to a scope (one run): shown with show(),
 // taken away when the scope ends, a restart or the end of the program
 // included.
-class NoteGuard {
+class LastingNote {
  public:
-  explicit NoteGuard(Console& console) : console_(console) {}
-  ~NoteGuard();
-  NoteGuard(const NoteGuard&) = delete;
-  NoteGuard& operator=(const NoteGuard&) = delete;
+  explicit LastingNote(Console& console) : console_(console) {}
+  ~LastingNote();
+  LastingNote(const LastingNote&) = delete;
+  LastingNote& operator=(const LastingNote&) = delete;
   void show(std::string_view text);
 
  private:
@@ -149,15 +149,15 @@ class Console {
   // are no keys, only a signal can come, and the input is left for the
   // prompts and the final wait.
   void wait_while_working(std::chrono::milliseconds timeout);
-  // A note on row 25, outside the 24-row screen, that stays until it is
-  // replaced or cleared (see Display::lasting_note).
-  void show_note(std::string_view text);
-  // A short note there, shown for a few seconds.
-  void note(std::string_view text);
+  // The two notes on row 25, outside the 24-row screen (see Display): a
+  // short note, shown for a few seconds, and the lasting note, which stays
+  // until it is replaced or cleared.
+  void short_note(std::string_view text);
+  void lasting_note(std::string_view text);
+  void clear_lasting_note();
   // A line for standard error that the user reads after the program has
   // ended (once the terminal is restored).
   void tell_after_end(std::string_view text);
-  void clear_note();
 
   // How far the printer may fall behind (bytes of echo it has not taken)
   // before the program waits for it.
@@ -213,7 +213,7 @@ class Console {
   bool keys_refused_ = false;
   bool printer_echo_ = false;
   bool cursor_visible_ = false;
-  // The lasting note the program shows (see show_note), "" when none.
+  // The lasting note the program shows (see lasting_note), "" when none.
   std::string lasting_note_;
   // How often a failure of the printer was told (each took row 25).
   std::size_t printer_failures_told_ = 0;

@@ -58,7 +58,7 @@ DrawingsSource find_drawings_file(Console& console, std::string_view wanted) {
     for (const std::string& name : choice.readable) {
       if (name != choice.name) others += (others.empty() ? "" : ", ") + name;
     }
-    console.note("Reading the file " + choice.name + " (not " + others + ")");
+    console.short_note("Reading the file " + choice.name + " (not " + others + ")");
     return {std::move(choice.name), std::string(wanted), std::move(others)};
   }
   return {std::move(choice.name), std::string(wanted), {}};
@@ -72,7 +72,7 @@ void tell_if_utf16(Console& console, const DrawingsSource& source, DrawingFile& 
   if (source.told_utf16 || !file.read_as_utf16()) return;
   source.told_utf16 = true;
   const std::string others = source.others.empty() ? "" : " (not " + source.others + ")";
-  console.note("Reading the file " + source.name + others + " as UTF-16 text");
+  console.short_note("Reading the file " + source.name + others + " as UTF-16 text");
 }
 
 // Where the user can see what such a file looks like: the examples

@@ -31,7 +31,7 @@ std::string Console::read_line() {
     bool cut = false;
     const std::string text = plain_line(cut);
     if (cut) {
-      platform_.display.notify(command_name() + ": an input line of more than " +
+      platform_.display.short_note(command_name() + ": an input line of more than " +
                                std::to_string(longest_entry) + " characters was cut to " +
                                std::to_string(longest_entry));
     }
@@ -213,7 +213,7 @@ KeyEvent Console::plain_key() {
 }
 
 void Console::end_of_input() {
-  platform_.display.notify(command_name() + ": the input has ended");
+  platform_.display.short_note(command_name() + ": the input has ended");
   end(0);
 }
 

@@ -28,7 +28,7 @@ void Console::toggle_printer_echo() {
   if (platform_.printer.open(why)) {
     printer_echo_ = true;
   } else {
-    platform_.display.notify("Printer echo is off: " + why);
+    platform_.display.short_note("Printer echo is off: " + why);
   }
 }
 
@@ -48,7 +48,7 @@ void Console::flush_printer() {
     printer_echo_ = false;
     ++printer_failures_told_;
     platform_.printer.close();
-    platform_.display.notify("Printer echo is off: " + *failure);
+    platform_.display.short_note("Printer echo is off: " + *failure);
   }
 }
 

@@ -80,7 +80,7 @@ void from_restart_point(Console& console) {
       [&] { console.step_boundary(); });
 
   // Nothing more can come: wait for F10 without using the processor.
-  console::NoteGuard note(console);
+  console::LastingNote note(console);
   note.show(console.plain() ? plain_no_more_note : no_more_note);
   for (;;) console.wait_for_events();
 }

@@ -312,8 +312,8 @@ TEST(ConsolePrinterEcho, APrinterThatCannotStartIsToldWithoutTouchingTheScreen) 
     console.print_line("line one");
     console.print_line("line two");
   });
-  ASSERT_EQ(test.display.notes.size(), 1u);
-  EXPECT_NE(test.display.notes[0].find("lp not found"), std::string::npos);
+  ASSERT_EQ(test.display.short_notes.size(), 1u);
+  EXPECT_NE(test.display.short_notes[0].find("lp not found"), std::string::npos);
   EXPECT_EQ(out.row(1), "line one");
   EXPECT_EQ(out.row(2), "line two");
   EXPECT_EQ(out.row(3), "");
@@ -327,7 +327,7 @@ TEST(ConsolePrinterEcho, APrinterThatCannotStartIsToldWithoutTouchingTheScreen) 
     console.print_line("two");
   });
   EXPECT_EQ(failing.printer.printed, "one\n");
-  ASSERT_EQ(failing.display.notes.size(), 1u);
+  ASSERT_EQ(failing.display.short_notes.size(), 1u);
 }
 
 // A printer that fails while a question waits for its answer (lp ending at
@@ -342,7 +342,7 @@ TEST(ConsolePrinterEcho, AFailureDuringAQuestionIsToldAtOnce) {
     console.read_integer();
   });
   EXPECT_EQ(out.status, std::nullopt);  // still waiting for the answer
-  EXPECT_EQ(test.display.notes, std::vector<std::string>{"Printer echo is off: lp: no default destination"});
+  EXPECT_EQ(test.display.short_notes, std::vector<std::string>{"Printer echo is off: lp: no default destination"});
   EXPECT_EQ(test.printer.closes, 1);
 }
 
@@ -415,7 +415,7 @@ TEST(ConsolePrinterEcho, TheWaitForThePrinterIsToldOnRow25) {
     long printed = 0;
     const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
       console.enable_f10([] {});
-      if (!c.before.empty()) console.show_note(c.before);
+      if (!c.before.empty()) console.lasting_note(c.before);
       console.step_boundary();  // echo on
       print_numbered_lines(console, 300'000, printed);
     });
@@ -557,10 +557,10 @@ TEST(ConsoleShell, SaysWhyTheInterpreterDidNotStartBeforeTheReport) {
       EXPECT_EQ(out.row(c.reason_row + 1).substr(0, 36), "Illegal function call in module DORV");
       EXPECT_EQ(out.row(c.reason_row), why);
       EXPECT_EQ(out.row(2), c.printed_before);
-      EXPECT_TRUE(test.display.notes.empty());
+      EXPECT_TRUE(test.display.short_notes.empty());
     } else {
       // Plain mode: the reason, then the report, both where notes go.
-      EXPECT_EQ(test.display.notes,
+      EXPECT_EQ(test.display.short_notes,
                 (std::vector<std::string>{why, "Illegal function call in module DORVAN   at address 1A20:03C4"}));
       for (const std::string& row : out.rows()) {
         EXPECT_EQ(row.find("Cannot start"), std::string::npos);
