@@ -1,6 +1,5 @@
 #include "console/drawing_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,15 +33,6 @@ class DecimalField {
   bool ended_ = false;
 };
 
-bool same_but_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
 // The failing open as the report names it.
 std::pair<std::string_view, std::uint16_t> open_failure(int error) {
   switch (error) {
@@ -59,55 +49,12 @@ std::pair<std::string_view, std::uint16_t> open_failure(int error) {
   }
 }
 
-struct DirectoryCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
 }  // namespace
 
 FieldValue field_value(std::string_view field) {
   DecimalField decimal;
   for (const char c : field) decimal.feed(static_cast<unsigned char>(c));
   return decimal.finish();
-}
-
-std::string choose_file_name(std::string_view wanted, const std::vector<std::string>& names) {
-  const std::string* chosen = nullptr;
-  for (const std::string& name : names) {
-    if (name == wanted) return name;
-    if (same_but_case(name, wanted) && (chosen == nullptr || name < *chosen)) chosen = &name;
-  }
-  return chosen != nullptr ? *chosen : std::string{};
-}
-
-FileChoice choose_drawings_file(std::string_view wanted, const std::function<void()>& step) {
-  FileChoice choice;
-  const std::string name(wanted);
-  // A name with a path in it is taken as it is.
-  if (name.empty() || name.find('/') != std::string::npos) {
-    choice.name = name;
-    return choice;
-  }
-  std::unique_ptr<DIR, DirectoryCloser> directory(::opendir("."));
-  if (!directory) {
-    choice.name = name;
-    return choice;
-  }
-  std::vector<std::string> variants;
-  std::size_t entries = 0;
-  while (const dirent* entry = ::readdir(directory.get())) {
-    if (++entries % 4096 == 0 && step) step();
-    if (same_but_case(entry->d_name, name)) variants.emplace_back(entry->d_name);
-  }
-  std::sort(variants.begin(), variants.end());
-  for (const std::string& variant : variants) {
-    struct stat status {};
-    if (::stat(variant.c_str(), &status) == 0 && S_ISREG(status.st_mode)) choice.readable.push_back(variant);
-  }
-  // A regular file is taken before anything else of the name (a directory,
-  // a dangling link), whose error is reported only when there is no file.
-  choice.name = choose_file_name(name, choice.readable.empty() ? variants : choice.readable);
-  return choice;
 }
 
 DrawingFile::DrawingFile(std::string_view name, Step step, std::uint16_t procedure)

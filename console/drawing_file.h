@@ -39,7 +39,7 @@
 // code 0 characters ends at the end of the file without an error.
 //
 // Opening: the name is looked up in the current directory without regard to
-// letter case (ASCII letters), once, by choose_drawings_file. Of the regular
+// letter case (ASCII letters), once, by find_drawings_file. Of the regular
 // files whose names differ from it only in letter case, one spelt exactly as
 // asked is taken first; otherwise the first in byte order of the names
 // ("DATA" before "Data" before "data"). Only a regular file (or a link to
@@ -59,7 +59,7 @@
 //
 // Step boundaries: the `step` callable (the console's step boundary, where
 // F10 acts) is called once per block read from the file (and now and then
-// while choose_drawings_file reads the directory), so a field of any length
+// while find_drawings_file reads the directory), so a field of any length
 // still lets F10 through; the loaders call it once per number besides. It may throw (the restart): the
 // file is closed by the destructor.
 
@@ -69,7 +69,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/decimal.h"
 
@@ -104,7 +103,7 @@ class DrawingFile {
   using Step = std::function<void()>;
   static constexpr std::size_t block_size = 64 * 1024;
 
-  // Opens the file of exactly this name (as choose_drawings_file gives it)
+  // Opens the file of exactly this name (as find_drawings_file gives it)
   // for reading. Raises "File not found" (also for an empty name),
   // "Permission denied" or "Path/File access error" with the address high
   // word `procedure`.
@@ -188,23 +187,6 @@ class DrawingFile {
 };
 
 inline std::int16_t read_drawing_number(DrawingFile& file) { return file.read_number(); }
-
-// The file name to open for `wanted` among the names of a directory: an
-// exact match first, else the first in byte order of the names equal to it
-// but for the letter case of ASCII letters; empty when none matches.
-std::string choose_file_name(std::string_view wanted, const std::vector<std::string>& names);
-
-// The entry of the current directory that a bare name opens: of the names
-// that differ from it only in letter case, the regular files (or links to
-// them) come first, and among them choose_file_name decides; only when there
-// is none, the other entries of the name (whose opening then fails). A name
-// with a path in it is taken as it is. `step` is called now and then while
-// the directory is read.
-struct FileChoice {
-  std::string name;                   // empty: nothing of the name exists
-  std::vector<std::string> readable;  // every regular file of the name, in byte order
-};
-FileChoice choose_drawings_file(std::string_view wanted, const std::function<void()>& step);
 
 // The value of one field by rule 5 above (tabs and code 0 in it ignored);
 // `overflow` is set for a value beyond 16 bits.

@@ -70,11 +70,20 @@ inline constexpr long max_array_entries = 65536 / 2;
 DrawingsTable allocate_drawings_table(int positions, int count);
 BlockTable allocate_block_table(int block_size, int count);
 
+// The file name to open for `wanted` among the names of a directory: an
+// exact match first, else the first in byte order of the names equal to it
+// but for the letter case of ASCII letters; empty when none matches.
+std::string choose_file_name(std::string_view wanted, const std::vector<std::string>& names);
+
 // The file that a run reads for a name, chosen once so that every table of
-// the run comes from the same file (see choose_drawings_file). When several
-// files have the name but for letter case, a note on row 25 says which one
-// is read. An empty name when nothing of the name exists (the load then
-// reports it).
+// the run comes from the same file. Of the entries of the current directory
+// whose names differ from it only in letter case, the regular files (or
+// links to them) come first, and among them choose_file_name decides; only
+// when there is none, the other entries of the name (whose opening then
+// fails and is reported). A name with a path in it is taken as it is. When
+// several files have the name but for letter case, a short note says which
+// one is read. An empty name when nothing of the name exists (the load then
+// reports it). The directory is read with a step boundary now and then.
 struct DrawingsSource {
   std::string name;
   std::string wanted;  // the name the program reads, as it gives it
