@@ -24,6 +24,10 @@ constexpr int break_status = 130;
 // While the printer has not taken all the echo, a wait for keys offers it
 // the rest again after this long.
 constexpr std::chrono::milliseconds printer_retry{100};
+// Between two looks at the keyboard while the program waits for the printer.
+constexpr std::chrono::milliseconds printer_wait_step{20};
+// On row 25 while the program waits for the printer.
+constexpr std::string_view printer_wait_note = " WAITING FOR THE PRINTER (Ctrl-P: ECHO OFF) ";
 constexpr int hangup_status = 129;
 
 }  // namespace
@@ -35,8 +39,9 @@ void raise_fatal(std::string_view message, std::uint32_t address) {
 Console::Console(Platform& platform, std::string program_name)
     : platform_(platform),
       program_name_(std::move(program_name)),
-      ticker_(look_due_, platform.keyboard_interval) {
-  screen_.set_observer(platform.transcript);
+      ticker_(look_due_, platform.keyboard_interval),
+      echo_(screen_, platform.printer, platform.display, look_due_) {
+  screen_.add_observer(platform.transcript);
 }
 
 std::string Console::command_name() const {
@@ -45,9 +50,7 @@ std::string Console::command_name() const {
   return name;
 }
 
-Console::~Console() {
-  if (printer_echo_) platform_.printer.close();
-}
+Console::~Console() = default;
 
 // ---------------------------------------------------------------- output
 
@@ -86,14 +89,11 @@ void Console::print_integer(long value) {
   const IntegerText formatted(value);
   const std::string_view text = formatted.text();
   screen_.put_number(text);
-  if (printer_echo_) echo_to_printer(text);
   step_boundary();
 }
 
 void Console::print_real(double value) {
-  const std::string text = format_real(value);
-  screen_.put_number(text);
-  if (printer_echo_) echo_to_printer(text);
+  screen_.put_number(format_real(value));
   step_boundary();
 }
 
@@ -104,7 +104,6 @@ void Console::end_line() {
 
 void Console::end_output_line() {
   screen_.output_line_end();
-  if (printer_echo_) echo_line_end();
   step_boundary();
 }
 
@@ -121,15 +120,50 @@ void Console::look() {
   if (ticker_.running()) look_due_.store(false, std::memory_order_relaxed);
   take_keyboard_events(std::chrono::milliseconds(0));
   if (std::chrono::steady_clock::now() - last_render_ >= platform_.render_interval) render(false);
-  if (printer_echo_) wait_for_printer();
+  if (echo_.on()) wait_for_printer();
   check_f10();
+}
+
+// The wait for a printer that is more than the bound behind: at a step
+// boundary, as long as it stays behind, taking keyboard events meanwhile as
+// every wait does. An F10 ends the wait and its handler runs at once; Ctrl-P
+// switches echo off and so ends it; a hangup or termination signal ends the
+// program; Ctrl-C is held as anywhere else. The program waits only where F10
+// can act: what the run-again box or a report prints is kept beyond the
+// bound, so that a stalled printer never keeps the user from answering.
+// A wait that lasts says so on row 25 until the program goes on; the note
+// that stood there before comes back then, unless the printer's failure
+// was told meanwhile.
+void Console::wait_for_printer() {
+  if (!f10_enabled_ || f10_suspended_ || !f10_handler_) return;
+  if (!echo_.behind()) return;
+  render(false);
+  struct WaitNote {
+    Console& console;
+    const std::size_t failures_before = console.echo_.failures_told();
+    bool shown = false;
+    ~WaitNote() {
+      if (shown && console.echo_.failures_told() == failures_before) {
+        console.platform_.display.lasting_note(console.lasting_note_);
+      }
+    }
+  } note{*this};
+  const auto note_at = std::chrono::steady_clock::now() + platform_.printer_note_delay;
+  while (!f10_pending_ && echo_.behind()) {
+    if (!note.shown && std::chrono::steady_clock::now() >= note_at) {
+      platform_.display.lasting_note(printer_wait_note);
+      note.shown = true;
+    }
+    platform_.printer.wait_writable(printer_wait_step);
+    take_keyboard_events(std::chrono::milliseconds(0));  // flushes the printer first
+  }
 }
 
 void Console::take_keyboard_events(std::chrono::milliseconds timeout) {
   // Also with nothing to hand over: a printer that failed is told at once.
-  if (printer_echo_) {
-    flush_printer();
-    if (printer_echo_ && platform_.printer.backlog() > 0 && (timeout < timeout.zero() || timeout > printer_retry)) {
+  if (echo_.on()) {
+    echo_.flush();
+    if (echo_.on() && echo_.backlog() > 0 && (timeout < timeout.zero() || timeout > printer_retry)) {
       timeout = printer_retry;
     }
   }
@@ -148,7 +182,7 @@ void Console::take_event(const KeyEvent& event) {
       break_pending_ = true;
       return;
     case KeyEvent::Kind::printer_echo:
-      toggle_printer_echo();
+      echo_.toggle();
       return;
     case KeyEvent::Kind::resize:
       render(true);
@@ -229,7 +263,7 @@ KeyEvent Console::read_any_key() {
     }
     const auto event = platform_.keyboard.read(no_timeout);
     if (!event) {
-      if (printer_echo_) flush_printer();
+      echo_.flush();
       continue;
     }
     switch (event->kind) {
@@ -307,10 +341,6 @@ void Console::pause(std::chrono::milliseconds duration) {
 void Console::say(std::string_view text, bool line_end) {
   screen_.put_text(text);
   if (line_end) screen_.line_end();
-  if (printer_echo_) {
-    echo_to_printer(text);
-    if (line_end) echo_line_end();
-  }
 }
 
 // ---------------------------------------------------------------- sound, clock, shell

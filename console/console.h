@@ -14,6 +14,7 @@
 
 #include "console/number_entry.h"
 #include "console/platform.h"
+#include "console/printer_echo.h"
 #include "console/random.h"
 #include "console/look_ticker.h"
 #include "console/screen.h"
@@ -161,7 +162,7 @@ class Console {
 
   // How far the printer may fall behind (bytes of echo it has not taken)
   // before the program waits for it.
-  static constexpr std::size_t printer_backlog_limit = std::size_t{1} << 20;
+  static constexpr std::size_t printer_backlog_limit = PrinterEcho::backlog_limit;
 
   // Ends the program, the screen left as it is.
   [[noreturn]] void end(int status = 0);
@@ -188,11 +189,6 @@ class Console {
   // Print without a step boundary (inside a line entry or a report).
   void say(std::string_view text, bool line_end);
   void sound(const std::vector<Note>& notes);
-  void toggle_printer_echo();
-  void echo_to_printer(std::string_view text);
-  void echo_line_end();
-  void flush_printer();
-  void note_printer_backlog();
   void wait_for_printer();
   void render(bool now);
 
@@ -211,12 +207,9 @@ class Console {
   bool entering_line_ = false;
   bool input_ended_ = false;
   bool keys_refused_ = false;
-  bool printer_echo_ = false;
   bool cursor_visible_ = false;
   // The lasting note the program shows (see lasting_note), "" when none.
   std::string lasting_note_;
-  // How often a failure of the printer was told (each took row 25).
-  std::size_t printer_failures_told_ = 0;
 
   // Set by the ticker every keyboard interval (always set without one).
   // Every wait pauses the ticker (LookTicker::Paused), so that a waiting
@@ -225,6 +218,8 @@ class Console {
   LookTicker ticker_;
   std::chrono::steady_clock::time_point last_render_{};
   std::uint64_t rendered_version_ = ~std::uint64_t{0};
+  // After the screen, so that it stops observing it before the screen goes.
+  PrinterEcho echo_;
 };
 
 }  // namespace console

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace console {
 
@@ -25,7 +26,10 @@ std::string Console::read_line() {
   // A pending cursor (the prompt ended in column 80) is resolved now; an
   // empty line then needs no line end of its own.
   const bool started_pending = screen_.pending();
-  if (started_pending) screen_.line_end();
+  if (started_pending) {
+    const PrinterEcho::Muted quiet(echo_);  // the line's own line end goes to the printer
+    screen_.line_end();
+  }
   if (platform_.plain) {
     // The line as it came, shown once, without editing.
     bool cut = false;
@@ -66,6 +70,8 @@ std::string Console::read_line() {
     place(origin + static_cast<long>(cursor));
   };
 
+  // The printer gets the line once it is entered, not as it is edited.
+  std::optional<PrinterEcho::Muted> quiet(echo_);
   cursor_visible_ = true;
   entering_line_ = true;
   const LookTicker::Paused waiting(ticker_);
@@ -90,6 +96,7 @@ std::string Console::read_line() {
       if (break_pending_) {
         cursor_visible_ = false;
         draw(text);
+        quiet.reset();
         do_break();
       }
     }
@@ -102,10 +109,8 @@ std::string Console::read_line() {
           redraw();
           draw(text);  // leaves the cursor where the text ends, pending included
           if (!(started_pending && text.empty())) screen_.line_end();
-          if (printer_echo_) {
-            echo_to_printer(text);
-            echo_line_end();
-          }
+          quiet.reset();
+          echo_.entered_line(text);
           return text;
         }
         if (key.code == 8 || key.code == 127) {

@@ -484,6 +484,51 @@ TEST(ConsolePrinterEcho, EventsDuringTheWaitForAStalledPrinter) {
   }
 }
 
+// What the printer gets of prompts and entries: the text and line ends as
+// printed, each entered line once as it was entered (none of its editing),
+// the same in plain mode, and what a Ctrl-Break prints.
+TEST(ConsolePrinterEcho, PromptsAndEntriesReachThePrinterOnce) {
+  struct Case {
+    const char* name;
+    const char* keys;  // typed at the entry
+    bool plain;
+    int prompt_width;  // dots before the "? " on row 24
+    std::string printed;
+    std::optional<int> status;
+  };
+  const std::string dots78(78, '.');
+  const Case cases[] = {
+      {"an entry", "5{Enter}", false, 3, "...? 5\n", 0},
+      {"an edited entry", "12{Left}3{Bksp}{End}4{Esc}98{Home}{Del}7{Enter}", false, 3, "...? 78\n", 0},
+      {"a bad entry asked again", "abc{Enter}7{Enter}", false, 3, "...? abc\nRedo from start\n? 7\n", 0},
+      {"a prompt ending in column 80", "5{Enter}", false, 78, dots78 + "? 5\n", 0},
+      {"an empty entry after column 80", "{Enter}", false, 78, dots78 + "? \n", 0},
+      {"a line that scrolls its start away", "", false, 3, "...? " + std::string(199, '0') + "7\n", 0},
+      {"Ctrl-Break in an entry", "12{Break}", false, 3, "...? \n*Break*\n", 130},
+      {"plain mode", "5{Enter}", true, 3, "...? 5\n", 0},
+      {"plain mode, a prompt ending in column 80", "{Enter}", true, 78, dots78 + "? ", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestPlatform test;
+    test.platform().plain = c.plain;
+    test.keyboard.press_after_polls(key(KeyEvent::Kind::printer_echo), 0);
+    if (*c.keys != 0) {
+      test.keyboard.keys(c.keys);
+    } else {
+      test.keyboard.type(std::string(199, '0') + "7\r");
+    }
+    const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+      console.step_boundary();  // echo on
+      console.locate(24, 1);
+      console.print(std::string(static_cast<std::size_t>(c.prompt_width), '.'));
+      console.read_integer();
+    });
+    EXPECT_EQ(out.status, c.status);
+    EXPECT_EQ(test.printer.printed, c.printed);
+  }
+}
+
 // ---------------------------------------------------------------- clock, shell, report
 
 TEST(ConsoleClock, TimeOfDayAndDate) {

@@ -21,7 +21,7 @@ using console::testing::PlainOutput;
 TEST(Transcript, LinesAsPrinted) {
   PlainOutput out;
   console::Screen screen;
-  screen.set_observer(&out.transcript);
+  screen.add_observer(&out.transcript);
   screen.locate(4, 10);
   screen.put_text("HOW MANY: ");
   screen.put_text("? 49");
@@ -64,7 +64,7 @@ TEST(Transcript, BoxesLeaveOnlyTheirText) {
     SCOPED_TRACE(c.what);
     PlainOutput out;
     console::Screen screen;
-    screen.set_observer(&out.transcript);
+    screen.add_observer(&out.transcript);
     screen.locate(5, c.column);
     screen.put_text(c.text);
     screen.line_end();
@@ -77,7 +77,7 @@ TEST(Transcript, BoxesLeaveOnlyTheirText) {
 TEST(Transcript, LinesOfOutputStayWhenEmpty) {
   PlainOutput out;
   console::Screen screen;
-  screen.set_observer(&out.transcript);
+  screen.add_observer(&out.transcript);
   screen.line_end();
   screen.output_line_end();
   screen.put_text(" 7 ");
@@ -92,7 +92,7 @@ TEST(Transcript, LinesOfOutputStayWhenEmpty) {
 TEST(Transcript, ABegunLineIsShownOnceAndEndedLater) {
   PlainOutput out;
   console::Screen screen;
-  screen.set_observer(&out.transcript);
+  screen.add_observer(&out.transcript);
   out.transcript.show_begun();  // nothing begun
   screen.put_text("   ");
   out.transcript.show_begun();  // only blanks: nothing to show
@@ -115,7 +115,7 @@ TEST(Transcript, ABegunLineIsShownOnceAndEndedLater) {
 TEST(Transcript, CopiesOfTheScreenDoNotReport) {
   PlainOutput out;
   console::Screen screen;
-  screen.set_observer(&out.transcript);
+  screen.add_observer(&out.transcript);
   console::Screen copy = screen;
   copy.put_text("not printed");
   copy.line_end();

@@ -132,7 +132,7 @@ TEST(PlainDisplay, AQuestionIsWrittenWhileTheProgramWaits) {
   Pipe out;
   PlainDisplay display(out.write);
   Screen screen;
-  screen.set_observer(&display.transcript());
+  screen.add_observer(&display.transcript());
   screen.put_text("HOW MANY: ");
   screen.put_text("? ");
   EXPECT_EQ(out.take(), "");
@@ -154,7 +154,7 @@ TEST(PlainDisplay, TypedAnswersSeeTheirQuestionsOnTheTerminal) {
   Pipe out, terminal;
   PlainDisplay display(out.write, terminal.write);
   Screen screen;
-  screen.set_observer(&display.transcript());
+  screen.add_observer(&display.transcript());
   std::string expected_question;
   for (int i = 1; i <= 30; ++i) {
     screen.put_text("help " + std::to_string(i));
@@ -211,7 +211,7 @@ TEST(PlainDisplay, AFailureToWriteEndsTheProgram) {
     {
       PlainDisplay display(fd);
       Screen screen;
-      screen.set_observer(&display.transcript());
+      screen.add_observer(&display.transcript());
       try {
         screen.put_text("a line");
         if (!c.at_the_end) screen.line_end();
