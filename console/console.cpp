@@ -16,10 +16,6 @@ namespace {
 // Stable addresses of the console's own fatal errors.
 constexpr std::uint32_t shell_address = 0x1A20'03C4;
 
-// Keys typed ahead while the program works; a line entry takes keys beyond
-// that (a paste), up to a bound that only a runaway input reaches.
-constexpr std::size_t type_ahead_limit = 64;
-constexpr std::size_t entry_type_ahead_limit = 64 * 1024;
 constexpr int break_status = 130;
 // While the printer has not taken all the echo, a wait for keys offers it
 // the rest again after this long.
@@ -135,8 +131,7 @@ void Console::look() {
 // that stood there before comes back then, unless the printer's failure
 // was told meanwhile.
 void Console::wait_for_printer() {
-  if (!f10_enabled_ || f10_suspended_ || !f10_handler_) return;
-  if (!echo_.behind()) return;
+  if (!f10_can_act() || !echo_.behind()) return;
   render(false);
   struct WaitNote {
     Console& console;
@@ -149,7 +144,7 @@ void Console::wait_for_printer() {
     }
   } note{*this};
   const auto note_at = std::chrono::steady_clock::now() + platform_.printer_note_delay;
-  while (!f10_pending_ && echo_.behind()) {
+  while (!input_.f10_held() && echo_.behind()) {
     if (!note.shown && std::chrono::steady_clock::now() >= note_at) {
       platform_.display.lasting_note(printer_wait_note);
       note.shown = true;
@@ -176,10 +171,10 @@ void Console::take_keyboard_events(std::chrono::milliseconds timeout) {
 void Console::take_event(const KeyEvent& event) {
   switch (event.kind) {
     case KeyEvent::Kind::f10:
-      if (f10_enabled_) f10_pending_ = true;
+      if (f10_handler_) input_.hold_f10();
       return;
     case KeyEvent::Kind::ctrl_break:
-      break_pending_ = true;
+      input_.hold_break();
       return;
     case KeyEvent::Kind::printer_echo:
       echo_.toggle();
@@ -190,21 +185,17 @@ void Console::take_event(const KeyEvent& event) {
     case KeyEvent::Kind::hangup:
       throw ProgramEnd{hangup_status};
     case KeyEvent::Kind::input_ended:
-      input_ended_ = true;
+      input_.mark_input_ended();
       return;
     default:
-      if (type_ahead_.size() < (entering_line_ ? entry_type_ahead_limit : type_ahead_limit)) {
-        type_ahead_.push_back(event);
-      } else if (entering_line_) {
-        keys_refused_ = true;
-      }
+      input_.add_key(event);
       return;
   }
 }
 
 void Console::check_f10() {
-  if (!f10_pending_ || !f10_enabled_ || f10_suspended_ || !f10_handler_) return;
-  f10_pending_ = false;
+  if (!input_.f10_held() || !f10_can_act()) return;
+  input_.drop_f10();
   const F10Suspension suspension(*this);
   auto handler = f10_handler_;  // the handler may name a new one
   handler();
@@ -212,21 +203,20 @@ void Console::check_f10() {
 
 void Console::enable_f10(std::function<void()> handler) {
   f10_handler_ = std::move(handler);
-  f10_enabled_ = true;
   check_f10();
 }
 
 void Console::disable_f10() {
-  f10_enabled_ = false;
-  f10_pending_ = false;
+  f10_handler_ = nullptr;
+  input_.drop_f10();
 }
 
 void Console::check_break() {
-  if (break_pending_) do_break();
+  if (input_.break_held()) do_break();
 }
 
 void Console::do_break() {
-  break_pending_ = false;
+  input_.drop_break();
   // "*Break*" starts a row of its own, never over a half-printed line.
   const bool row_blank = screen_.row_text(screen_.row()).find_first_not_of(' ') == std::string::npos;
   if (screen_.column() != 1 || screen_.pending() || !row_blank) say("", true);
@@ -243,10 +233,9 @@ KeyEvent Console::read_key() {
   render(true);
   {
     const LookTicker::Paused waiting(ticker_);
-    while (type_ahead_.empty()) take_keyboard_events(no_timeout);
+    while (!input_.has_key()) take_keyboard_events(no_timeout);
   }
-  const KeyEvent key = type_ahead_.front();
-  type_ahead_.pop_front();
+  const KeyEvent key = input_.take_key();
   check_f10();
   return key;
 }
@@ -256,11 +245,7 @@ KeyEvent Console::read_any_key() {
   render(true);
   const LookTicker::Paused waiting(ticker_);
   for (;;) {
-    if (!type_ahead_.empty()) {
-      const KeyEvent key = type_ahead_.front();
-      type_ahead_.pop_front();
-      return key;
-    }
+    if (input_.has_key()) return input_.take_key();
     const auto event = platform_.keyboard.read(no_timeout);
     if (!event) {
       echo_.flush();
@@ -282,7 +267,7 @@ void Console::discard_keys() {
   // The lines of a script are answers, never keys typed ahead.
   if (platform_.plain) return;
   take_keyboard_events(std::chrono::milliseconds(0));
-  type_ahead_.clear();
+  input_.discard_keys();
   step_boundary();
 }
 
@@ -292,7 +277,7 @@ void Console::wait_for_events(std::chrono::milliseconds timeout) {
     const LookTicker::Paused waiting(ticker_);
     take_keyboard_events(timeout);
   }
-  if (input_ended_) end_of_input();
+  if (input_.input_ended()) end_of_input();
   check_f10();
 }
 
@@ -359,14 +344,14 @@ void Console::play(std::string_view music) {
 void Console::sound(const std::vector<Note>& notes) {
   std::exception_ptr lost;
   platform_.speaker.play(notes, [&] {
-    if (!lost && !break_pending_) {
+    if (!lost && !input_.break_held()) {
       try {
         take_keyboard_events(std::chrono::milliseconds(0));
       } catch (const ProgramEnd&) {
         lost = std::current_exception();
       }
     }
-    return !lost && !break_pending_;
+    return !lost && !input_.break_held();
   });
   if (lost) std::rethrow_exception(lost);
 }

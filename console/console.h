@@ -7,11 +7,11 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "console/input_queue.h"
 #include "console/number_entry.h"
 #include "console/platform.h"
 #include "console/printer_echo.h"
@@ -176,6 +176,7 @@ class Console {
   [[gnu::cold, gnu::noinline]] void look();
   void take_keyboard_events(std::chrono::milliseconds timeout);
   void take_event(const KeyEvent& event);
+  bool f10_can_act() const { return f10_handler_ && !f10_suspended_; }
   void check_f10();
   void check_break();
   [[noreturn]] void do_break();
@@ -198,15 +199,10 @@ class Console {
   RandomSource random_;
   TuneState tune_state_;
 
-  std::deque<KeyEvent> type_ahead_;
+  InputQueue input_;
+  // The F10 event is enabled while it has a handler.
   std::function<void()> f10_handler_;
-  bool f10_enabled_ = false;
   bool f10_suspended_ = false;
-  bool f10_pending_ = false;
-  bool break_pending_ = false;
-  bool entering_line_ = false;
-  bool input_ended_ = false;
-  bool keys_refused_ = false;
   bool cursor_visible_ = false;
   // The lasting note the program shows (see lasting_note), "" when none.
   std::string lasting_note_;

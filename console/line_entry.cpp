@@ -73,12 +73,8 @@ std::string Console::read_line() {
   // The printer gets the line once it is entered, not as it is edited.
   std::optional<PrinterEcho::Muted> quiet(echo_);
   cursor_visible_ = true;
-  entering_line_ = true;
+  const InputQueue::LineEntry entry(input_);
   const LookTicker::Paused waiting(ticker_);
-  struct EntryEnd {
-    bool& flag;
-    ~EntryEnd() { flag = false; }
-  } entry_end{entering_line_};
   // A burst of keys (a paste) is taken whole; what the entry cannot take is
   // refused with one beep for the burst.
   bool beeped = false;
@@ -87,21 +83,19 @@ std::string Console::read_line() {
     beeped = true;
   };
   for (;;) {
-    if (keys_refused_) refuse();  // more than even an entry holds
-    keys_refused_ = false;
-    if (type_ahead_.empty()) beeped = false;
+    if (input_.take_refusal()) refuse();  // more than even an entry holds
+    if (!input_.has_key()) beeped = false;
     render(true);
-    while (type_ahead_.empty()) {
+    while (!input_.has_key()) {
       take_keyboard_events(no_timeout);
-      if (break_pending_) {
+      if (input_.break_held()) {
         cursor_visible_ = false;
         draw(text);
         quiet.reset();
         do_break();
       }
     }
-    const KeyEvent key = type_ahead_.front();
-    type_ahead_.pop_front();
+    const KeyEvent key = input_.take_key();
     switch (key.kind) {
       case KeyEvent::Kind::character:
         if (key.code == 13 || key.code == 10) {
@@ -190,9 +184,8 @@ std::string Console::plain_line(bool& cut) {
   std::string text;
   cut = false;
   for (;;) {
-    while (!type_ahead_.empty()) {
-      const KeyEvent key = type_ahead_.front();
-      type_ahead_.pop_front();
+    while (input_.has_key()) {
+      const KeyEvent key = input_.take_key();
       if (key.kind != KeyEvent::Kind::character) continue;
       if (key.code == 13 || key.code == 10) return text;
       if (text.size() < longest_entry) {
@@ -202,7 +195,7 @@ std::string Console::plain_line(bool& cut) {
       }
     }
     // A last line without its line end still counts.
-    if (input_ended_) {
+    if (input_.input_ended()) {
       if (!text.empty()) return text;
       end_of_input();
     }
