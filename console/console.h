@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -181,6 +182,7 @@ class Console {
   void check_break();
   [[noreturn]] void do_break();
   std::string read_line();
+  std::optional<std::string> edit_line(bool started_pending);
   // Plain mode: the next line of input (set `cut` when it was longer than an
   // entry takes), and its first character as a key.
   std::string plain_line(bool& cut);

@@ -1,77 +1,55 @@
 #include "console/console.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
+
+#include "console/line_editor.h"
 
 namespace console {
 
 namespace {
 
-constexpr std::size_t longest_entry = 255;
 // The sound of a refused key.
 const std::vector<Note> refusal_beep = {Note{800.0, 0.125, 0.125}};
-
-bool is_printable(std::uint8_t c) { return c >= 32 && c != 127; }
 
 }  // namespace
 
 // ---------------------------------------------------------------- line entry
 
-// Edits one line in place after the "? ": printable keys insert at the
-// cursor, Backspace and Delete remove, Left/Right/Home/End move, Esc clears,
-// Enter ends. A long line runs over several rows; a scroll caused by it moves
-// its start up.
+// One line typed after the "? ", up to Enter, and its line end; the printer
+// gets it once, as entered. In plain mode the line comes as it is and is
+// shown once, without editing.
 std::string Console::read_line() {
   // A pending cursor (the prompt ended in column 80) is resolved now; an
-  // empty line then needs no line end of its own.
+  // empty line then needs no line end of its own. The printer gets the
+  // line end with the line.
   const bool started_pending = screen_.pending();
   if (started_pending) {
-    const PrinterEcho::Muted quiet(echo_);  // the line's own line end goes to the printer
+    const PrinterEcho::Muted quiet(echo_);
     screen_.line_end();
   }
   if (platform_.plain) {
-    // The line as it came, shown once, without editing.
     bool cut = false;
     const std::string text = plain_line(cut);
     if (cut) {
       platform_.display.short_note(command_name() + ": an input line of more than " +
-                               std::to_string(longest_entry) + " characters was cut to " +
-                               std::to_string(longest_entry));
+                                   std::to_string(LineEditor::longest) + " characters was cut to " +
+                                   std::to_string(LineEditor::longest));
     }
     say(text, !(started_pending && text.empty()));
     return text;
   }
-  // Cell index of the line's first character (row 1, column 1 is 0); it goes
-  // negative when the line has scrolled its start off the screen.
-  long origin = static_cast<long>(screen_.row() - 1) * Screen::columns + (screen_.column() - 1);
-  std::string text;
-  std::size_t cursor = 0;
-  std::size_t drawn = 0;  // characters on screen, the blanks of erased ones included
+  std::optional<std::string> line = edit_line(started_pending);
+  if (!line) do_break();
+  echo_.entered_line(*line);
+  return std::move(*line);
+}
 
-  const auto place = [&](long cell) {
-    cell = std::clamp(cell, 0L, static_cast<long>(Screen::scroll_rows) * Screen::columns - 1);
-    screen_.locate(static_cast<int>(cell / Screen::columns) + 1,
-                   static_cast<int>(cell % Screen::columns) + 1);
-  };
-  const auto draw = [&](std::string_view shown) {
-    const auto first = static_cast<std::size_t>(std::max(0L, -origin));
-    place(origin + static_cast<long>(first));
-    if (first >= shown.size()) return;
-    const auto scrolls_before = screen_.scroll_count();
-    screen_.put_text(shown.substr(first));
-    origin -= static_cast<long>(screen_.scroll_count() - scrolls_before) * Screen::columns;
-  };
-  const auto redraw = [&] {
-    std::string shown = text;
-    if (drawn > text.size()) shown.append(drawn - text.size(), ' ');
-    draw(shown);
-    drawn = text.size();
-    place(origin + static_cast<long>(cursor));
-  };
-
-  // The printer gets the line once it is entered, not as it is edited.
-  std::optional<PrinterEcho::Muted> quiet(echo_);
+// The line edited in place until Enter, with its line end; nothing when a
+// Ctrl-Break comes first (the line is left on the screen as it stands).
+// Its drawing is not echoed.
+std::optional<std::string> Console::edit_line(bool started_pending) {
+  const PrinterEcho::Muted quiet(echo_);
+  LineEditor editor(screen_);
   cursor_visible_ = true;
   const InputQueue::LineEntry entry(input_);
   const LookTicker::Paused waiting(ticker_);
@@ -90,55 +68,22 @@ std::string Console::read_line() {
       take_keyboard_events(no_timeout);
       if (input_.break_held()) {
         cursor_visible_ = false;
-        draw(text);
-        quiet.reset();
-        do_break();
+        editor.show();
+        return std::nullopt;
       }
     }
-    const KeyEvent key = input_.take_key();
-    switch (key.kind) {
-      case KeyEvent::Kind::character:
-        if (key.code == 13 || key.code == 10) {
-          cursor_visible_ = false;
-          redraw();
-          draw(text);  // leaves the cursor where the text ends, pending included
-          if (!(started_pending && text.empty())) screen_.line_end();
-          quiet.reset();
-          echo_.entered_line(text);
-          return text;
-        }
-        if (key.code == 8 || key.code == 127) {
-          if (cursor > 0) text.erase(--cursor, 1);
-        } else if (key.code == 27) {
-          text.clear();
-          cursor = 0;
-        } else if (is_printable(key.code)) {
-          if (text.size() < longest_entry) {
-            text.insert(cursor++, 1, static_cast<char>(key.code));
-          } else {
-            refuse();
-          }
-        }
+    switch (editor.press(input_.take_key())) {
+      case LineEditor::Outcome::entered:
+        cursor_visible_ = false;
+        editor.finish();
+        if (!(started_pending && editor.text().empty())) screen_.line_end();
+        return editor.text();
+      case LineEditor::Outcome::refused:
+        refuse();
         break;
-      case KeyEvent::Kind::left:
-        if (cursor > 0) --cursor;
-        break;
-      case KeyEvent::Kind::right:
-        if (cursor < text.size()) ++cursor;
-        break;
-      case KeyEvent::Kind::home:
-        cursor = 0;
-        break;
-      case KeyEvent::Kind::end:
-        cursor = text.size();
-        break;
-      case KeyEvent::Kind::delete_key:
-        if (cursor < text.size()) text.erase(cursor, 1);
-        break;
-      default:
+      case LineEditor::Outcome::edited:
         break;
     }
-    redraw();
   }
 }
 
@@ -188,7 +133,7 @@ std::string Console::plain_line(bool& cut) {
       const KeyEvent key = input_.take_key();
       if (key.kind != KeyEvent::Kind::character) continue;
       if (key.code == 13 || key.code == 10) return text;
-      if (text.size() < longest_entry) {
+      if (text.size() < LineEditor::longest) {
         text += static_cast<char>(key.code);
       } else {
         cut = true;
