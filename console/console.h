@@ -1,7 +1,13 @@
 #pragma once
 // The console services every program calls: screen output, number and key
 // input, the F10 event, tunes, the clock, the random source and the command
-// interpreter. Everything goes through the platform seam.
+// interpreter. Everything goes through the platform seam. The console puts
+// together a few parts with one job each: the screen model and its
+// observers (the printer echo, the transcript of plain mode), the input
+// queue, the line editor of each entry and the ticker of the step boundary.
+// Its own code is in console.cpp (output, notes, sound, clock, shell),
+// key_dispatch.cpp (step boundary, keyboard events, waits) and
+// line_entry.cpp (lines and numbers typed at prompts).
 
 #include <atomic>
 #include <chrono>
@@ -171,9 +177,9 @@ class Console {
   void pause(std::chrono::milliseconds duration);
 
  private:
-  // Out of line and marked cold, so that a hot loop keeps its values in
-  // registers around the flag test.
-  // The look of a step boundary when one is due: keyboard, render, printer, F10.
+  // The look of a step boundary when one is due: keyboard, render, printer,
+  // F10. Out of line and marked cold, so that a hot loop keeps its values
+  // in registers around the flag test.
   [[gnu::cold, gnu::noinline]] void look();
   void take_keyboard_events(std::chrono::milliseconds timeout);
   void take_event(const KeyEvent& event);
