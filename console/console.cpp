@@ -100,6 +100,8 @@ void Console::render(bool now) {
   last_render_ = std::chrono::steady_clock::now();
 }
 
+// ---------------------------------------------------------------- notes
+
 void Console::lasting_note(std::string_view text) {
   lasting_note_ = text;
   platform_.display.lasting_note(text);

@@ -20,8 +20,8 @@ const std::vector<Note> refusal_beep = {Note{800.0, 0.125, 0.125}};
 // shown once, without editing.
 std::string Console::read_line() {
   // A pending cursor (the prompt ended in column 80) is resolved now; an
-  // empty line then needs no line end of its own. The printer gets the
-  // line end with the line.
+  // empty line then needs no line end of its own. This line end is not
+  // echoed: the printer gets one after the line.
   const bool started_pending = screen_.pending();
   if (started_pending) {
     const PrinterEcho::Muted quiet(echo_);

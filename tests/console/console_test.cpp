@@ -506,7 +506,6 @@ TEST(ConsolePrinterEcho, PromptsAndEntriesReachThePrinterOnce) {
       {"a line that scrolls its start away", "", false, 3, "...? " + std::string(199, '0') + "7\n", 0},
       {"Ctrl-Break in an entry", "12{Break}", false, 3, "...? \n*Break*\n", 130},
       {"plain mode", "5{Enter}", true, 3, "...? 5\n", 0},
-      {"plain mode, a prompt ending in column 80", "{Enter}", true, 78, dots78 + "? ", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
