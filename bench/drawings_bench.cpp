@@ -104,7 +104,7 @@ void BM_PlainGetcUnlockedReader(benchmark::State& state) {
     console::plain::Reader reader(file);
     for (int row = 1; row <= drawings; ++row) {
       for (int p = 1; p <= 6; ++p) {
-        console.poll();
+        console.step_boundary();
         table.at(row, p) = reader.read();
       }
     }

@@ -154,8 +154,9 @@ void BM_MarlekPlainLines(benchmark::State& state) {
 }
 BENCHMARK(BM_MarlekPlainLines);
 
-// The program's loop as it runs: printing through the console, a poll per
-// draw, the keyboard looked at every 5 ms and renders at most every 30 ms.
+// The program's loop as it runs: printing through the console, a step
+// boundary per draw, the keyboard looked at every 5 ms and renders at most
+// every 30 ms.
 void BM_MarlekLinesThroughTheConsole(benchmark::State& state) {
   const Setup& s = zero_blocks_setup();
   console::testing::TestPlatform test;
@@ -174,7 +175,7 @@ void BM_MarlekLinesThroughTheConsole(benchmark::State& state) {
             console::print_combination(console, row, number);
             if (++lines == lines_per_iteration) throw Enough{};
           },
-          [&] { console.poll(); });
+          [&] { console.step_boundary(); });
     } catch (const Enough&) {
     }
   }

@@ -1,13 +1,13 @@
 // SPRALIN's generation, combinations per second into the screen model:
 // the program's loop through the console (re-seed from the clock, the
-// selection sampling with a print and a poll per number, the line end),
-// beside the same algorithm done plainly from the description (its own
-// 24-bit state, the sampling loop, each number formatted by the same
-// formatter and put on a Screen, no console, no poll) and beside a plain
-// version that only appends the text to a std::string. The algorithm is the
-// same on both sides: the ratios show what the console costs, not a
-// speed-up. Then the cost of Console::poll() in a hot loop: a cheap loop body
-// with and without a poll. The ratios are printed after the table.
+// selection sampling with a print and a step boundary per number, the line
+// end), beside the same algorithm written out plainly (its own 24-bit
+// state, the sampling loop, each number formatted by the same formatter and
+// put on a Screen, no console, no step boundary) and beside a plain version
+// that only appends the text to a std::string. The algorithm is the same on
+// both sides: the ratios show what the console costs, not a speed-up. Then
+// the cost of Console::step_boundary() in a hot loop: a cheap loop body with
+// and without one. The ratios are printed after the table.
 
 #include <benchmark/benchmark.h>
 
@@ -48,11 +48,11 @@ void console_combination(Console& console, std::int16_t game_size, std::int16_t 
   random.reseed(static_cast<double>(console.time_of_day()));
   spralin::draw_combination(
       random, game_size, combination_size, [&](int number) { console.print_integer(number); },
-      [&] { console.poll(); });
+      [&] { console.step_boundary(); });
   console.end_line();
 }
 
-// The description taken literally.
+// The sampling written out plainly, step by step.
 class PlainSpralin {
  public:
   explicit PlainSpralin(float seconds) : seconds_(seconds) {}
@@ -147,13 +147,13 @@ void BM_SpralinPlainString(benchmark::State& state) {
 }
 BENCHMARK(BM_SpralinPlainString)->Args({49, 6})->Args({80, 20});
 
-// ---------------------------------------------------------------- poll in a hot loop
+// ---------------------------------------------------------------- a step boundary in a hot loop
 
 constexpr int loop_steps = 4096;
 
 // Cheap work, as in selection sampling: one step of the random source and a
 // comparison that counts.
-void BM_LoopWithoutPoll(benchmark::State& state) {
+void BM_LoopWithoutStepBoundary(benchmark::State& state) {
   console::RandomSource random;
   for (auto _ : state) {
     int taken = 0;
@@ -162,9 +162,9 @@ void BM_LoopWithoutPoll(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * loop_steps);
 }
-BENCHMARK(BM_LoopWithoutPoll);
+BENCHMARK(BM_LoopWithoutStepBoundary);
 
-void BM_LoopWithPoll(benchmark::State& state) {
+void BM_LoopWithStepBoundary(benchmark::State& state) {
   BenchPlatform platform;
   Console console(platform.test.platform(), "SPRALIN");
   console::RandomSource random;
@@ -172,13 +172,13 @@ void BM_LoopWithPoll(benchmark::State& state) {
     int taken = 0;
     for (int i = 0; i < loop_steps; ++i) {
       taken += random.next() < 0.5;
-      console.poll();
+      console.step_boundary();
     }
     benchmark::DoNotOptimize(taken);
   }
   state.SetItemsProcessed(state.iterations() * loop_steps);
 }
-BENCHMARK(BM_LoopWithPoll);
+BENCHMARK(BM_LoopWithStepBoundary);
 
 }  // namespace
 
@@ -188,5 +188,5 @@ int main(int argc, char** argv) {
                                  {"BM_SpralinConsole/80/20", "BM_SpralinPlainScreen/80/20"},
                                  {"BM_SpralinConsole/49/6", "BM_SpralinPlainString/49/6"},
                                  {"BM_SpralinConsole/80/20", "BM_SpralinPlainString/80/20"},
-                                 {"BM_LoopWithoutPoll", "BM_LoopWithPoll"}});
+                                 {"BM_LoopWithoutStepBoundary", "BM_LoopWithStepBoundary"}});
 }

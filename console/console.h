@@ -1,19 +1,27 @@
 #pragma once
 // The console services every program calls: screen output, number and key
 // input, the F10 event, tunes, the clock, the random source and the command
-// interpreter. Everything goes through the platform seam.
+// interpreter. Everything goes through the platform seam. The console puts
+// together a few parts with one job each: the screen model and its
+// observers (the printer echo, the transcript of plain mode), the input
+// queue, the line editor of each entry and the ticker of the step boundary.
+// Its own code is in console.cpp (output, notes, sound, clock, shell),
+// key_dispatch.cpp (step boundary, keyboard events, waits) and
+// line_entry.cpp (lines and numbers typed at prompts).
 
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "console/input_queue.h"
 #include "console/number_entry.h"
 #include "console/platform.h"
+#include "console/printer_echo.h"
 #include "console/random.h"
 #include "console/look_ticker.h"
 #include "console/screen.h"
@@ -26,12 +34,12 @@ class Console;
 // A lasting note that belongs to a scope (one run): shown with show(),
 // taken away when the scope ends, a restart or the end of the program
 // included.
-class NoteGuard {
+class LastingNote {
  public:
-  explicit NoteGuard(Console& console) : console_(console) {}
-  ~NoteGuard();
-  NoteGuard(const NoteGuard&) = delete;
-  NoteGuard& operator=(const NoteGuard&) = delete;
+  explicit LastingNote(Console& console) : console_(console) {}
+  ~LastingNote();
+  LastingNote(const LastingNote&) = delete;
+  LastingNote& operator=(const LastingNote&) = delete;
   void show(std::string_view text);
 
  private:
@@ -90,8 +98,6 @@ class Console {
   // The line end after a line of output (a combination): as end_line, and
   // in plain mode a line of the output even when the line is empty.
   void end_output_line();
-  // Draw the screen on the terminal now.
-  void refresh();
 
   // --- keyboard ---
   // "? ", an edited line up to Enter, a line end; asks again on a bad entry.
@@ -126,8 +132,8 @@ class Console {
   };
   // A step boundary: cheap; looks at the keyboard now and then and runs the
   // F10 handler when the event is pending.
-  void poll() {
-    if (look_due_.load(std::memory_order_relaxed)) [[unlikely]] poll_slowly();
+  void step_boundary() {
+    if (look_due_.load(std::memory_order_relaxed)) [[unlikely]] look();
   }
 
   // --- sound, clock, random source, command interpreter ---
@@ -151,19 +157,19 @@ class Console {
   // are no keys, only a signal can come, and the input is left for the
   // prompts and the final wait.
   void wait_while_working(std::chrono::milliseconds timeout);
-  // A note on row 25, outside the 24-row screen, that stays until it is
-  // replaced or cleared (see Display::lasting_note).
-  void show_note(std::string_view text);
-  // A short note there, shown for a few seconds.
-  void note(std::string_view text);
+  // The two notes on row 25, outside the 24-row screen (see Display): a
+  // short note, shown for a few seconds, and the lasting note, which stays
+  // until it is replaced or cleared.
+  void short_note(std::string_view text);
+  void lasting_note(std::string_view text);
+  void clear_lasting_note();
   // A line for standard error that the user reads after the program has
   // ended (once the terminal is restored).
   void tell_after_end(std::string_view text);
-  void clear_note();
 
   // How far the printer may fall behind (bytes of echo it has not taken)
   // before the program waits for it.
-  static constexpr std::size_t printer_backlog_limit = std::size_t{1} << 20;
+  static constexpr std::size_t printer_backlog_limit = PrinterEcho::backlog_limit;
 
   // Ends the program, the screen left as it is.
   [[noreturn]] void end(int status = 0);
@@ -171,15 +177,18 @@ class Console {
   void pause(std::chrono::milliseconds duration);
 
  private:
-  // Out of line and marked cold, so that a hot loop keeps its values in
-  // registers around the flag test.
-  [[gnu::cold, gnu::noinline]] void poll_slowly();
+  // The look of a step boundary when one is due: keyboard, render, printer,
+  // F10. Out of line and marked cold, so that a hot loop keeps its values
+  // in registers around the flag test.
+  [[gnu::cold, gnu::noinline]] void look();
   void take_keyboard_events(std::chrono::milliseconds timeout);
   void take_event(const KeyEvent& event);
+  bool f10_can_act() const { return f10_handler_ && !f10_suspended_; }
   void check_f10();
   void check_break();
   [[noreturn]] void do_break();
   std::string read_line();
+  std::optional<std::string> edit_line(bool started_pending);
   // Plain mode: the next line of input (set `cut` when it was longer than an
   // entry takes), and its first character as a key.
   std::string plain_line(bool& cut);
@@ -189,11 +198,6 @@ class Console {
   // Print without a step boundary (inside a line entry or a report).
   void say(std::string_view text, bool line_end);
   void sound(const std::vector<Note>& notes);
-  void toggle_printer_echo();
-  void echo_to_printer(std::string_view text);
-  void echo_line_end();
-  void flush_printer();
-  void note_printer_backlog();
   void wait_for_printer();
   void render(bool now);
 
@@ -203,21 +207,13 @@ class Console {
   RandomSource random_;
   TuneState tune_state_;
 
-  std::deque<KeyEvent> type_ahead_;
+  InputQueue input_;
+  // The F10 event is enabled while it has a handler.
   std::function<void()> f10_handler_;
-  bool f10_enabled_ = false;
   bool f10_suspended_ = false;
-  bool f10_pending_ = false;
-  bool break_pending_ = false;
-  bool entering_line_ = false;
-  bool input_ended_ = false;
-  bool keys_refused_ = false;
-  bool printer_echo_ = false;
   bool cursor_visible_ = false;
-  // The lasting note the program shows (see show_note), "" when none.
+  // The lasting note the program shows (see lasting_note), "" when none.
   std::string lasting_note_;
-  // How often a failure of the printer was told (each took row 25).
-  std::size_t printer_failures_told_ = 0;
 
   // Set by the ticker every keyboard interval (always set without one).
   // Every wait pauses the ticker (LookTicker::Paused), so that a waiting
@@ -226,6 +222,8 @@ class Console {
   LookTicker ticker_;
   std::chrono::steady_clock::time_point last_render_{};
   std::uint64_t rendered_version_ = ~std::uint64_t{0};
+  // After the screen, so that it stops observing it before the screen goes.
+  PrinterEcho echo_;
 };
 
 }  // namespace console

@@ -6,9 +6,8 @@ namespace console {
 
 namespace {
 
-// The glyphs of the PC's character set. 0x00 shows as a blank (the PC showed
-// nothing there); 0x01 to 0x1F and 0x7F are the graphic symbols the screen
-// showed for those codes, not control characters.
+// The glyphs of code page 437. 0x00 shows as a blank; 0x01 to 0x1F and 0x7F
+// are the graphic symbols of those codes, not control characters.
 constexpr std::array<char32_t, 32> low_glyphs = {
     U' ',    U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',

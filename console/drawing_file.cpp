@@ -1,6 +1,5 @@
 #include "console/drawing_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,15 +33,6 @@ class DecimalField {
   bool ended_ = false;
 };
 
-bool same_but_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
 // The failing open as the report names it.
 std::pair<std::string_view, std::uint16_t> open_failure(int error) {
   switch (error) {
@@ -59,10 +49,6 @@ std::pair<std::string_view, std::uint16_t> open_failure(int error) {
   }
 }
 
-struct DirectoryCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
 }  // namespace
 
 FieldValue field_value(std::string_view field) {
@@ -71,47 +57,8 @@ FieldValue field_value(std::string_view field) {
   return decimal.finish();
 }
 
-std::string choose_file_name(std::string_view wanted, const std::vector<std::string>& names) {
-  const std::string* chosen = nullptr;
-  for (const std::string& name : names) {
-    if (name == wanted) return name;
-    if (same_but_case(name, wanted) && (chosen == nullptr || name < *chosen)) chosen = &name;
-  }
-  return chosen != nullptr ? *chosen : std::string{};
-}
-
-FileChoice choose_drawings_file(std::string_view wanted, const std::function<void()>& poll) {
-  FileChoice choice;
-  const std::string name(wanted);
-  // A name with a path in it is taken as it is.
-  if (name.empty() || name.find('/') != std::string::npos) {
-    choice.name = name;
-    return choice;
-  }
-  std::unique_ptr<DIR, DirectoryCloser> directory(::opendir("."));
-  if (!directory) {
-    choice.name = name;
-    return choice;
-  }
-  std::vector<std::string> variants;
-  std::size_t entries = 0;
-  while (const dirent* entry = ::readdir(directory.get())) {
-    if (++entries % 4096 == 0 && poll) poll();
-    if (same_but_case(entry->d_name, name)) variants.emplace_back(entry->d_name);
-  }
-  std::sort(variants.begin(), variants.end());
-  for (const std::string& variant : variants) {
-    struct stat status {};
-    if (::stat(variant.c_str(), &status) == 0 && S_ISREG(status.st_mode)) choice.readable.push_back(variant);
-  }
-  // A regular file is taken before anything else of the name (a directory,
-  // a dangling link), whose error is reported only when there is no file.
-  choice.name = choose_file_name(name, choice.readable.empty() ? variants : choice.readable);
-  return choice;
-}
-
-DrawingFile::DrawingFile(std::string_view name, Poll poll, std::uint16_t procedure)
-    : poll_(std::move(poll)), procedure_(procedure) {
+DrawingFile::DrawingFile(std::string_view name, Step step, std::uint16_t procedure)
+    : step_(std::move(step)), procedure_(procedure) {
   // The buffer first: nothing is open yet if it cannot be had.
   try {
     buffer_ = std::make_unique<unsigned char[]>(block_size);
@@ -145,12 +92,12 @@ DrawingFile::DrawingFile(std::string_view name, Poll poll, std::uint16_t procedu
   fd_ = fd;
 }
 
-DrawingFile DrawingFile::from_bytes(std::string bytes, Poll poll, std::uint16_t procedure,
+DrawingFile DrawingFile::from_bytes(std::string bytes, Step step, std::uint16_t procedure,
                                     std::size_t block) {
   DrawingFile file;
   file.memory_ = std::make_unique<std::string>(std::move(bytes));
   file.memory_block_ = std::clamp<std::size_t>(block, 3, block_size);
-  file.poll_ = std::move(poll);
+  file.step_ = std::move(step);
   file.procedure_ = procedure;
   return file;
 }
@@ -172,7 +119,7 @@ DrawingFile& DrawingFile::operator=(DrawingFile&& other) noexcept {
     encoding_ = other.encoding_;
     odd_byte_ = other.odd_byte_;
     after_high_ = other.after_high_;
-    poll_ = std::move(other.poll_);
+    step_ = std::move(other.step_);
     procedure_ = other.procedure_;
   }
   return *this;
@@ -192,7 +139,7 @@ void DrawingFile::fail(std::string_view message, std::uint16_t step) const {
 bool DrawingFile::refill() {
   for (;;) {
     if (at_end_) return false;
-    if (poll_) poll_();
+    if (step_) step_();
     if (!fetch()) {
       if (odd_byte_ < 0) break;
       // A last byte without its partner: one broken character.

@@ -39,7 +39,7 @@
 // code 0 characters ends at the end of the file without an error.
 //
 // Opening: the name is looked up in the current directory without regard to
-// letter case (ASCII letters), once, by choose_drawings_file. Of the regular
+// letter case (ASCII letters), once, by find_drawings_file. Of the regular
 // files whose names differ from it only in letter case, one spelt exactly as
 // asked is taken first; otherwise the first in byte order of the names
 // ("DATA" before "Data" before "data"). Only a regular file (or a link to
@@ -57,11 +57,10 @@
 // part of a field as a letter does. The text is decoded a block at a time,
 // in the block buffer.
 //
-// Polling: the poll callable (the console's step boundary, where F10 acts) is
-// called once per block read from the file (and now and then while
-// choose_drawings_file reads the directory), so a field of any length still
-// lets F10 through;
-// the loaders poll once per number besides. It may throw (the restart): the
+// Step boundaries: the `step` callable (the console's step boundary, where
+// F10 acts) is called once per block read from the file (and now and then
+// while find_drawings_file reads the directory), so a field of any length
+// still lets F10 through; the loaders call it once per number besides. It may throw (the restart): the
 // file is closed by the destructor.
 
 #include <cstddef>
@@ -70,7 +69,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/decimal.h"
 
@@ -102,19 +100,19 @@ constexpr std::uint32_t make(std::uint16_t high, std::uint16_t low) {
 
 class DrawingFile {
  public:
-  using Poll = std::function<void()>;
+  using Step = std::function<void()>;
   static constexpr std::size_t block_size = 64 * 1024;
 
-  // Opens the file of exactly this name (as choose_drawings_file gives it)
+  // Opens the file of exactly this name (as find_drawings_file gives it)
   // for reading. Raises "File not found" (also for an empty name),
   // "Permission denied" or "Path/File access error" with the address high
   // word `procedure`.
-  DrawingFile(std::string_view name, Poll poll, std::uint16_t procedure);
+  DrawingFile(std::string_view name, Step step, std::uint16_t procedure);
   // A file whose contents are held in memory (tests, fuzzing); read in
-  // blocks like a file, with the same polls. Blocks shorter than a file's
+  // blocks like a file, with the same step boundaries. Blocks shorter than a file's
   // (at least 3 bytes, so that a byte-order mark fits in the first) put the
   // block boundaries anywhere.
-  static DrawingFile from_bytes(std::string bytes, Poll poll,
+  static DrawingFile from_bytes(std::string bytes, Step step,
                                 std::uint16_t procedure = drawing_address::memory,
                                 std::size_t block = block_size);
 
@@ -184,28 +182,11 @@ class DrawingFile {
   Encoding encoding_ = Encoding::bytes;
   int odd_byte_ = -1;        // UTF-16: the first byte of a code unit cut by a block's end
   bool after_high_ = false;  // UTF-16: the last code unit was a high surrogate
-  Poll poll_;
+  Step step_;
   std::uint16_t procedure_ = drawing_address::memory;
 };
 
 inline std::int16_t read_drawing_number(DrawingFile& file) { return file.read_number(); }
-
-// The file name to open for `wanted` among the names of a directory: an
-// exact match first, else the first in byte order of the names equal to it
-// but for the letter case of ASCII letters; empty when none matches.
-std::string choose_file_name(std::string_view wanted, const std::vector<std::string>& names);
-
-// The entry of the current directory that a bare name opens: of the names
-// that differ from it only in letter case, the regular files (or links to
-// them) come first, and among them choose_file_name decides; only when there
-// is none, the other entries of the name (whose opening then fails). A name
-// with a path in it is taken as it is. `poll` is called now and then while
-// the directory is read.
-struct FileChoice {
-  std::string name;                   // empty: nothing of the name exists
-  std::vector<std::string> readable;  // every regular file of the name, in byte order
-};
-FileChoice choose_drawings_file(std::string_view wanted, const std::function<void()>& poll);
 
 // The value of one field by rule 5 above (tabs and code 0 in it ignored);
 // `overflow` is set for a value beyond 16 bits.

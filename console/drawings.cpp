@@ -1,10 +1,12 @@
 #include "console/drawings.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -31,6 +33,19 @@ std::vector<std::int16_t> allocate_zeros(long entries, long columns, long count,
   raise_fatal("Out of memory", make(procedure, out_of_memory));
 }
 
+bool same_but_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+struct DirectoryCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
 }  // namespace
 
 DrawingsTable::DrawingsTable(int positions, int count)
@@ -51,17 +66,43 @@ DrawingsTable allocate_drawings_table(int positions, int count) {
 
 BlockTable allocate_block_table(int block_size, int count) { return BlockTable(block_size, count); }
 
-DrawingsSource find_drawings_file(Console& console, std::string_view wanted) {
-  FileChoice choice = choose_drawings_file(wanted, [&console] { console.poll(); });
-  if (choice.readable.size() > 1) {
-    std::string others;
-    for (const std::string& name : choice.readable) {
-      if (name != choice.name) others += (others.empty() ? "" : ", ") + name;
-    }
-    console.note("Reading the file " + choice.name + " (not " + others + ")");
-    return {std::move(choice.name), std::string(wanted), std::move(others)};
+std::string choose_file_name(std::string_view wanted, const std::vector<std::string>& names) {
+  const std::string* chosen = nullptr;
+  for (const std::string& name : names) {
+    if (name == wanted) return name;
+    if (same_but_case(name, wanted) && (chosen == nullptr || name < *chosen)) chosen = &name;
   }
-  return {std::move(choice.name), std::string(wanted), {}};
+  return chosen != nullptr ? *chosen : std::string{};
+}
+
+DrawingsSource find_drawings_file(Console& console, std::string_view wanted) {
+  const std::string name(wanted);
+  // A name with a path in it is taken as it is.
+  if (name.empty() || name.find('/') != std::string::npos) return {name, name, {}};
+  std::unique_ptr<DIR, DirectoryCloser> directory(::opendir("."));
+  if (!directory) return {name, name, {}};
+  std::vector<std::string> variants;
+  std::size_t entries = 0;
+  while (const dirent* entry = ::readdir(directory.get())) {
+    if (++entries % 4096 == 0) console.step_boundary();
+    if (same_but_case(entry->d_name, name)) variants.emplace_back(entry->d_name);
+  }
+  std::sort(variants.begin(), variants.end());
+  std::vector<std::string> readable;  // every regular file of the name, in byte order
+  for (const std::string& variant : variants) {
+    struct stat status {};
+    if (::stat(variant.c_str(), &status) == 0 && S_ISREG(status.st_mode)) readable.push_back(variant);
+  }
+  // A regular file is taken before anything else of the name (a directory,
+  // a dangling link), whose error is reported only when there is no file.
+  std::string chosen = choose_file_name(name, readable.empty() ? variants : readable);
+  if (readable.size() <= 1) return {std::move(chosen), name, {}};
+  std::string others;
+  for (const std::string& file : readable) {
+    if (file != chosen) others += (others.empty() ? "" : ", ") + file;
+  }
+  console.short_note("Reading the file " + chosen + " (not " + others + ")");
+  return {std::move(chosen), name, std::move(others)};
 }
 
 namespace {
@@ -72,7 +113,7 @@ void tell_if_utf16(Console& console, const DrawingsSource& source, DrawingFile& 
   if (source.told_utf16 || !file.read_as_utf16()) return;
   source.told_utf16 = true;
   const std::string others = source.others.empty() ? "" : " (not " + source.others + ")";
-  console.note("Reading the file " + source.name + others + " as UTF-16 text");
+  console.short_note("Reading the file " + source.name + others + " as UTF-16 text");
 }
 
 // Where the user can see what such a file looks like: the examples
@@ -99,7 +140,7 @@ std::string example_of(std::string_view wanted) {
 // followed by where the file was looked for and where an example is.
 DrawingFile open_source(Console& console, const DrawingsSource& source, std::uint16_t procedure) {
   try {
-    return DrawingFile(source.name, [&console] { console.poll(); }, procedure);
+    return DrawingFile(source.name, [&console] { console.step_boundary(); }, procedure);
   } catch (FatalError& error) {
     if (error.address == drawing_address::make(procedure, drawing_address::not_found) && !source.wanted.empty()) {
       const std::string command = console.command_name();
@@ -123,7 +164,7 @@ void load_drawings_table(Console& console, std::string_view file_name, DrawingsT
 void load_drawings_table(Console& console, const DrawingsSource& source, DrawingsTable& table) {
   DrawingFile file = open_source(console, source, drawing_address::load_drawings);
   if (table.count() > 0) tell_if_utf16(console, source, file);
-  read_drawings(file, table, [&console] { console.poll(); });
+  read_drawings(file, table, [&console] { console.step_boundary(); });
 }
 
 void load_block_table(Console& console, std::string_view file_name, BlockTable& table) {
@@ -133,7 +174,7 @@ void load_block_table(Console& console, std::string_view file_name, BlockTable& 
 void load_block_table(Console& console, const DrawingsSource& source, BlockTable& table) {
   DrawingFile file = open_source(console, source, drawing_address::load_blocks);
   if (table.count() > 0) tell_if_utf16(console, source, file);
-  read_blocks(file, table, [&console] { console.poll(); });
+  read_blocks(file, table, [&console] { console.step_boundary(); });
 }
 
 }  // namespace console

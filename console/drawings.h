@@ -70,11 +70,20 @@ inline constexpr long max_array_entries = 65536 / 2;
 DrawingsTable allocate_drawings_table(int positions, int count);
 BlockTable allocate_block_table(int block_size, int count);
 
+// The file name to open for `wanted` among the names of a directory: an
+// exact match first, else the first in byte order of the names equal to it
+// but for the letter case of ASCII letters; empty when none matches.
+std::string choose_file_name(std::string_view wanted, const std::vector<std::string>& names);
+
 // The file that a run reads for a name, chosen once so that every table of
-// the run comes from the same file (see choose_drawings_file). When several
-// files have the name but for letter case, a note on row 25 says which one
-// is read. An empty name when nothing of the name exists (the load then
-// reports it).
+// the run comes from the same file. Of the entries of the current directory
+// whose names differ from it only in letter case, the regular files (or
+// links to them) come first, and among them choose_file_name decides; only
+// when there is none, the other entries of the name (whose opening then
+// fails and is reported). A name with a path in it is taken as it is. When
+// several files have the name but for letter case, a short note says which
+// one is read. An empty name when nothing of the name exists (the load then
+// reports it). The directory is read with a step boundary now and then.
 struct DrawingsSource {
   std::string name;
   std::string wanted;  // the name the program reads, as it gives it
@@ -86,9 +95,9 @@ struct DrawingsSource {
 DrawingsSource find_drawings_file(Console& console, std::string_view wanted);
 
 // Opens the file (even for a count of 0), reads table.count() drawings of
-// table.positions() numbers into rows 1 to count, and closes it. Polls the
-// console for F10 once per number and inside long fields; a restart thrown
-// from there closes the file on its way out. When something is to be read
+// table.positions() numbers into rows 1 to count, and closes it. A step
+// boundary (where F10 acts) comes once per number and inside long fields; a
+// restart thrown from there closes the file on its way out. When something is to be read
 // from a file of UTF-16 text, a note on row 25 says so before it is read.
 // A name is looked up with find_drawings_file first.
 void load_drawings_table(Console& console, std::string_view file_name, DrawingsTable& table);
@@ -98,24 +107,24 @@ void load_drawings_table(Console& console, const DrawingsSource& file, DrawingsT
 void load_block_table(Console& console, std::string_view file_name, BlockTable& table);
 void load_block_table(Console& console, const DrawingsSource& file, BlockTable& table);
 
-// The reading part of the two loaders, on a file already open; `poll` is
+// The reading part of the two loaders, on a file already open; `step` is
 // called before every number.
-template <class Poll>
-void read_drawings(DrawingFile& file, DrawingsTable& table, Poll&& poll) {
+template <class Step>
+void read_drawings(DrawingFile& file, DrawingsTable& table, Step&& step) {
   for (int row = 1; row <= table.count(); ++row) {
     for (int position = 1; position <= table.positions(); ++position) {
-      poll();
+      step();
       table.at(row, position) = read_drawing_number(file);
     }
   }
 }
 
-template <class Poll>
-void read_blocks(DrawingFile& file, BlockTable& table, Poll&& poll) {
+template <class Step>
+void read_blocks(DrawingFile& file, BlockTable& table, Step&& step) {
   for (int block = 1; block <= table.count(); ++block) {
     for (int j = 1; j <= table.block_size(); ++j) {
       for (int position = 1; position <= 3; ++position) {
-        poll();
+        step();
         table.at(block, j, position) = read_drawing_number(file);
       }
     }

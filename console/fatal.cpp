@@ -22,7 +22,7 @@ int fatal_error_report(Console& console, const FatalError& error) {
   } advice{console, error.advice};
   if (console.plain()) {
     // Standard error, so that it is seen and is no part of the output.
-    console.note(error.message + " in module " + name + " at address " + address);
+    console.short_note(error.message + " in module " + name + " at address " + address);
     return 1;
   }
   console.end_line();

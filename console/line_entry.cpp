@@ -1,78 +1,58 @@
 #include "console/console.h"
 
-#include <algorithm>
-#include <cctype>
+#include <optional>
+
+#include "console/line_editor.h"
 
 namespace console {
 
 namespace {
 
-constexpr std::size_t longest_entry = 255;
 // The sound of a refused key.
 const std::vector<Note> refusal_beep = {Note{800.0, 0.125, 0.125}};
-
-bool is_printable(std::uint8_t c) { return c >= 32 && c != 127; }
 
 }  // namespace
 
 // ---------------------------------------------------------------- line entry
 
-// Edits one line in place after the "? ": printable keys insert at the
-// cursor, Backspace and Delete remove, Left/Right/Home/End move, Esc clears,
-// Enter ends. A long line runs over several rows; a scroll caused by it moves
-// its start up.
+// One line typed after the "? ", up to Enter, and its line end; the printer
+// gets it once, as entered. In plain mode the line comes as it is and is
+// shown once, without editing.
 std::string Console::read_line() {
   // A pending cursor (the prompt ended in column 80) is resolved now; an
-  // empty line then needs no line end of its own.
+  // empty line then needs no line end of its own. This line end is not
+  // echoed: the printer gets one after the line.
   const bool started_pending = screen_.pending();
-  if (started_pending) screen_.line_end();
+  if (started_pending) {
+    const PrinterEcho::Muted quiet(echo_);
+    screen_.line_end();
+  }
   if (platform_.plain) {
-    // The line as it came, shown once, without editing.
     bool cut = false;
     const std::string text = plain_line(cut);
     if (cut) {
-      platform_.display.notify(command_name() + ": an input line of more than " +
-                               std::to_string(longest_entry) + " characters was cut to " +
-                               std::to_string(longest_entry));
+      platform_.display.short_note(command_name() + ": an input line of more than " +
+                                   std::to_string(LineEditor::longest) + " characters was cut to " +
+                                   std::to_string(LineEditor::longest));
     }
     say(text, !(started_pending && text.empty()));
     return text;
   }
-  // Cell index of the line's first character (row 1, column 1 is 0); it goes
-  // negative when the line has scrolled its start off the screen.
-  long origin = static_cast<long>(screen_.row() - 1) * Screen::columns + (screen_.column() - 1);
-  std::string text;
-  std::size_t cursor = 0;
-  std::size_t drawn = 0;  // characters on screen, the blanks of erased ones included
+  std::optional<std::string> line = edit_line(started_pending);
+  if (!line) do_break();
+  echo_.entered_line(*line);
+  return std::move(*line);
+}
 
-  const auto place = [&](long cell) {
-    cell = std::clamp(cell, 0L, static_cast<long>(Screen::scroll_rows) * Screen::columns - 1);
-    screen_.locate(static_cast<int>(cell / Screen::columns) + 1,
-                   static_cast<int>(cell % Screen::columns) + 1);
-  };
-  const auto draw = [&](std::string_view shown) {
-    const auto first = static_cast<std::size_t>(std::max(0L, -origin));
-    place(origin + static_cast<long>(first));
-    if (first >= shown.size()) return;
-    const auto scrolls_before = screen_.scroll_count();
-    screen_.put_text(shown.substr(first));
-    origin -= static_cast<long>(screen_.scroll_count() - scrolls_before) * Screen::columns;
-  };
-  const auto redraw = [&] {
-    std::string shown = text;
-    if (drawn > text.size()) shown.append(drawn - text.size(), ' ');
-    draw(shown);
-    drawn = text.size();
-    place(origin + static_cast<long>(cursor));
-  };
-
+// The line edited in place until Enter, with its line end; nothing when a
+// Ctrl-Break comes first (the line is left on the screen as it stands).
+// Its drawing is not echoed.
+std::optional<std::string> Console::edit_line(bool started_pending) {
+  const PrinterEcho::Muted quiet(echo_);
+  LineEditor editor(screen_);
   cursor_visible_ = true;
-  entering_line_ = true;
+  const InputQueue::LineEntry entry(input_);
   const LookTicker::Paused waiting(ticker_);
-  struct EntryEnd {
-    bool& flag;
-    ~EntryEnd() { flag = false; }
-  } entry_end{entering_line_};
   // A burst of keys (a paste) is taken whole; what the entry cannot take is
   // refused with one beep for the burst.
   bool beeped = false;
@@ -81,65 +61,29 @@ std::string Console::read_line() {
     beeped = true;
   };
   for (;;) {
-    if (keys_refused_) refuse();  // more than even an entry holds
-    keys_refused_ = false;
-    if (type_ahead_.empty()) beeped = false;
+    if (input_.take_refusal()) refuse();  // more than even an entry holds
+    if (!input_.has_key()) beeped = false;
     render(true);
-    while (type_ahead_.empty()) {
+    while (!input_.has_key()) {
       take_keyboard_events(no_timeout);
-      if (break_pending_) {
+      if (input_.break_held()) {
         cursor_visible_ = false;
-        draw(text);
-        do_break();
+        editor.show();
+        return std::nullopt;
       }
     }
-    const KeyEvent key = type_ahead_.front();
-    type_ahead_.pop_front();
-    switch (key.kind) {
-      case KeyEvent::Kind::character:
-        if (key.code == 13 || key.code == 10) {
-          cursor_visible_ = false;
-          redraw();
-          draw(text);  // leaves the cursor where the text ends, pending included
-          if (!(started_pending && text.empty())) screen_.line_end();
-          if (printer_echo_) {
-            echo_to_printer(text);
-            echo_line_end();
-          }
-          return text;
-        }
-        if (key.code == 8 || key.code == 127) {
-          if (cursor > 0) text.erase(--cursor, 1);
-        } else if (key.code == 27) {
-          text.clear();
-          cursor = 0;
-        } else if (is_printable(key.code)) {
-          if (text.size() < longest_entry) {
-            text.insert(cursor++, 1, static_cast<char>(key.code));
-          } else {
-            refuse();
-          }
-        }
+    switch (editor.press(input_.take_key())) {
+      case LineEditor::Outcome::entered:
+        cursor_visible_ = false;
+        editor.finish();
+        if (!(started_pending && editor.text().empty())) screen_.line_end();
+        return editor.text();
+      case LineEditor::Outcome::refused:
+        refuse();
         break;
-      case KeyEvent::Kind::left:
-        if (cursor > 0) --cursor;
-        break;
-      case KeyEvent::Kind::right:
-        if (cursor < text.size()) ++cursor;
-        break;
-      case KeyEvent::Kind::home:
-        cursor = 0;
-        break;
-      case KeyEvent::Kind::end:
-        cursor = text.size();
-        break;
-      case KeyEvent::Kind::delete_key:
-        if (cursor < text.size()) text.erase(cursor, 1);
-        break;
-      default:
+      case LineEditor::Outcome::edited:
         break;
     }
-    redraw();
   }
 }
 
@@ -185,19 +129,18 @@ std::string Console::plain_line(bool& cut) {
   std::string text;
   cut = false;
   for (;;) {
-    while (!type_ahead_.empty()) {
-      const KeyEvent key = type_ahead_.front();
-      type_ahead_.pop_front();
+    while (input_.has_key()) {
+      const KeyEvent key = input_.take_key();
       if (key.kind != KeyEvent::Kind::character) continue;
       if (key.code == 13 || key.code == 10) return text;
-      if (text.size() < longest_entry) {
+      if (text.size() < LineEditor::longest) {
         text += static_cast<char>(key.code);
       } else {
         cut = true;
       }
     }
     // A last line without its line end still counts.
-    if (input_ended_) {
+    if (input_.input_ended()) {
       if (!text.empty()) return text;
       end_of_input();
     }
@@ -213,7 +156,7 @@ KeyEvent Console::plain_key() {
 }
 
 void Console::end_of_input() {
-  platform_.display.notify(command_name() + ": the input has ended");
+  platform_.display.short_note(command_name() + ": the input has ended");
   end(0);
 }
 

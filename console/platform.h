@@ -46,9 +46,10 @@ class Display {
   virtual ~Display() = default;
   // Mirror the screen model: draw what changed since the last call.
   virtual void render(Screen& screen, bool cursor_visible) = 0;
-  // A short note to the user outside the 24-row screen (for instance that
-  // the printer could not be started); it must not damage the screen.
-  virtual void notify(std::string_view message) = 0;
+  // A short note to the user outside the 24-row screen, shown for a few
+  // seconds (for instance that the printer could not be started); it must
+  // not damage the screen.
+  virtual void short_note(std::string_view message) = 0;
   // A note that stays on row 25 until it is replaced or cleared (an empty
   // message clears it). A terminal of only 24 rows shows it over row 24 for
   // a few seconds, as it shows the short notes. Never part of the screen

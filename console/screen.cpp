@@ -13,7 +13,7 @@ void Screen::clear() {
   column_ = 1;
   pending_ = false;
   mark_changed();
-  if (link_.observer != nullptr) link_.observer->cleared();
+  if (observers_.any) tell_cleared();
 }
 
 void Screen::locate(int row, int column) {
@@ -46,7 +46,7 @@ void Screen::put_char(std::uint8_t glyph) {
   if (pending_) advance_row();
   cells_[index(row_, column_)] = Cell{glyph, attribute_};
   mark_changed();
-  if (link_.observer != nullptr) [[unlikely]] link_.observer->glyph_written(row_, column_, glyph);
+  if (observers_.any) [[unlikely]] tell_glyph(glyph);
   if (column_ == columns) {
     pending_ = true;
   } else {
@@ -67,12 +67,69 @@ void Screen::put_number(std::string_view text) {
 
 void Screen::line_end() {
   advance_row();
-  if (link_.observer != nullptr) [[unlikely]] link_.observer->line_ended();
+  if (observers_.any) [[unlikely]] tell_line_end(false);
 }
 
 void Screen::output_line_end() {
   advance_row();
-  if (link_.observer != nullptr) [[unlikely]] link_.observer->output_line_ended();
+  if (observers_.any) [[unlikely]] tell_line_end(true);
+}
+
+void Screen::add_observer(ScreenObserver* observer) {
+  if (observer == nullptr) return;
+  observers_.list.push_back(observer);
+  observers_.any = true;
+}
+
+void Screen::remove_observer(ScreenObserver* observer) {
+  auto& list = observers_.list;
+  if (observers_.telling > 0) {
+    // The list is being walked: the place is emptied, and left out after.
+    std::replace(list.begin(), list.end(), observer, static_cast<ScreenObserver*>(nullptr));
+  } else {
+    list.erase(std::remove(list.begin(), list.end(), observer), list.end());
+  }
+  observers_.any = std::any_of(list.begin(), list.end(), [](const ScreenObserver* o) { return o != nullptr; });
+}
+
+namespace {
+
+// Tells every observer on the list, by index, so that one removed meanwhile
+// (its place emptied) is passed over; the emptied places go at the end.
+template <class List, class Tell>
+void tell_each(List& observers, Tell&& tell) {
+  ++observers.telling;
+  struct Done {
+    List& observers;
+    ~Done() {
+      if (--observers.telling > 0) return;
+      auto& list = observers.list;
+      list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    }
+  } done{observers};
+  for (std::size_t i = 0; i < observers.list.size(); ++i) {
+    if (ScreenObserver* observer = observers.list[i]) tell(*observer);
+  }
+}
+
+}  // namespace
+
+void Screen::tell_glyph(std::uint8_t glyph) {
+  tell_each(observers_, [&](ScreenObserver& o) { o.glyph_written(row_, column_, glyph); });
+}
+
+void Screen::tell_line_end(bool output_line) {
+  tell_each(observers_, [&](ScreenObserver& o) {
+    if (output_line) {
+      o.output_line_ended();
+    } else {
+      o.line_ended();
+    }
+  });
+}
+
+void Screen::tell_cleared() {
+  tell_each(observers_, [](ScreenObserver& o) { o.cleared(); });
 }
 
 void Screen::set_cell(int row, int column, Cell cell) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace console {
 
@@ -29,7 +30,7 @@ inline constexpr char glyph_vertical = static_cast<char>(186);
 
 // Told of every character as it lands in its cell and of every line end and
 // clear, in the order they happen: a stream of what is printed, for output
-// that is not a screen (a pipe, a file).
+// that is not a screen (a pipe, a file, the printer).
 class ScreenObserver {
  public:
   virtual ~ScreenObserver() = default;
@@ -92,14 +93,21 @@ class Screen {
   // How often rows 1 to 24 have scrolled.
   std::uint64_t scroll_count() const { return scrolls_; }
 
-  // Nothing observes by default. The observer must outlive the screen's use.
-  void set_observer(ScreenObserver* observer) { link_.observer = observer; }
+  // Observers are told in the order they were added; there are none by
+  // default. One stays on the list until it is removed, and one may be
+  // removed while the screen tells it something (a printer that fails at a
+  // line end stops its echo there).
+  void add_observer(ScreenObserver* observer);
+  void remove_observer(ScreenObserver* observer);
 
  private:
   static int index(int row, int column) { return (row - 1) * columns + (column - 1); }
   void advance_row();  // down one row, scrolling rows 1-24 on row 24
   void scroll_up();
   void mark_changed() { ++version_; }
+  void tell_glyph(std::uint8_t glyph);
+  void tell_line_end(bool output_line);
+  void tell_cleared();
 
   std::array<Cell, rows * columns> cells_{};
   int row_ = 1;
@@ -108,14 +116,16 @@ class Screen {
   Attribute attribute_ = normal_colours;
   std::uint64_t version_ = 0;
   std::uint64_t scrolls_ = 0;
-  // A copy of a screen has no observer of its own; an assigned screen keeps
-  // the one it had.
-  struct ObserverLink {
-    ScreenObserver* observer = nullptr;
-    ObserverLink() = default;
-    ObserverLink(const ObserverLink&) {}
-    ObserverLink& operator=(const ObserverLink&) { return *this; }
-  } link_;
+  // A copy of a screen has no observers of its own; an assigned screen keeps
+  // those it had.
+  struct Observers {
+    std::vector<ScreenObserver*> list;  // null where one was removed while telling
+    bool any = false;                   // one at least on the list
+    int telling = 0;                    // depth of the telling under way
+    Observers() = default;
+    Observers(const Observers&) {}
+    Observers& operator=(const Observers&) { return *this; }
+  } observers_;
 };
 
 }  // namespace console

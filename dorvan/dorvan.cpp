@@ -139,7 +139,7 @@ void from_restart_point(Console& console) {
                                        static_cast<std::int16_t>(d3)};
         console::print_combination(console, digits, ++counter);
       },
-      [&] { console.poll(); });
+      [&] { console.step_boundary(); });
   console.end_line();
   console.print_line(" READY !");
   console::run_again_box(console, run_again);

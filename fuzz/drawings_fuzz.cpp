@@ -43,7 +43,7 @@ using namespace console;
 class StubDisplay : public Display {
  public:
   void render(Screen&, bool) override {}
-  void notify(std::string_view) override {}
+  void short_note(std::string_view) override {}
   void lasting_note(std::string_view) override {}
   void suspend() override {}
   void resume(Screen&) override {}

@@ -77,10 +77,10 @@ void from_restart_point(Console& console) {
       [&](std::span<const std::int16_t> numbers, std::int64_t running_number) {
         console::print_combination(console, numbers, running_number);
       },
-      [&] { console.poll(); });
+      [&] { console.step_boundary(); });
 
   // Nothing more can come: wait for F10 without using the processor.
-  console::NoteGuard note(console);
+  console::LastingNote note(console);
   note.show(console.plain() ? plain_no_more_note : no_more_note);
   for (;;) console.wait_for_events();
 }

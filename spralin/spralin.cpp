@@ -83,7 +83,7 @@ void count_screen(Console& console, std::int16_t game_size, std::int16_t combina
     random.reseed(static_cast<double>(console.time_of_day()));
     draw_combination(
         random, game_size, combination_size, [&](int number) { console.print_integer(number); },
-        [&] { console.poll(); });
+        [&] { console.step_boundary(); });
     // A line also without numbers (none asked for, or a game without any).
     console.end_output_line();
   }

@@ -93,7 +93,7 @@ std::string count_note(std::int64_t lines, const BackgroundCoverage& coverage) {
 // system covers once it is counted (or why it could not be), and then only
 // the wait for F10. The count owns the lines: nothing else is kept.
 [[noreturn]] void wait_when_complete(Console& console, const RunParameters& parameters, std::vector<Line> lines) {
-  console::NoteGuard note(console);
+  console::LastingNote note(console);
   const auto count = static_cast<std::int64_t>(lines.size());
   if (parameters.game_size < 6) {
     note.show(too_few_numbers_note(parameters.game_size));
@@ -119,7 +119,7 @@ std::vector<Line> generate(Console& console, const RunParameters& parameters,
   {
     Engine engine(parameters, drawings, console.random());
     console::date_header(console, true);
-    engine.run([&] { console.poll(); },
+    engine.run([&] { console.step_boundary(); },
                [&](const Candidate& print_row, std::int64_t accepted_count) {
                  console::print_combination(console, print_row, accepted_count);
                  return true;

@@ -2,10 +2,7 @@
 
 #include <signal.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 extern char** environ;
 
@@ -41,15 +38,6 @@ int spawn_program(const std::string& file, const std::string& name,
                                  &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
   return error;
-}
-
-int wait_for_child(pid_t child) {
-  int status = 0;
-  for (;;) {
-    const pid_t result = ::waitpid(child, &status, 0);
-    if (result == child) return status;
-    if (result < 0 && errno != EINTR) return -1;
-  }
 }
 
 std::string program_name_of(const std::string& path) {

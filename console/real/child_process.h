@@ -1,7 +1,7 @@
 #pragma once
-// Starting and waiting for the child programs (the command interpreter and
-// lp): started directly, never through a shell, with the signals that this
-// program ignores or handles put back to their defaults in the child.
+// Starting the child programs (the command interpreter and lp): started
+// directly, never through a shell, with the signals that this program
+// ignores or handles put back to their defaults in the child.
 
 #include <spawn.h>
 #include <sys/types.h>
@@ -23,10 +23,6 @@ struct SpawnOptions {
 // of the failure (exec failures included: ENOENT, EACCES, ...).
 int spawn_program(const std::string& file, const std::string& name,
                   const SpawnOptions& options, pid_t& child);
-
-// Waits for the child to end, through interruptions by signals. Returns the
-// wait status, or -1 when the child cannot be waited for.
-int wait_for_child(pid_t child);
 
 // A descriptor that becomes readable once the child has ended (a process
 // descriptor); -1 where the system has none.

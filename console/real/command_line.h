@@ -1,7 +1,6 @@
 #pragma once
 // The command line of the programs: -h/--help and -V/--version, as Linux
-// programs have them. Without arguments (or only "--") a program runs as it
-// always did.
+// programs have them. Without arguments (or only "--") the program runs.
 
 #include <optional>
 #include <string>

@@ -233,11 +233,11 @@ void CursesDisplay::tick(Clock::time_point now) {
   present();
 }
 
-void CursesDisplay::notify(std::string_view message) { show_note(message, false); }
+void CursesDisplay::short_note(std::string_view message) { put_note(message, false); }
 
 void CursesDisplay::lasting_note(std::string_view message) {
   if (!message.empty()) {
-    show_note(message, true);
+    put_note(message, true);
     return;
   }
   if (!note_.shown()) {
@@ -252,7 +252,7 @@ void CursesDisplay::lasting_note(std::string_view message) {
   present();
 }
 
-void CursesDisplay::show_note(std::string_view message, bool lasting) {
+void CursesDisplay::put_note(std::string_view message, bool lasting) {
   if (finished_) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
     return;

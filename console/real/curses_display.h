@@ -31,7 +31,7 @@ class CursesDisplay final : public TerminalDisplay {
   CursesDisplay& operator=(const CursesDisplay&) = delete;
 
   void render(Screen& screen, bool cursor_visible) override;
-  void notify(std::string_view message) override;
+  void short_note(std::string_view message) override;
   void lasting_note(std::string_view message) override;
   void suspend() override;
   void resume(Screen& screen) override;
@@ -74,7 +74,7 @@ class CursesDisplay final : public TerminalDisplay {
   void repaint();
   void draw_note();
   void take_note_away(int line, bool over);
-  void show_note(std::string_view message, bool lasting);
+  void put_note(std::string_view message, bool lasting);
   Screen last_screen() const;
   void write_out(const Screen& screen) const;
 

@@ -41,7 +41,6 @@ class ResizeSignalBlock {
 class KeyDeadline {
  public:
   explicit KeyDeadline(std::chrono::milliseconds timeout);
-  bool forever() const { return forever_; }
   bool passed(std::chrono::steady_clock::time_point now) const;
   // What to wait now, at most until `also` (another deadline): zero once
   // passed, negative without end.

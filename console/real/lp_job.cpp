@@ -51,17 +51,6 @@ std::string start_failure(int error) {
   }
 }
 
-// An lp that goes away must show up as EPIPE, not end the program.
-void ignore_broken_pipes() {
-  struct sigaction current {};
-  if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-    struct sigaction ignore {};
-    sigemptyset(&ignore.sa_mask);
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, nullptr);
-  }
-}
-
 int open_capture() {
   int fd = ::memfd_create("lp-output", MFD_CLOEXEC);
   if (fd < 0) fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -82,7 +71,6 @@ constexpr std::size_t compact_threshold = 64 * 1024;
 }  // namespace
 
 std::unique_ptr<LpJob> LpJob::start(std::string& why) {
-  ignore_broken_pipes();
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
     why = start_failure(errno);

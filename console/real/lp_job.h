@@ -5,7 +5,8 @@
 // wait does so with wait() and a time limit of its own.
 //
 // A job is used by one thread at a time (the program while echo is on, a
-// closing thread after that).
+// closing thread after that). SIGPIPE must be ignored (the programs' signal
+// handlers do that), so that an lp which stops reading shows up as EPIPE.
 
 #include <sys/types.h>
 

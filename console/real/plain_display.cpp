@@ -77,15 +77,15 @@ void PlainDisplay::awaiting_answer() {
   }
 }
 
-void PlainDisplay::notify(std::string_view message) {
+void PlainDisplay::short_note(std::string_view message) {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
   std::fflush(stderr);
 }
 
-void PlainDisplay::after_end(std::string_view message) { notify(message); }
+void PlainDisplay::after_end(std::string_view message) { short_note(message); }
 
 void PlainDisplay::lasting_note(std::string_view message) {
-  if (!message.empty()) notify(message);
+  if (!message.empty()) short_note(message);
 }
 
 // Another program (the command interpreter) writes to the same output:

@@ -32,7 +32,7 @@ class PlainDisplay final : public TerminalDisplay {
   // also shown, or -1.
   explicit PlainDisplay(int out = STDOUT_FILENO, int questions = -1);
   void render(Screen&, bool) override {}
-  void notify(std::string_view message) override;
+  void short_note(std::string_view message) override;
   void lasting_note(std::string_view message) override;
   void awaiting_answer() override;
   void suspend() override;

@@ -126,7 +126,7 @@ int run_real_program(const std::string& name, const std::function<void(Console&)
       return terminal_unusable_status;
     }
     // The speaker's note (the sound has gone off) goes to row 25 at once.
-    AlsaSpeaker alsa([&terminal](std::string_view note) { terminal.display->notify(note); });
+    AlsaSpeaker alsa([&terminal](std::string_view note) { terminal.display->short_note(note); });
     SilentSpeaker silent;
     Speaker& speaker = interactive ? static_cast<Speaker&>(alsa) : silent;
     SystemClock clock;

@@ -4,7 +4,7 @@
 // program ends through its normal path, which restores the terminal. Crash
 // signals restore the terminal as far as that can be done safely inside a
 // signal handler and then take their default action. SIGPIPE is ignored, so
-// that a printer that went away shows up as EPIPE.
+// that a printer or a reader of the output that went away shows up as EPIPE.
 
 #include <signal.h>
 

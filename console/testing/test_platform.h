@@ -64,7 +64,7 @@ class RecordingDisplay : public Display {
     ++renders;
     shown = &screen;
   }
-  void notify(std::string_view message) override { notes.emplace_back(message); }
+  void short_note(std::string_view message) override { short_notes.emplace_back(message); }
   void lasting_note(std::string_view message) override {
     lasting = message;
     lasting_notes.emplace_back(message);
@@ -85,7 +85,7 @@ class RecordingDisplay : public Display {
   int suspends = 0, resumes = 0, finishes = 0;
   int answers_awaited = 0;
   std::function<void()> on_awaiting_answer;  // run at each wait for an answer
-  std::vector<std::string> notes;
+  std::vector<std::string> short_notes;
   std::vector<std::string> told_after_end;  // for standard error after the end
   std::string lasting;                     // the lasting note shown now ("" none)
   std::vector<std::string> lasting_notes;  // every lasting note shown or cleared, in order

@@ -183,13 +183,13 @@ TEST(ConsoleF10, ActsBetweenStepsOnlyWhenEnabled) {
   int boxes = 0;
   long polls_at_box = 0;
   run_scenario(test, "TEST", [&](Console& console) {
-    for (int i = 0; i < 20; ++i) console.poll();  // not enabled: the first F10 is lost
+    for (int i = 0; i < 20; ++i) console.step_boundary();  // not enabled: the first F10 is lost
     console.enable_f10([&] {
       ++boxes;
       polls_at_box = test.keyboard.looks();
       console.end();
     });
-    for (;;) console.poll();
+    for (;;) console.step_boundary();
   });
   EXPECT_EQ(boxes, 1);
   EXPECT_EQ(polls_at_box, 36);  // the look that took the second F10, and one finding nothing more
@@ -203,7 +203,7 @@ TEST(ConsoleF10, ASecondF10DuringTheBoxComesBackAfterTheRestart) {
     console::run_with_restarts([] {}, [&] {
       ++restarts;
       console::enable_run_again(console, {console::BoxLayout::narrow, false});
-      for (;;) console.poll();
+      for (;;) console.step_boundary();
     });
   });
   EXPECT_EQ(out.status, 0);
@@ -214,7 +214,7 @@ TEST(ConsoleBreak, IsHeldUntilTheNextLineEntry) {
   TestPlatform test;
   test.keyboard.press_after_polls(key(KeyEvent::Kind::ctrl_break), 2).type("k");
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
-    for (int i = 0; i < 10; ++i) console.poll();
+    for (int i = 0; i < 10; ++i) console.step_boundary();
     console.read_key();  // a key wait does not end the program
     console.print("still here");
     console.read_integer();
@@ -228,7 +228,7 @@ TEST(ConsoleBreak, HeldFromBeforeShowsAfterThePrompt) {
   TestPlatform test;
   test.keyboard.press_after_polls(key(KeyEvent::Kind::ctrl_break), 0);
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
-    console.poll();
+    console.step_boundary();
     console.locate(4, 10);
     console.print("HOW MANY NUMBERS HAS YOUR LOTTO GAME: ");
     console.read_integer();
@@ -272,7 +272,7 @@ TEST(ConsoleBreak, EndsBeforeATuneAndDuringALineEntry) {
   TestPlatform tune;
   tune.keyboard.press_after_polls(key(KeyEvent::Kind::ctrl_break), 0);
   const Outcome before_tune = run_scenario(tune, "TEST", [&](Console& console) {
-    console.poll();
+    console.step_boundary();
     console.play("T120 L4 C");
   });
   EXPECT_EQ(before_tune.status, 130);
@@ -296,7 +296,7 @@ TEST(ConsolePrinterEcho, CopiesPrintedTextUntilSwitchedOff) {
     console.print(std::string(1, console::glyph_top_left));
     console.print_integer(42);
     console.end_line();
-    console.poll();  // Ctrl-P again, typed after the line end: off
+    console.step_boundary();  // Ctrl-P again, typed after the line end: off
     console.print_line("not printed");
   });
   EXPECT_EQ(out.status, 0);
@@ -312,8 +312,8 @@ TEST(ConsolePrinterEcho, APrinterThatCannotStartIsToldWithoutTouchingTheScreen) 
     console.print_line("line one");
     console.print_line("line two");
   });
-  ASSERT_EQ(test.display.notes.size(), 1u);
-  EXPECT_NE(test.display.notes[0].find("lp not found"), std::string::npos);
+  ASSERT_EQ(test.display.short_notes.size(), 1u);
+  EXPECT_NE(test.display.short_notes[0].find("lp not found"), std::string::npos);
   EXPECT_EQ(out.row(1), "line one");
   EXPECT_EQ(out.row(2), "line two");
   EXPECT_EQ(out.row(3), "");
@@ -322,12 +322,12 @@ TEST(ConsolePrinterEcho, APrinterThatCannotStartIsToldWithoutTouchingTheScreen) 
   failing.printer.fail_at_flush = true;
   failing.keyboard.press_after_polls(key(KeyEvent::Kind::printer_echo), 0);
   run_scenario(failing, "TEST", [&](Console& console) {
-    console.poll();
+    console.step_boundary();
     console.print_line("one");
     console.print_line("two");
   });
   EXPECT_EQ(failing.printer.printed, "one\n");
-  ASSERT_EQ(failing.display.notes.size(), 1u);
+  ASSERT_EQ(failing.display.short_notes.size(), 1u);
 }
 
 // A printer that fails while a question waits for its answer (lp ending at
@@ -342,7 +342,7 @@ TEST(ConsolePrinterEcho, AFailureDuringAQuestionIsToldAtOnce) {
     console.read_integer();
   });
   EXPECT_EQ(out.status, std::nullopt);  // still waiting for the answer
-  EXPECT_EQ(test.display.notes, std::vector<std::string>{"Printer echo is off: lp: no default destination"});
+  EXPECT_EQ(test.display.short_notes, std::vector<std::string>{"Printer echo is off: lp: no default destination"});
   EXPECT_EQ(test.printer.closes, 1);
 }
 
@@ -375,7 +375,7 @@ TEST(ConsolePrinterEcho, AStalledPrinterIsWaitedForAndNothingIsLost) {
   std::string before_key;
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
     console.enable_f10([] {});
-    console.poll();  // echo on
+    console.step_boundary();  // echo on
     print_numbered_lines(console, count, printed);
     console.print("tail");  // no line end: handed over while waiting for the key
     console.read_key();
@@ -415,8 +415,8 @@ TEST(ConsolePrinterEcho, TheWaitForThePrinterIsToldOnRow25) {
     long printed = 0;
     const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
       console.enable_f10([] {});
-      if (!c.before.empty()) console.show_note(c.before);
-      console.poll();  // echo on
+      if (!c.before.empty()) console.lasting_note(c.before);
+      console.step_boundary();  // echo on
       print_numbered_lines(console, 300'000, printed);
     });
     EXPECT_EQ(out.status, 0);
@@ -459,7 +459,7 @@ TEST(ConsolePrinterEcho, EventsDuringTheWaitForAStalledPrinter) {
         console.print_line("BOX");
         console.end(3);
       });
-      console.poll();
+      console.step_boundary();
       print_numbered_lines(console, count, printed);
       console.read_integer();
     });
@@ -481,6 +481,50 @@ TEST(ConsolePrinterEcho, EventsDuringTheWaitForAStalledPrinter) {
       EXPECT_EQ(test.printer.closes, 1);
       EXPECT_EQ(test.printer.printed.find("5\n"), std::string::npos);  // the entry came after echo
     }
+  }
+}
+
+// What the printer gets of prompts and entries: the text and line ends as
+// printed, each entered line once as it was entered (none of its editing),
+// the same in plain mode, and what a Ctrl-Break prints.
+TEST(ConsolePrinterEcho, PromptsAndEntriesReachThePrinterOnce) {
+  struct Case {
+    const char* name;
+    const char* keys;  // typed at the entry
+    bool plain;
+    int prompt_width;  // dots before the "? " on row 24
+    std::string printed;
+    std::optional<int> status;
+  };
+  const std::string dots78(78, '.');
+  const Case cases[] = {
+      {"an entry", "5{Enter}", false, 3, "...? 5\n", 0},
+      {"an edited entry", "12{Left}3{Bksp}{End}4{Esc}98{Home}{Del}7{Enter}", false, 3, "...? 78\n", 0},
+      {"a bad entry asked again", "abc{Enter}7{Enter}", false, 3, "...? abc\nRedo from start\n? 7\n", 0},
+      {"a prompt ending in column 80", "5{Enter}", false, 78, dots78 + "? 5\n", 0},
+      {"an empty entry after column 80", "{Enter}", false, 78, dots78 + "? \n", 0},
+      {"a line that scrolls its start away", "", false, 3, "...? " + std::string(199, '0') + "7\n", 0},
+      {"Ctrl-Break in an entry", "12{Break}", false, 3, "...? \n*Break*\n", 130},
+      {"plain mode", "5{Enter}", true, 3, "...? 5\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestPlatform test;
+    test.platform().plain = c.plain;
+    test.keyboard.press_after_polls(key(KeyEvent::Kind::printer_echo), 0);
+    if (*c.keys != 0) {
+      test.keyboard.keys(c.keys);
+    } else {
+      test.keyboard.type(std::string(199, '0') + "7\r");
+    }
+    const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+      console.step_boundary();  // echo on
+      console.locate(24, 1);
+      console.print(std::string(static_cast<std::size_t>(c.prompt_width), '.'));
+      console.read_integer();
+    });
+    EXPECT_EQ(out.status, c.status);
+    EXPECT_EQ(test.printer.printed, c.printed);
   }
 }
 
@@ -557,10 +601,10 @@ TEST(ConsoleShell, SaysWhyTheInterpreterDidNotStartBeforeTheReport) {
       EXPECT_EQ(out.row(c.reason_row + 1).substr(0, 36), "Illegal function call in module DORV");
       EXPECT_EQ(out.row(c.reason_row), why);
       EXPECT_EQ(out.row(2), c.printed_before);
-      EXPECT_TRUE(test.display.notes.empty());
+      EXPECT_TRUE(test.display.short_notes.empty());
     } else {
       // Plain mode: the reason, then the report, both where notes go.
-      EXPECT_EQ(test.display.notes,
+      EXPECT_EQ(test.display.short_notes,
                 (std::vector<std::string>{why, "Illegal function call in module DORVAN   at address 1A20:03C4"}));
       for (const std::string& row : out.rows()) {
         EXPECT_EQ(row.find("Cannot start"), std::string::npos);

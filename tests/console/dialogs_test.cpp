@@ -69,7 +69,7 @@ TEST(RunAgainBox, NarrowOverAFullScreenScrollsTwoRowsEachTime) {
   const Outcome out = run_scenario(test, "TEST", [](Console& console) {
     console::enable_run_again(console, {BoxLayout::narrow, false});
     fill_screen(console);
-    for (;;) console.poll();
+    for (;;) console.step_boundary();
   });
   EXPECT_FALSE(out.status);
   EXPECT_EQ(out.row(1), "line 5");  // moved up two rows, and two more after the wrong key
@@ -97,7 +97,7 @@ TEST(RunAgainBox, WideLayouts) {
     const Outcome out = run_scenario(test, "TEST", [layout](Console& console) {
       console::enable_run_again(console, {layout, false});
       fill_screen(console);
-      for (;;) console.poll();
+      for (;;) console.step_boundary();
     });
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.row(1), first_line);
@@ -118,7 +118,7 @@ TEST(RunAgainBox, YesRestartsAndMayClearFirst) {
         if (++passes == 2) return;
         console::enable_run_again(console, {BoxLayout::wide_fixed, clear});
         fill_screen(console);
-        for (;;) console.poll();
+        for (;;) console.step_boundary();
       });
     });
     EXPECT_EQ(out.status, 0);
@@ -152,7 +152,7 @@ TEST(KeyPause, TheTwoOrders) {
     test.keyboard.type("cd");
     std::string next;
     run_scenario(test, "TEST", [&](Console& console) {
-      console.poll();  // 'a' and 'b' are typed ahead
+      console.step_boundary();  // 'a' and 'b' are typed ahead
       key_first ? console::key_pause_key_first(console) : console::key_pause(console);
       next = std::string(1, static_cast<char>(console.read_key().code));
     });

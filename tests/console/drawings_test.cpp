@@ -567,7 +567,7 @@ TEST_F(DrawingsFiles, AUtf16FileIsReadAsItsTextWithANote) {
     load_drawings_table(console, source, drawings);
     load_block_table(console, source, threes);
     load_block_table(console, source, twos);
-    EXPECT_EQ(test.display.notes, c.notes);
+    EXPECT_EQ(test.display.short_notes, c.notes);
     if (c.count > 0) {
       EXPECT_EQ(drawings.at(2, 1), 1);
       EXPECT_EQ(drawings.at(2, 3), 5);
@@ -581,7 +581,7 @@ TEST_F(DrawingsFiles, AUtf16FileIsReadAsItsTextWithANote) {
   Console console(test.platform(), "TAMBER");
   DrawingsTable table = allocate_drawings_table(3, 1);
   load_drawings_table(console, "DATA", table);
-  EXPECT_TRUE(test.display.notes.empty());
+  EXPECT_TRUE(test.display.short_notes.empty());
 }
 
 // ------------------------------------------------------------ opening

@@ -69,7 +69,7 @@ TEST(LookTicker, AThreadThatCannotStartLeavesTheSignalsAsTheyWere) {
 }
 
 // The real step boundary: a ticker every 5 ms marks a look as due, and a hot
-// loop of polls notices F10 at the next look.
+// loop of step boundaries notices F10 at the next look.
 TEST(LookTicker, F10ActsSoonInAHotLoop) {
   console::testing::TestPlatform test;
   test.platform().keyboard_interval = 5ms;
@@ -86,7 +86,7 @@ TEST(LookTicker, F10ActsSoonInAHotLoop) {
     volatile unsigned long steps = 0;
     for (;;) {
       steps = steps + 1;
-      console.poll();
+      console.step_boundary();
       took = std::chrono::steady_clock::now() - start;
       if (took > 10s) break;
     }

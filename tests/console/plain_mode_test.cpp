@@ -21,7 +21,7 @@ using console::testing::PlainOutput;
 TEST(Transcript, LinesAsPrinted) {
   PlainOutput out;
   console::Screen screen;
-  screen.set_observer(&out.transcript);
+  screen.add_observer(&out.transcript);
   screen.locate(4, 10);
   screen.put_text("HOW MANY: ");
   screen.put_text("? 49");
@@ -64,7 +64,7 @@ TEST(Transcript, BoxesLeaveOnlyTheirText) {
     SCOPED_TRACE(c.what);
     PlainOutput out;
     console::Screen screen;
-    screen.set_observer(&out.transcript);
+    screen.add_observer(&out.transcript);
     screen.locate(5, c.column);
     screen.put_text(c.text);
     screen.line_end();
@@ -77,7 +77,7 @@ TEST(Transcript, BoxesLeaveOnlyTheirText) {
 TEST(Transcript, LinesOfOutputStayWhenEmpty) {
   PlainOutput out;
   console::Screen screen;
-  screen.set_observer(&out.transcript);
+  screen.add_observer(&out.transcript);
   screen.line_end();
   screen.output_line_end();
   screen.put_text(" 7 ");
@@ -92,7 +92,7 @@ TEST(Transcript, LinesOfOutputStayWhenEmpty) {
 TEST(Transcript, ABegunLineIsShownOnceAndEndedLater) {
   PlainOutput out;
   console::Screen screen;
-  screen.set_observer(&out.transcript);
+  screen.add_observer(&out.transcript);
   out.transcript.show_begun();  // nothing begun
   screen.put_text("   ");
   out.transcript.show_begun();  // only blanks: nothing to show
@@ -115,7 +115,7 @@ TEST(Transcript, ABegunLineIsShownOnceAndEndedLater) {
 TEST(Transcript, CopiesOfTheScreenDoNotReport) {
   PlainOutput out;
   console::Screen screen;
-  screen.set_observer(&out.transcript);
+  screen.add_observer(&out.transcript);
   console::Screen copy = screen;
   copy.put_text("not printed");
   copy.line_end();
@@ -176,7 +176,7 @@ TEST_F(PlainMode, TheFatalErrorReportGoesToStandardError) {
     console::raise_fatal("File not found", 0x2C10'0110);
   });
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(test.display.notes, std::vector<std::string>{"File not found in module TEST     at address 2C10:0110"});
+  EXPECT_EQ(test.display.short_notes, std::vector<std::string>{"File not found in module TEST     at address 2C10:0110"});
   EXPECT_EQ(out.lines, std::vector<std::string>{"RETRIEVING DATA...\n"});
   EXPECT_EQ(out.transcript.begun(), "half a line");  // no line end was printed
 }
@@ -190,7 +190,7 @@ TEST_F(PlainMode, ALineLongerThanAnEntryTakesIsCutWithANote) {
     console.read_key();  // an answer of one key: nothing to say
   });
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(test.display.notes,
+  EXPECT_EQ(test.display.short_notes,
             std::vector<std::string>{"spralin: an input line of more than 255 characters was cut to 255"});
   // The echo of the first answer runs over four rows.
   std::string first;
@@ -208,14 +208,14 @@ TEST_F(PlainMode, TheEndOfTheInputEndsTheProgramCleanly) {
   });
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(numbers, (std::vector<int>{7, 8}));
-  EXPECT_EQ(test.display.notes, std::vector<std::string>{"spralin: the input has ended"});
+  EXPECT_EQ(test.display.short_notes, std::vector<std::string>{"spralin: the input has ended"});
   EXPECT_EQ(out.lines, (std::vector<std::string>{"? 7\n", "? 8\n"}));
 }
 
 TEST_F(PlainMode, AProgramThatOnlyWaitsEndsWithTheInput) {
   test.keyboard.type("leftover\r").press(console::KeyEvent::of(console::KeyEvent::Kind::input_ended));
   const Outcome result = run_scenario(test, "TAMBER", [&](Console& console) {
-    console.show_note(" SYSTEM COMPLETE ");
+    console.lasting_note(" SYSTEM COMPLETE ");
     for (;;) console.wait_for_events(std::chrono::seconds(1));
   });
   EXPECT_EQ(result.status, 0);

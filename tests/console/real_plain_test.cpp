@@ -26,6 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Kind = KeyEvent::Kind;
+using testing_real::IgnoreBrokenPipes;
 
 // Both ends of a pipe, closed at the end of the test.
 struct Pipe {
@@ -126,27 +127,12 @@ TEST(PlainKeyboard, ReadsNoFurtherThanTheLineAPromptTakes) {
   ::close(from_file);
 }
 
-// Ignores SIGPIPE for the scope, as the programs do, so that a closed pipe
-// is an error of the write.
-class IgnoreBrokenPipes {
- public:
-  IgnoreBrokenPipes() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, &saved_);
-  }
-  ~IgnoreBrokenPipes() { ::sigaction(SIGPIPE, &saved_, nullptr); }
-
- private:
-  struct sigaction saved_ {};
-};
-
 // A question goes out as soon as the program waits for its answer.
 TEST(PlainDisplay, AQuestionIsWrittenWhileTheProgramWaits) {
   Pipe out;
   PlainDisplay display(out.write);
   Screen screen;
-  screen.set_observer(&display.transcript());
+  screen.add_observer(&display.transcript());
   screen.put_text("HOW MANY: ");
   screen.put_text("? ");
   EXPECT_EQ(out.take(), "");
@@ -168,7 +154,7 @@ TEST(PlainDisplay, TypedAnswersSeeTheirQuestionsOnTheTerminal) {
   Pipe out, terminal;
   PlainDisplay display(out.write, terminal.write);
   Screen screen;
-  screen.set_observer(&display.transcript());
+  screen.add_observer(&display.transcript());
   std::string expected_question;
   for (int i = 1; i <= 30; ++i) {
     screen.put_text("help " + std::to_string(i));
@@ -225,7 +211,7 @@ TEST(PlainDisplay, AFailureToWriteEndsTheProgram) {
     {
       PlainDisplay display(fd);
       Screen screen;
-      screen.set_observer(&display.transcript());
+      screen.add_observer(&display.transcript());
       try {
         screen.put_text("a line");
         if (!c.at_the_end) screen.line_end();

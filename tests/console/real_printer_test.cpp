@@ -19,6 +19,7 @@ namespace console {
 namespace {
 
 using namespace std::chrono_literals;
+using testing_real::IgnoreBrokenPipes;
 using testing_real::ScopedVariable;
 using testing_real::ScratchDirectory;
 using Messages = std::vector<std::string>;
@@ -47,6 +48,8 @@ class LpPrinterTest : public ::testing::Test {
     return pids;
   }
 
+  // The printer's writes to an lp that has stopped reading fail with EPIPE.
+  IgnoreBrokenPipes broken_pipes_;
   ScratchDirectory dir_;
   ScopedVariable path_;
 };

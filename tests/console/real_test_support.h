@@ -1,7 +1,9 @@
 #pragma once
 // Helpers for the tests of the real platform: a scratch directory with
-// stand-in programs, and environment variables set for one test.
+// stand-in programs, environment variables set for one test, and SIGPIPE
+// ignored as the programs ignore it.
 
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,6 +75,23 @@ class ScopedVariable {
  private:
   std::string name_;
   std::optional<std::string> old_;
+};
+
+// Ignores SIGPIPE for the scope, as the programs do, so that a closed pipe
+// is an error of the write.
+class IgnoreBrokenPipes {
+ public:
+  IgnoreBrokenPipes() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &saved_);
+  }
+  ~IgnoreBrokenPipes() { ::sigaction(SIGPIPE, &saved_, nullptr); }
+  IgnoreBrokenPipes(const IgnoreBrokenPipes&) = delete;
+  IgnoreBrokenPipes& operator=(const IgnoreBrokenPipes&) = delete;
+
+ private:
+  struct sigaction saved_ {};
 };
 
 }  // namespace console::testing_real

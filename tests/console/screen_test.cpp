@@ -256,3 +256,56 @@ TEST(ScreenTest, VersionFollowsEveryChangeAndScrollCountEveryScroll) {
     EXPECT_EQ(screen.scroll_count(), static_cast<std::uint64_t>(step.scrolls)) << step.what;
   }
 }
+
+// Observers are told in the order they were added. One that leaves while it
+// is told (a printer echo that fails at a line end) hears nothing more, and
+// those after it on the list are still told of that event and the next; one
+// that throws from its telling (a closed output) leaves the list in order.
+TEST(ScreenTest, SeveralObserversAndOneLeavingWhileTold) {
+  struct Recorder final : console::ScreenObserver {
+    std::string name;
+    std::string& log;
+    std::function<void()> at_line_end;
+    Recorder(std::string n, std::string& l) : name(std::move(n)), log(l) {}
+    void glyph_written(int, int, std::uint8_t glyph) override { log += name + static_cast<char>(glyph); }
+    void line_ended() override {
+      log += name + "|";
+      if (at_line_end) at_line_end();
+    }
+    void output_line_ended() override { log += name + "$"; }
+    void cleared() override { log += name + "#"; }
+  };
+  std::string log;
+  Recorder a("a", log), b("b", log), c("c", log);
+  console::Screen screen;
+  screen.add_observer(&a);
+  screen.add_observer(&b);
+  screen.add_observer(&c);
+  b.at_line_end = [&] { screen.remove_observer(&b); };
+  screen.put_char('x');
+  screen.line_end();
+  screen.put_char('y');
+  screen.output_line_end();
+  screen.clear();
+  EXPECT_EQ(log, "axbxcxa|b|c|aycya$c$a#c#");
+
+  // A copy observes nothing; the screen it came from still tells its own.
+  log.clear();
+  console::Screen copy = screen;
+  copy.put_char('z');
+  EXPECT_EQ(log, "");
+  screen = copy;
+  screen.put_char('w');
+  EXPECT_EQ(log, "awcw");
+
+  log.clear();
+  a.at_line_end = [] { throw 1; };
+  EXPECT_THROW(screen.line_end(), int);
+  a.at_line_end = [&] { screen.remove_observer(&a); };
+  screen.line_end();
+  screen.remove_observer(&c);
+  screen.put_char('v');
+  screen.add_observer(&b);
+  screen.put_char('u');
+  EXPECT_EQ(log, "a|a|c|bu");
+}

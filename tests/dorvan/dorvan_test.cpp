@@ -214,9 +214,9 @@ TEST_F(DorvanProgram, OneFileServesAllThreeTablesWhateverTheLetterCase) {
     ASSERT_EQ(out.status, 0);
     EXPECT_EQ(out.row(21).substr(0, 8), " READY !");
     if (directory_beside) {
-      EXPECT_TRUE(t.display.notes.empty());
+      EXPECT_TRUE(t.display.short_notes.empty());
     } else {
-      EXPECT_EQ(t.display.notes, std::vector<std::string>{"Reading the file data3 (not DATA3)"});
+      EXPECT_EQ(t.display.short_notes, std::vector<std::string>{"Reading the file data3 (not DATA3)"});
     }
   }
 }

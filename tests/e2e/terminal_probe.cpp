@@ -32,7 +32,7 @@ int main() {
     switch (key->code) {
       case 'n': terminal.display->lasting_note("LASTING NOTE"); break;
       case 'c': terminal.display->lasting_note(""); break;
-      case 's': terminal.display->notify("SHORT NOTE"); break;
+      case 's': terminal.display->short_note("SHORT NOTE"); break;
       case 'p': screen.put_text("MORE "); break;
       default: break;
     }

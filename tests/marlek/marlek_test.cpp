@@ -217,7 +217,7 @@ TEST_F(MarlekProgram, InPlainModeTheNoteOffersNoF10) {
   ASSERT_FALSE(test.display.lasting_notes.empty());
   EXPECT_EQ(test.display.lasting_notes[0], marlek::plain_no_more_note);
   EXPECT_EQ(std::string(marlek::plain_no_more_note).find("F10"), std::string::npos);
-  EXPECT_EQ(test.display.notes, std::vector<std::string>{"marlek: the input has ended"});
+  EXPECT_EQ(test.display.short_notes, std::vector<std::string>{"marlek: the input has ended"});
 }
 
 // Each run can print nothing more at some point: the note shows, the
