@@ -4,11 +4,11 @@
 
 #include "console/dialogs.h"
 #include "console/drawings.h"
-#include "console/generator_questions.h"
 #include "console/layout.h"
 #include "marlek/eliminations.h"
-#include "marlek/generation.h"
+#include "marlek/engine.h"
 #include "marlek/parameters.h"
+#include "six_number/run_parameters.h"
 
 namespace marlek {
 
@@ -41,12 +41,13 @@ void data_question(Console& console) {
   console.end();
 }
 
-// The seven answers; the colours change exactly between the questions that
-// have them, so a prompt, its "? " and the typed answer share one colour.
+// The printer-echo advice and the seven answers; the colours change exactly
+// between the questions that have them, so a prompt, its "? " and the typed
+// answer share one colour.
 Parameters parameter_screen(Console& console) {
   Parameters p;
-  static_cast<console::GeneratorAnswers&>(p) =
-      console::ask_generator_questions(console, [&](std::int16_t game_size) { p.sums = sum_window(game_size); });
+  static_cast<six_number::RunParameters&>(p) = six_number::ask_run_parameters(console);
+  p.sums = SumWindow::rounded_half_even(p.game_size);
   console.set_colours(0, 7);
   p.mandatory_number = console::ask_integer_at(console, 21, 10, "ENTER THE MANDATORY NUMBER : ");
   console::print_line_at(console, 22, 15, "(Just press a key to go further...)");
@@ -60,7 +61,6 @@ void from_restart_point(Console& console) {
   console.clear_screen();
   console::draw_title_frame(console);
   console::enable_run_again(console, run_again);
-  console::print_printer_echo_advice(console);
   const Parameters parameters = parameter_screen(console);
   console::key_pause(console);
 
@@ -74,8 +74,8 @@ void from_restart_point(Console& console) {
   const Eliminations eliminations(parameters, table);
   generate(
       parameters, eliminations, console.random(),
-      [&](std::span<const std::int16_t> numbers, std::int64_t running_number) {
-        console::print_combination(console, numbers, running_number);
+      [&](const Combination& print_row, std::int64_t accepted_count) {
+        console::print_combination(console, print_row, accepted_count);
       },
       [&] { console.poll(); });
 

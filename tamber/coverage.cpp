@@ -31,7 +31,7 @@ Count draws_near_one_line(int game_size) {
 namespace {
 
 // Sorted ascending; true when the line is six different numbers of the game.
-bool prepare_line(int game_size, Line& line) {
+bool prepare_line(int game_size, Combination& line) {
   std::sort(line.begin(), line.end());
   const bool in_game = line[0] >= 1 && line[5] <= game_size;
   return in_game && std::adjacent_find(line.begin(), line.end()) == line.end();
@@ -39,16 +39,16 @@ bool prepare_line(int game_size, Line& line) {
 
 }  // namespace
 
-std::vector<Line> prepare_lines(int game_size, std::span<const Line> lines) {
-  std::vector<Line> kept;
+std::vector<Combination> prepare_lines(int game_size, std::span<const Combination> lines) {
+  std::vector<Combination> kept;
   kept.reserve(lines.size());
-  for (Line line : lines)
+  for (Combination line : lines)
     if (prepare_line(game_size, line)) kept.push_back(line);
   return kept;
 }
 
-void prepare_lines_in_place(int game_size, std::vector<Line>& lines) {
-  std::erase_if(lines, [game_size](Line& line) { return !prepare_line(game_size, line); });
+void prepare_lines_in_place(int game_size, std::vector<Combination>& lines) {
+  std::erase_if(lines, [game_size](Combination& line) { return !prepare_line(game_size, line); });
 }
 
 }  // namespace coverage
@@ -56,7 +56,7 @@ void prepare_lines_in_place(int game_size, std::vector<Line>& lines) {
 namespace {
 
 // The count of lines prepared by prepare_lines.
-std::optional<CoverageCount> count_prepared(int game_size, std::span<const Line> system,
+std::optional<CoverageCount> count_prepared(int game_size, std::span<const Combination> system,
                                             const std::function<bool()>& keep_going) {
   using namespace coverage;
   CoverageCount count;
@@ -75,13 +75,13 @@ std::optional<CoverageCount> count_prepared(int game_size, std::span<const Line>
 
 }  // namespace
 
-std::optional<CoverageCount> count_coverage(int game_size, std::span<const Line> lines,
+std::optional<CoverageCount> count_coverage(int game_size, std::span<const Combination> lines,
                                             const std::function<bool()>& keep_going) {
   if (game_size < 6) return CoverageCount{};
   return count_prepared(game_size, coverage::prepare_lines(game_size, lines), keep_going);
 }
 
-std::optional<CoverageCount> count_coverage_in_place(int game_size, std::vector<Line>& lines,
+std::optional<CoverageCount> count_coverage_in_place(int game_size, std::vector<Combination>& lines,
                                                      const std::function<bool()>& keep_going) {
   if (game_size < 6) return CoverageCount{};
   coverage::prepare_lines_in_place(game_size, lines);
@@ -100,7 +100,7 @@ std::string share_text(const CoverageCount& count) {
   return text + std::to_string(part);
 }
 
-BackgroundCoverage::BackgroundCoverage(int game_size, std::vector<Line> lines, const ThreadStarter& start)
+BackgroundCoverage::BackgroundCoverage(int game_size, std::vector<Combination> lines, const ThreadStarter& start)
     : lines_(std::move(lines)) {
   const auto work = [this, game_size] {
     State outcome = State::counting;  // stays so when the count was stopped
@@ -117,7 +117,7 @@ BackgroundCoverage::BackgroundCoverage(int game_size, std::vector<Line> lines, c
       outcome = State::failed;
     }
     // Only the count needed them.
-    std::vector<Line>().swap(lines_);
+    std::vector<Combination>().swap(lines_);
     console::return_free_memory();
     state_.store(outcome, std::memory_order_release);
   };
@@ -128,7 +128,7 @@ BackgroundCoverage::BackgroundCoverage(int game_size, std::vector<Line> lines, c
   } catch (const std::bad_alloc&) {
     state_.store(State::out_of_memory);
   }
-  if (!thread_.joinable()) std::vector<Line>().swap(lines_);
+  if (!thread_.joinable()) std::vector<Combination>().swap(lines_);
 }
 
 BackgroundCoverage::~BackgroundCoverage() {

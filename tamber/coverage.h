@@ -3,7 +3,6 @@
 // to game_size, how many have at least four numbers in one line of the
 // system. Counted exactly, on a thread of its own when asked.
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -13,10 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "six_number/combination.h"
+
 namespace tamber {
 
-// Six different numbers from 1 to game_size, in any order.
-using Line = std::array<std::int16_t, 6>;
+using six_number::Combination;
 
 struct CoverageCount {
   unsigned __int128 covered = 0;  // draws with at least four numbers in one line
@@ -31,13 +31,13 @@ struct CoverageCount {
 // with the game. It may use several threads, all of them ended before it
 // returns; an exception thrown by keep_going() (a restart, say) passes
 // through once they have ended.
-std::optional<CoverageCount> count_coverage(int game_size, std::span<const Line> lines,
+std::optional<CoverageCount> count_coverage(int game_size, std::span<const Combination> lines,
                                             const std::function<bool()>& keep_going);
 
 // The same on lines the count may change: each sorted in place and those
 // that are no six different numbers of the game removed, so that no copy
 // of a large system is made.
-std::optional<CoverageCount> count_coverage_in_place(int game_size, std::vector<Line>& lines,
+std::optional<CoverageCount> count_coverage_in_place(int game_size, std::vector<Combination>& lines,
                                                      const std::function<bool()>& keep_going);
 
 // covered / total in per cent to three decimals, rounded down, so that
@@ -61,7 +61,7 @@ class BackgroundCoverage {
     failed,         // any other error of the count
   };
 
-  BackgroundCoverage(int game_size, std::vector<Line> lines, const ThreadStarter& start = {});
+  BackgroundCoverage(int game_size, std::vector<Combination> lines, const ThreadStarter& start = {});
   ~BackgroundCoverage();
   BackgroundCoverage(const BackgroundCoverage&) = delete;
   BackgroundCoverage& operator=(const BackgroundCoverage&) = delete;
@@ -73,7 +73,7 @@ class BackgroundCoverage {
   const CoverageCount& result() const { return result_; }
 
  private:
-  std::vector<Line> lines_;
+  std::vector<Combination> lines_;
   CoverageCount result_;
   std::atomic<State> state_{State::counting};
   std::atomic<bool> stop_{false};

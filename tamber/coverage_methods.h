@@ -41,23 +41,23 @@ Count draws_near_one_line(int game_size);
 // The lines with their numbers ascending, in their order, leaving out those
 // that are no set of six numbers of the game (a number twice, or one
 // outside 1..game_size): such a line is not part of a system of this game.
-std::vector<Line> prepare_lines(int game_size, std::span<const Line> lines);
+std::vector<Combination> prepare_lines(int game_size, std::span<const Combination> lines);
 // The same on the lines themselves, which keep their order.
-void prepare_lines_in_place(int game_size, std::vector<Line>& lines);
+void prepare_lines_in_place(int game_size, std::vector<Combination>& lines);
 
 // Walks all draws by their first five numbers, with one 64-bit mask per
 // group of three: the numbers that complete it to a group of four held by a
 // line. About C(game_size, 5) steps. Only for game sizes up to 64: returns
 // nothing for larger ones.
-std::optional<Count> count_by_prefixes(int game_size, std::span<const Line> lines,
+std::optional<Count> count_by_prefixes(int game_size, std::span<const Combination> lines,
                                        const std::function<bool()>& keep_going, unsigned threads);
 
 // Adds up, line by line, the draws near the line that no earlier line is
 // near as well, found among the earlier lines that share two numbers with
 // it. Cost grows with the lines and how often their pairs repeat, not with
 // the game; any game size.
-std::optional<Count> count_by_lines(int game_size, std::span<const Line> lines, const std::function<bool()>& keep_going,
-                                    unsigned threads);
+std::optional<Count> count_by_lines(int game_size, std::span<const Combination> lines,
+                                    const std::function<bool()>& keep_going, unsigned threads);
 
 // Rough times of the two in nanoseconds on one core, to choose between
 // them and the number of threads.

@@ -5,7 +5,7 @@
 // running number. The loop returns only when nothing can ever be printed
 // again: the generator's random state repeats (see CandidateGenerator), or,
 // in games small enough, a search of all sets of six finds none that could
-// still be printed (see LineSearch). F10 leaves it through what `poll`
+// still be printed (see LineSearch). F10 leaves it through what `step`
 // throws.
 
 #include <algorithm>
@@ -13,7 +13,7 @@
 
 #include "console/drawings.h"
 #include "console/random.h"
-#include "tamber/draw.h"
+#include "six_number/combination.h"
 #include "tamber/eliminations.h"
 #include "tamber/generator.h"
 #include "tamber/line_search.h"
@@ -21,26 +21,6 @@
 #include "tamber/system_store.h"
 
 namespace tamber {
-
-// The candidate sorted ascending, as it is printed: the order an exchange
-// sort gives, here by a sorting network of 12 branch-free exchanges.
-[[gnu::always_inline]] inline Candidate print_row_of(const Candidate& candidate) {
-  Candidate row = candidate;
-  // min and max by arithmetic: compilers tend to turn them into branches,
-  // which mispredict half the time on random numbers.
-  const auto exchange = [&row](std::size_t a, std::size_t b) {
-    const int x = row[a], y = row[b];
-    const int below = (y - x) & ((y - x) >> 31);  // y - x when y < x, else 0
-    row[a] = static_cast<std::int16_t>(x + below);
-    row[b] = static_cast<std::int16_t>(y - below);
-  };
-  exchange(0, 5), exchange(1, 3), exchange(2, 4);
-  exchange(1, 2), exchange(3, 4);
-  exchange(0, 3), exchange(2, 5);
-  exchange(0, 1), exchange(2, 3), exchange(4, 5);
-  exchange(1, 2), exchange(3, 4);
-  return row;
-}
 
 class Engine {
  public:
@@ -50,14 +30,15 @@ class Engine {
         next_search_(LineSearch::searchable(parameters.game_size) ? first_search : never) {}
 
   // Runs until nothing more can be printed, or until `print(print_row,
-  // accepted_count)` returns false.
-  template <class Poll, class Print>
-  void run(Poll&& poll, Print&& print) {
-    Candidate candidate;
-    while (generator_.next(candidate, poll)) {
-      if (++since_acceptance_ == next_search_ && nothing_left(poll)) return;
+  // accepted_count)` returns false; `step()` is called before every draw
+  // and now and then in a search.
+  template <class Print, class Step>
+  void generate(Print&& print, Step&& step) {
+    Combination candidate;
+    while (generator_.next(candidate, step)) {
+      if (++since_acceptance_ == next_search_ && nothing_left(step)) return;
       if (eliminations_.rejects_unsorted(candidate)) continue;
-      const Candidate row = print_row_of(candidate);
+      const Combination row = six_number::print_row_of(candidate);
       if (eliminations_.rejects_sorted(row)) continue;
       if (store_.shares_four(row)) continue;
       store_.accept(candidate, row);
@@ -72,7 +53,7 @@ class Engine {
   const Eliminations& eliminations() const { return eliminations_; }
   const SystemStore& store() const { return store_; }
   // The accepted lines, taken out of the store, which is then empty.
-  std::vector<Line> take_lines() { return store_.take_lines(); }
+  std::vector<Combination> take_lines() { return store_.take_lines(); }
   bool complete() const { return generator_.exhausted(); }
   // The run is complete because the search found no set left.
   bool searched_out() const { return searched_out_; }
@@ -89,9 +70,9 @@ class Engine {
 
  private:
   // After a search that found a set, the next comes after twice the run.
-  template <class Poll>
-  bool nothing_left(Poll& poll) {
-    if (LineSearch(generator_.game_size(), eliminations_, store_).any_passes(poll)) {
+  template <class Step>
+  bool nothing_left(Step& step) {
+    if (LineSearch(generator_.game_size(), eliminations_, store_).any_passes(step)) {
       next_search_ *= 2;
       return false;
     }

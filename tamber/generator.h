@@ -15,23 +15,26 @@
 // earlier visit. Each of them was either rejected then, and is rejected
 // again (the eliminations do not change and the store has only grown), or
 // accepted then, and now meets itself in the store (six in common). Nothing
-// can be printed any more. The states seen at D1 are kept in a bit set over
-// all 2^24 states (2 MiB per run).
+// can be printed any more. The states seen at D1 are kept in a
+// six_number::StateSet (2 MiB per run).
 //
 // A loop that never comes back to D1 (back-steps among later steps, or an
 // equality redraw) would never complete a candidate either. The source has
 // a single cycle of 2^24 states, so such a loop is practically impossible
 // for game sizes of 6 and more; to be exact anyway, after 2^24 draws without
 // a D1 entry the generator looks for a cycle of its whole state (step,
-// numbers drawn so far, random state) with Brent's method.
+// numbers drawn so far, random state) with a six_number::CycleWatch.
 
 #include <cstdint>
-#include <vector>
 
 #include "console/random.h"
-#include "tamber/draw.h"
+#include "six_number/combination.h"
+#include "six_number/state_repeats.h"
+#include "six_number/sum_window.h"
 
 namespace tamber {
+
+using six_number::Combination;
 
 // `Random` gives next_number(game_size), one draw of a number, and
 // state(), its whole state; the program's is console::RandomSource.
@@ -39,17 +42,17 @@ template <class Random>
 class BasicCandidateGenerator {
  public:
   BasicCandidateGenerator(Random& random, int game_size)
-      : random_(random), game_size_(game_size), window_(SumWindow::for_game(game_size)),
-        seen_(game_size >= 6 ? (std::size_t{1} << 24) / 64 : 0), exhausted_(game_size < 6) {}
+      : random_(random), game_size_(game_size), window_(six_number::SumWindow::rounded_inwards(game_size)),
+        seen_(game_size >= 6), exhausted_(game_size < 6) {}
 
   // Draws the next complete candidate into `candidate` (draw order) and
   // returns true; returns false once no candidate that could be printed can
-  // come any more (at once for a game of fewer than six numbers). `poll()`
+  // come any more (at once for a game of fewer than six numbers). `step()`
   // is called before every draw.
-  template <class Poll>
-  bool next(Candidate& c, Poll&& poll) {
+  template <class Step>
+  bool next(Combination& c, Step&& step) {
     if (exhausted_) return false;
-    return game_size_ <= 63 ? steps<true>(c, poll) : steps<false>(c, poll);
+    return game_size_ <= 63 ? steps<true>(c, step) : steps<false>(c, step);
   }
 
   // Draws taken from the random source so far, and entries into D1.
@@ -70,14 +73,14 @@ class BasicCandidateGenerator {
  private:
   // D1 to D7. Games of up to 63 numbers test equality with one word of the
   // numbers drawn before (`held_k` holds the first k); larger ones compare.
-  template <bool small, class Poll>
-  bool steps(Candidate& c, Poll& poll) {
-    // One draw of step `step` (0 is D1), after the poll and, past D1, the
+  template <bool small, class Step>
+  bool steps(Combination& c, Step& step) {
+    // One draw of step D1 + `at`, after the step boundary and, past D1, the
     // look for a loop that never returns to D1.
-    const auto draw = [&](int step) -> int {
-      poll();
-      if (step > 0 && ++draws_since_d1_ > cycle_search_after) [[unlikely]] {
-        if (cycle_found(step, c)) return 0;
+    const auto draw = [&](int at) -> int {
+      step();
+      if (at > 0 && ++draws_since_d1_ > cycle_search_after) [[unlikely]] {
+        if (cycle_found(at, c)) return 0;
       }
       ++draws_;
       return random_.next_number(game_size_);
@@ -131,7 +134,7 @@ class BasicCandidateGenerator {
     if (next_to(x, c[4])) goto d5;
     c[5] = static_cast<std::int16_t>(x);
     // D7
-    const long sum = static_cast<long>(c[0]) + c[1] + c[2] + c[3] + c[4] + c[5];
+    const std::int32_t sum = std::int32_t{c[0]} + c[1] + c[2] + c[3] + c[4] + c[5];
     if (!window_.contains(sum)) goto d1;
     return true;
   }
@@ -144,18 +147,12 @@ class BasicCandidateGenerator {
   bool enter_d1() {
     ++d1_entries_;
     draws_since_d1_ = 0;
-    brent_power_ = 0;
     if (ignore_repeats_) return true;
     const std::uint32_t state = random_.state();
-    __builtin_prefetch(&seen_[state >> 6], 1);
+    seen_.prefetch(state);
     const std::uint32_t earlier = pending_state_;
     pending_state_ = state;
-    if (earlier == no_state) return true;
-    std::uint64_t& word = seen_[earlier >> 6];
-    const std::uint64_t bit = std::uint64_t{1} << (earlier & 63);
-    if (word & bit) return false;
-    word |= bit;
-    return true;
+    return earlier == no_state || seen_.insert(earlier);
   }
 
   bool finish() {
@@ -166,34 +163,30 @@ class BasicCandidateGenerator {
   struct FullState {
     std::uint32_t random = 0;
     int step = 0;
-    Candidate numbers{};
+    Combination numbers{};
     bool operator==(const FullState&) const = default;
   };
 
-  // Brent's cycle search over the whole state, one call per draw.
-  [[gnu::cold, gnu::noinline]] bool cycle_found(int step, const Candidate& candidate) {
+  // The cycle search over the whole state, one call per draw past
+  // cycle_search_after since D1. The watch starts afresh at the first of
+  // them and takes them from the second on, so that its marks fall on the
+  // 2nd, 4th, 8th, ... (a cycle is never shorter than the 2^24 states of the
+  // random source, which moves at every draw).
+  [[gnu::cold, gnu::noinline]] bool cycle_found(int step, const Combination& candidate) {
     if (ignore_repeats_) return false;
-    FullState now{random_.state(), step, {}};
-    for (int i = 0; i < step; ++i) now.numbers[static_cast<std::size_t>(i)] = candidate[static_cast<std::size_t>(i)];
-    if (brent_power_ == 0) {
-      brent_power_ = 1;
-      brent_length_ = 0;
-      tortoise_ = now;
+    if (draws_since_d1_ == cycle_search_after + 1) {
+      loop_watch_.restart();
       return false;
     }
-    if (now == tortoise_) return true;
-    if (++brent_length_ == brent_power_) {
-      tortoise_ = now;
-      brent_power_ *= 2;
-      brent_length_ = 0;
-    }
-    return false;
+    FullState now{random_.state(), step, {}};
+    for (int i = 0; i < step; ++i) now.numbers[static_cast<std::size_t>(i)] = candidate[static_cast<std::size_t>(i)];
+    return loop_watch_.returns(now);
   }
 
   Random& random_;
   int game_size_;
-  SumWindow window_;
-  std::vector<std::uint64_t> seen_;
+  six_number::SumWindow window_;
+  six_number::StateSet seen_;
   static constexpr std::uint32_t no_state = ~std::uint32_t{0};
   std::uint32_t pending_state_ = no_state;
   bool exhausted_ = false;
@@ -201,9 +194,7 @@ class BasicCandidateGenerator {
   std::uint64_t draws_ = 0;
   std::uint64_t d1_entries_ = 0;
   std::uint64_t draws_since_d1_ = 0;
-  std::uint64_t brent_power_ = 0;
-  std::uint64_t brent_length_ = 0;
-  FullState tortoise_;
+  six_number::CycleWatch<FullState> loop_watch_;
 };
 
 using CandidateGenerator = BasicCandidateGenerator<console::RandomSource>;

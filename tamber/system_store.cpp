@@ -1,10 +1,14 @@
 #include "tamber/system_store.h"
 
-#include "tamber/groups.h"
+#include "six_number/groups_of_six.h"
 
 namespace tamber {
 
 namespace {
+
+using six_number::quads_of_six;
+using six_number::triples_of_six;
+using Groups = six_number::GroupSet<std::uint64_t>;
 
 constexpr std::uint64_t bit_set_limit = std::uint64_t{1} << 24;  // bits, 2 MiB
 
@@ -46,7 +50,7 @@ constexpr std::array<std::array<int, 3>, 10> lowest_threes = {{
 
 }  // namespace
 
-bool SystemStore::shares_four(const Candidate& s) const {
+bool SystemStore::shares_four(const Combination& s) const {
   if (!partners_.empty()) {
     const Parts parts = parts_of(s);
     std::uint64_t completing = 0;
@@ -65,16 +69,10 @@ bool SystemStore::shares_four(const Candidate& s) const {
     }
     return false;
   }
-  if (groups_.empty()) return false;
-  for (const auto& q : quads_of_six) {
-    const std::int16_t group[] = {s[static_cast<std::size_t>(q[0])], s[static_cast<std::size_t>(q[1])],
-                                  s[static_cast<std::size_t>(q[2])], s[static_cast<std::size_t>(q[3])]};
-    if (groups_.contains(GroupSet<std::uint64_t>::key_of(group))) return true;
-  }
-  return false;
+  return groups_.contains_any(s, quads_of_six);
 }
 
-void SystemStore::accept(const Candidate& drawn, const Candidate& s) {
+void SystemStore::accept(const Combination& drawn, const Combination& s) {
   accepted_store_.push_back(drawn);
   const Parts parts = uses_bit_set() ? parts_of(s) : Parts{};
   if (!partners_.empty()) {
@@ -94,9 +92,7 @@ void SystemStore::accept(const Candidate& drawn, const Candidate& s) {
       const std::uint64_t r = rank(parts, q);
       bits_[r >> 6] |= std::uint64_t{1} << (r & 63);
     } else {
-      const std::int16_t group[] = {s[static_cast<std::size_t>(q[0])], s[static_cast<std::size_t>(q[1])],
-                                    s[static_cast<std::size_t>(q[2])], s[static_cast<std::size_t>(q[3])]};
-      groups_.insert(GroupSet<std::uint64_t>::key_of(group));
+      groups_.insert(Groups::key_of(s, q));
     }
   }
 }

@@ -6,8 +6,8 @@
 #include "console/dialogs.h"
 #include "console/drawings.h"
 #include "console/free_memory.h"
-#include "console/generator_questions.h"
 #include "console/layout.h"
+#include "six_number/run_parameters.h"
 #include "tamber/complete_note.h"
 #include "tamber/coverage.h"
 #include "tamber/engine.h"
@@ -71,11 +71,6 @@ void data_file_question(Console& console) {
   console.end();
 }
 
-RunParameters parameter_screen(Console& console) {
-  console::print_printer_echo_advice(console);
-  return console::ask_generator_questions(console);
-}
-
 // The note once the count of the share is over.
 std::string count_note(std::int64_t lines, const BackgroundCoverage& coverage) {
   using State = BackgroundCoverage::State;
@@ -92,7 +87,8 @@ std::string count_note(std::int64_t lines, const BackgroundCoverage& coverage) {
 // Nothing can be printed any more: the note, the share of all draws the
 // system covers once it is counted (or why it could not be), and then only
 // the wait for F10. The count owns the lines: nothing else is kept.
-[[noreturn]] void wait_when_complete(Console& console, const RunParameters& parameters, std::vector<Line> lines) {
+[[noreturn]] void wait_when_complete(Console& console, const RunParameters& parameters,
+                                     std::vector<Combination> lines) {
   console::NoteGuard note(console);
   const auto count = static_cast<std::int64_t>(lines.size());
   if (parameters.game_size < 6) {
@@ -113,17 +109,18 @@ std::string count_note(std::int64_t lines, const BackgroundCoverage& coverage) {
 // The run's generation loop up to where nothing more can be printed. Only
 // its lines are returned: what the generation alone needed (the states
 // seen, the index of groups of four, the eliminations) is released here.
-std::vector<Line> generate(Console& console, const RunParameters& parameters,
-                           const console::DrawingsTable& drawings) {
-  std::vector<Line> lines;
+std::vector<Combination> generate(Console& console, const RunParameters& parameters,
+                                  const console::DrawingsTable& drawings) {
+  std::vector<Combination> lines;
   {
     Engine engine(parameters, drawings, console.random());
     console::date_header(console, true);
-    engine.run([&] { console.poll(); },
-               [&](const Candidate& print_row, std::int64_t accepted_count) {
-                 console::print_combination(console, print_row, accepted_count);
-                 return true;
-               });
+    engine.generate(
+        [&](const Combination& print_row, std::int64_t accepted_count) {
+          console::print_combination(console, print_row, accepted_count);
+          return true;
+        },
+        [&] { console.poll(); });
     lines = engine.take_lines();
   }
   lines.shrink_to_fit();
@@ -135,7 +132,7 @@ void from_restart_point(Console& console) {
   console.clear_screen();
   console::draw_title_frame(console);
   console::enable_run_again(console, run_again);
-  const RunParameters parameters = parameter_screen(console);
+  const RunParameters parameters = six_number::ask_run_parameters(console);
   console::print_line_at(console, 22, 15, "(Just press a key to go further...)");
   console::key_pause(console);
 

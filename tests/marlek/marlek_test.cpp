@@ -141,7 +141,7 @@ TEST_F(MarlekProgram, LoadingScreenThenLinesOfTheEngineWithTheDateHeader) {
   p.game_size = 49;
   p.drawings_used = 3;
   p.mandatory_number = 7;
-  p.sums = marlek::sum_window(49);
+  p.sums = six_number::SumWindow::rounded_half_even(49);
   console::RandomSource random;
   random.reseed(static_cast<float>(test.clock.seconds));
   marlek::reference::Engine plain(p, table, random);

@@ -38,9 +38,9 @@ std::string text(Count v) {
 }
 
 // Every set of six of the numbers 1..n.
-std::vector<Line> all_lines(int n) {
-  std::vector<Line> lines;
-  Line l{};
+std::vector<Combination> all_lines(int n) {
+  std::vector<Combination> lines;
+  Combination l{};
   auto fill = [&](auto&& self, int k, int from) -> void {
     if (k == 6) {
       lines.push_back(l);
@@ -56,7 +56,7 @@ std::vector<Line> all_lines(int n) {
 }
 
 // Both ways of counting, and the choice between them, for one game.
-void expect_all_methods(int game_size, const std::vector<Line>& lines, Count expected) {
+void expect_all_methods(int game_size, const std::vector<Combination>& lines, Count expected) {
   const auto system = coverage::prepare_lines(game_size, lines);
   const auto chosen = count_coverage(game_size, lines, always);
   ASSERT_TRUE(chosen);
@@ -114,7 +114,7 @@ TEST(CoverageCount, OverlappingLinesMatchTheReference) {
     const auto numbers = numbers_up_to(n);
     for (const int count : {2, 6, 25}) {
       SCOPED_TRACE("game " + std::to_string(n) + ", " + std::to_string(count) + " lines");
-      std::vector<Line> lines;
+      std::vector<Combination> lines;
       for (int k = 0; k < count; ++k) lines.push_back(testing::random_line(rng, numbers));
       lines.push_back(lines.front());  // the same line again
       expect_all_methods(n, lines, reference_count(n, lines).covered);
@@ -147,8 +147,8 @@ TEST(CoverageCount, TwoLinesByInclusionAndExclusion) {
   for (int k = 0; k <= 5; ++k) {
     SCOPED_TRACE("meeting in " + std::to_string(k));
     const int n = 100;
-    Line a{1, 2, 3, 4, 5, 6};
-    Line b{};
+    Combination a{1, 2, 3, 4, 5, 6};
+    Combination b{};
     for (int x = 0; x < 6; ++x) b[x] = static_cast<std::int16_t>(x < k ? 1 + x : 90 + x);
     Count both = 0;
     for (int i = 0; i <= k; ++i)
@@ -170,11 +170,11 @@ TEST(CoverageCount, TwoLinesByInclusionAndExclusion) {
 TEST(CoverageCount, CompleteSmallSystemCoversEveryDraw) {
   std::mt19937 rng(5);
   for (const int n : {10, 12}) {
-    std::vector<Line> candidates = all_lines(n);
+    std::vector<Combination> candidates = all_lines(n);
     std::shuffle(candidates.begin(), candidates.end(), rng);
-    std::vector<Line> lines;
-    for (const Line& c : candidates)
-      if (std::all_of(lines.begin(), lines.end(), [&](const Line& l) { return testing::common(c, l) <= 3; }))
+    std::vector<Combination> lines;
+    for (const Combination& c : candidates)
+      if (std::all_of(lines.begin(), lines.end(), [&](const Combination& l) { return testing::common(c, l) <= 3; }))
         lines.push_back(c);
     const Count total = testing::choose(n, 6);
     ASSERT_EQ(text(reference_count(n, lines).covered), text(total));
@@ -186,7 +186,7 @@ TEST(CoverageCount, CompleteSmallSystemCoversEveryDraw) {
 TEST(CoverageCount, EdgeCases) {
   // Below six numbers there is no draw.
   for (const int n : {-3, 0, 5}) {
-    const auto count = count_coverage(n, std::vector<Line>{{1, 2, 3, 4, 5, 6}}, always);
+    const auto count = count_coverage(n, std::vector<Combination>{{1, 2, 3, 4, 5, 6}}, always);
     ASSERT_TRUE(count);
     EXPECT_EQ(text(count->total), "0");
     EXPECT_EQ(text(count->covered), "0");
@@ -201,17 +201,17 @@ TEST(CoverageCount, EdgeCases) {
   // One line, numbers in any order: C(6,4) C(n-6,2) + 6 (n-6) + 1.
   for (const int n : {6, 7, 20, 49, 64, 65, 300, 32767}) {
     SCOPED_TRACE("game " + std::to_string(n));
-    const Line line{static_cast<std::int16_t>(n), 3, 1, 5, 4, 2};
+    const Combination line{static_cast<std::int16_t>(n), 3, 1, 5, 4, 2};
     const Count m = static_cast<Count>(n - 6);
     expect_all_methods(n, {line}, 15 * (m * (m - 1) / 2) + 6 * m + 1);
   }
   // The single draw of a game of six.
-  EXPECT_EQ(share_text(*count_coverage(6, std::vector<Line>{{6, 5, 4, 3, 2, 1}}, always)), "100.000");
+  EXPECT_EQ(share_text(*count_coverage(6, std::vector<Combination>{{6, 5, 4, 3, 2, 1}}, always)), "100.000");
 }
 
 TEST(CoverageCount, LinesOutsideTheGameOrRepeatingANumberAreLeftOut) {
-  const std::vector<Line> good{{1, 2, 3, 4, 5, 6}, {1, 2, 3, 7, 8, 9}};
-  std::vector<Line> with_bad = good;
+  const std::vector<Combination> good{{1, 2, 3, 4, 5, 6}, {1, 2, 3, 7, 8, 9}};
+  std::vector<Combination> with_bad = good;
   with_bad.push_back({0, 10, 11, 12, 13, 14});   // 0 is no number of the game
   with_bad.push_back({10, 11, 12, 13, 14, 21});  // above the game
   with_bad.push_back({10, 11, 12, 13, 14, 14});  // a number twice
@@ -221,7 +221,7 @@ TEST(CoverageCount, LinesOutsideTheGameOrRepeatingANumberAreLeftOut) {
   expect_all_methods(20, with_bad, expected);
   EXPECT_EQ(coverage::prepare_lines(20, with_bad).size(), 3u);  // the repeat stays
   // The same on the lines themselves: what is left is the prepared lines.
-  std::vector<Line> in_place = with_bad;
+  std::vector<Combination> in_place = with_bad;
   const auto count = count_coverage_in_place(20, in_place, always);
   ASSERT_TRUE(count);
   EXPECT_EQ(text(count->covered), text(expected));
@@ -247,7 +247,7 @@ TEST(CoverageCount, StopsWhenAsked) {
     int calls = 0;
     EXPECT_FALSE(count_coverage(49, lines49, [&] { return calls++ < allowed; }));
     calls = 0;
-    EXPECT_FALSE(count_coverage(64, std::vector<Line>{{1, 2, 3, 4, 5, 6}}, [&] { return calls++ < allowed; }));
+    EXPECT_FALSE(count_coverage(64, std::vector<Combination>{{1, 2, 3, 4, 5, 6}}, [&] { return calls++ < allowed; }));
   }
 }
 
@@ -256,7 +256,7 @@ TEST(CoverageCount, StopsWhenAsked) {
 TEST(CoverageCount, AsksToGoOnBetweenSmallChunks) {
   int calls = 0;
   const auto count = coverage::count_by_prefixes(
-      64, std::vector<Line>{{1, 2, 3, 4, 5, 6}},
+      64, std::vector<Combination>{{1, 2, 3, 4, 5, 6}},
       [&] {
         ++calls;
         return true;
