@@ -29,8 +29,8 @@
 #include "bench/memory_figures.h"
 #include "bench/ratio_reporter.h"
 #include "console/free_memory.h"
-#include "tamber/coverage.h"
-#include "tamber/coverage_methods.h"
+#include "tamber/coverage/background_coverage.h"
+#include "tamber/coverage/methods.h"
 #include "tamber/engine.h"
 #include "tests/tamber/coverage_reference.h"
 

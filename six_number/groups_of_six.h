@@ -1,34 +1,46 @@
 #pragma once
-// The groups of positions of six numbers, each group ascending, the groups
-// in lexicographic order: for building and looking up the keys of the
-// groups of two, three, four and five numbers of a combination.
+// The groups of positions of six numbers, each group ascending: for
+// building and looking up the keys of the groups of two, three, four and
+// five numbers of a combination. The pairs and groups of three come in
+// lexicographic order; a group of four is what a pair leaves out, a group
+// of five what one position leaves out, in the order of what is left out.
 
 #include <array>
 #include <cstddef>
 
 namespace six_number {
 
-template <std::size_t size>
-constexpr auto groups_of_six() {
-  constexpr std::size_t count = size == 2 ? 15 : size == 3 ? 20 : size == 4 ? 15 : 6;
-  std::array<std::array<int, size>, count> groups{};
-  std::array<int, size> group{};
-  for (std::size_t i = 0; i < size; ++i) group[i] = static_cast<int>(i);
-  for (std::size_t n = 0; n < count; ++n) {
-    groups[n] = group;
-    // The next group: raise the last position that can still rise.
-    std::size_t i = size;
-    while (i > 0 && group[i - 1] == static_cast<int>(6 - size + i - 1)) --i;
-    if (i == 0) break;
-    ++group[i - 1];
-    for (std::size_t j = i; j < size; ++j) group[j] = group[j - 1] + 1;
-  }
-  return groups;
-}
+inline constexpr std::array<std::array<int, 2>, 15> pairs_of_six = {{
+    {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {1, 2}, {1, 3}, {1, 4},
+    {1, 5}, {2, 3}, {2, 4}, {2, 5}, {3, 4}, {3, 5}, {4, 5}}};
 
-inline constexpr auto pairs_of_six = groups_of_six<2>();
-inline constexpr auto triples_of_six = groups_of_six<3>();
-inline constexpr auto quads_of_six = groups_of_six<4>();
-inline constexpr auto fives_of_six = groups_of_six<5>();
+inline constexpr std::array<std::array<int, 3>, 20> triples_of_six = [] {
+  std::array<std::array<int, 3>, 20> triples{};
+  std::size_t t = 0;
+  for (int a = 0; a < 6; ++a)
+    for (int b = a + 1; b < 6; ++b)
+      for (int c = b + 1; c < 6; ++c) triples[t++] = {a, b, c};
+  return triples;
+}();
+
+inline constexpr std::array<std::array<int, 4>, 15> quads_of_six = [] {
+  std::array<std::array<int, 4>, 15> quads{};
+  for (std::size_t p = 0; p < 15; ++p) {
+    std::size_t n = 0;
+    for (int i = 0; i < 6; ++i)
+      if (i != pairs_of_six[p][0] && i != pairs_of_six[p][1]) quads[p][n++] = i;
+  }
+  return quads;
+}();
+
+inline constexpr std::array<std::array<int, 5>, 6> fives_of_six = [] {
+  std::array<std::array<int, 5>, 6> fives{};
+  for (std::size_t out = 0; out < 6; ++out) {
+    std::size_t n = 0;
+    for (int i = 0; i < 6; ++i)
+      if (i != static_cast<int>(out)) fives[out][n++] = i;
+  }
+  return fives;
+}();
 
 }  // namespace six_number

@@ -3,7 +3,7 @@
 // generator, the eliminations, the four-in-common test against the store,
 // and every accepted combination handed on as its sorted print_row with its
 // running number. The loop returns only when nothing can ever be printed
-// again: the generator's random state repeats (see CandidateGenerator), or,
+// again: the generator's random state repeats (see RepeatProof), or,
 // in games small enough, a search of all sets of six finds none that could
 // still be printed (see LineSearch). F10 leaves it through what `step`
 // throws.
@@ -14,9 +14,10 @@
 #include "console/drawings.h"
 #include "console/random.h"
 #include "six_number/combination.h"
+#include "tamber/completeness/line_search.h"
+#include "tamber/completeness/search_schedule.h"
 #include "tamber/eliminations.h"
 #include "tamber/generator.h"
-#include "tamber/line_search.h"
 #include "tamber/parameters.h"
 #include "tamber/system_store.h"
 
@@ -25,9 +26,8 @@ namespace tamber {
 class Engine {
  public:
   Engine(const RunParameters& parameters, const console::DrawingsTable& drawings, console::RandomSource& random)
-      : generator_(random, parameters.game_size), eliminations_(parameters, drawings),
-        store_(parameters.game_size),
-        next_search_(LineSearch::searchable(parameters.game_size) ? first_search : never) {}
+      : generator_(random, parameters.game_size), eliminations_(parameters, drawings), store_(parameters.game_size),
+        schedule_(LineSearch::searchable(parameters.game_size)) {}
 
   // Runs until nothing more can be printed, or until `print(print_row,
   // accepted_count)` returns false; `step()` is called before every draw
@@ -36,14 +36,13 @@ class Engine {
   void generate(Print&& print, Step&& step) {
     Combination candidate;
     while (generator_.next(candidate, step)) {
-      if (++since_acceptance_ == next_search_ && nothing_left(step)) return;
+      if (schedule_.due() && nothing_left(step)) return;
       if (eliminations_.rejects_unsorted(candidate)) continue;
       const Combination row = six_number::print_row_of(candidate);
       if (eliminations_.rejects_sorted(row)) continue;
       if (store_.shares_four(row)) continue;
       store_.accept(candidate, row);
-      since_acceptance_ = 0;
-      if (next_search_ != never) next_search_ = first_search;
+      schedule_.accepted();
       if (!print(row, store_.accepted_count())) return;
     }
   }
@@ -59,21 +58,13 @@ class Engine {
   bool searched_out() const { return searched_out_; }
 
   // For tests of what the state repeat proves: never search.
-  void never_search() { next_search_ = never; }
-
-  // The first search comes after this many completed candidates in a row
-  // without an acceptance, each further one after twice as many. A search
-  // that finds a set mostly finds it among the first few it tries, and the
-  // long ones come only near the end of a system: together they cost a
-  // small share of the drawing.
-  static constexpr std::uint64_t first_search = std::uint64_t{1} << 12;
+  void never_search() { schedule_.stop(); }
 
  private:
-  // After a search that found a set, the next comes after twice the run.
   template <class Step>
   bool nothing_left(Step& step) {
     if (LineSearch(generator_.game_size(), eliminations_, store_).any_passes(step)) {
-      next_search_ *= 2;
+      schedule_.found_a_set();
       return false;
     }
     generator_.stop();
@@ -81,12 +72,10 @@ class Engine {
     return true;
   }
 
-  static constexpr std::uint64_t never = ~std::uint64_t{0};
   CandidateGenerator generator_;
   Eliminations eliminations_;
   SystemStore store_;
-  std::uint64_t since_acceptance_ = 0;  // completed candidates since the last acceptance
-  std::uint64_t next_search_;
+  SearchSchedule schedule_;
   bool searched_out_ = false;
 };
 

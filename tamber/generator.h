@@ -4,33 +4,15 @@
 // D1 to D7; a failed difference test goes back one step, a failed sum back
 // to D1, an equal number is drawn again on the spot.
 //
-// It also knows when nothing new can ever come out of the run. A candidate
-// depends only on the random state at its D1: from there on, every draw,
-// every redraw and back-step follows from that state alone. So does the
-// state at the next entry into D1, because accepting or rejecting a
-// completed candidate draws nothing. The states at successive D1 entries
-// are therefore a fixed sequence in which each one decides the next. When a
-// D1 entry meets a state that an earlier D1 entry had, the sequence repeats
-// from there for ever, and with it every candidate completed since that
-// earlier visit. Each of them was either rejected then, and is rejected
-// again (the eliminations do not change and the store has only grown), or
-// accepted then, and now meets itself in the store (six in common). Nothing
-// can be printed any more. The states seen at D1 are kept in a
-// six_number::StateSet (2 MiB per run).
-//
-// A loop that never comes back to D1 (back-steps among later steps, or an
-// equality redraw) would never complete a candidate either. The source has
-// a single cycle of 2^24 states, so such a loop is practically impossible
-// for game sizes of 6 and more; to be exact anyway, after 2^24 draws without
-// a D1 entry the generator looks for a cycle of its whole state (step,
-// numbers drawn so far, random state) with a six_number::CycleWatch.
+// It also knows when nothing new can ever come out of the run: the random
+// state repeats (see RepeatProof).
 
 #include <cstdint>
 
 #include "console/random.h"
 #include "six_number/combination.h"
-#include "six_number/state_repeats.h"
 #include "six_number/sum_window.h"
+#include "tamber/completeness/repeat_proof.h"
 
 namespace tamber {
 
@@ -43,7 +25,7 @@ class BasicCandidateGenerator {
  public:
   BasicCandidateGenerator(Random& random, int game_size)
       : random_(random), game_size_(game_size), window_(six_number::SumWindow::rounded_inwards(game_size)),
-        seen_(game_size >= 6), exhausted_(game_size < 6) {}
+        proof_(game_size >= 6), exhausted_(game_size < 6) {}
 
   // Draws the next complete candidate into `candidate` (draw order) and
   // returns true; returns false once no candidate that could be printed can
@@ -64,11 +46,9 @@ class BasicCandidateGenerator {
   // printed: next() returns false from now on.
   void stop() { exhausted_ = true; }
 
-  // For tests of what the detection proves: go on drawing past the point
+  // For tests of what the repeat proves: go on drawing past the point
   // where the generator would stop.
-  void ignore_repeats() { ignore_repeats_ = true; }
-
-  static constexpr std::uint64_t cycle_search_after = std::uint64_t{1} << 24;
+  void ignore_repeats() { proof_.ignore(); }
 
  private:
   // D1 to D7. Games of up to 63 numbers test equality with one word of the
@@ -76,12 +56,10 @@ class BasicCandidateGenerator {
   template <bool small, class Step>
   bool steps(Combination& c, Step& step) {
     // One draw of step D1 + `at`, after the step boundary and, past D1, the
-    // look for a loop that never returns to D1.
+    // look for a loop that never returns to D1 (0 when there is one).
     const auto draw = [&](int at) -> int {
       step();
-      if (at > 0 && ++draws_since_d1_ > cycle_search_after) [[unlikely]] {
-        if (cycle_found(at, c)) return 0;
-      }
+      if (at > 0 && proof_.loops(random_, at, c)) return 0;
       ++draws_;
       return random_.next_number(game_size_);
     };
@@ -139,20 +117,9 @@ class BasicCandidateGenerator {
     return true;
   }
 
-  // The state at this D1 entry is marked in the bit set at the next entry,
-  // so that the memory access of the set (2 MiB, mostly outside the
-  // caches) overlaps the work of a candidate. A repeat is then found one
-  // entry late, which changes nothing: after a repeat no line can be
-  // printed, so the candidate drawn in between prints nothing either.
   bool enter_d1() {
     ++d1_entries_;
-    draws_since_d1_ = 0;
-    if (ignore_repeats_) return true;
-    const std::uint32_t state = random_.state();
-    seen_.prefetch(state);
-    const std::uint32_t earlier = pending_state_;
-    pending_state_ = state;
-    return earlier == no_state || seen_.insert(earlier);
+    return proof_.new_at_d1(random_.state());
   }
 
   bool finish() {
@@ -160,41 +127,13 @@ class BasicCandidateGenerator {
     return false;
   }
 
-  struct FullState {
-    std::uint32_t random = 0;
-    int step = 0;
-    Combination numbers{};
-    bool operator==(const FullState&) const = default;
-  };
-
-  // The cycle search over the whole state, one call per draw past
-  // cycle_search_after since D1. The watch starts afresh at the first of
-  // them and takes them from the second on, so that its marks fall on the
-  // 2nd, 4th, 8th, ... (a cycle is never shorter than the 2^24 states of the
-  // random source, which moves at every draw).
-  [[gnu::cold, gnu::noinline]] bool cycle_found(int step, const Combination& candidate) {
-    if (ignore_repeats_) return false;
-    if (draws_since_d1_ == cycle_search_after + 1) {
-      loop_watch_.restart();
-      return false;
-    }
-    FullState now{random_.state(), step, {}};
-    for (int i = 0; i < step; ++i) now.numbers[static_cast<std::size_t>(i)] = candidate[static_cast<std::size_t>(i)];
-    return loop_watch_.returns(now);
-  }
-
   Random& random_;
   int game_size_;
   six_number::SumWindow window_;
-  six_number::StateSet seen_;
-  static constexpr std::uint32_t no_state = ~std::uint32_t{0};
-  std::uint32_t pending_state_ = no_state;
+  RepeatProof proof_;
   bool exhausted_ = false;
-  bool ignore_repeats_ = false;
   std::uint64_t draws_ = 0;
   std::uint64_t d1_entries_ = 0;
-  std::uint64_t draws_since_d1_ = 0;
-  six_number::CycleWatch<FullState> loop_watch_;
 };
 
 using CandidateGenerator = BasicCandidateGenerator<console::RandomSource>;

@@ -9,7 +9,7 @@
 #include "console/layout.h"
 #include "six_number/run_parameters.h"
 #include "tamber/complete_note.h"
-#include "tamber/coverage.h"
+#include "tamber/coverage/background_coverage.h"
 #include "tamber/engine.h"
 
 namespace tamber {

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "tamber/coverage.h"
+#include "tamber/coverage/coverage.h"
 
 namespace tamber::testing {
 

@@ -1,4 +1,4 @@
-#include "tamber/coverage.h"
+#include "tamber/coverage/coverage.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "tamber/coverage_chunks.h"
-#include "tamber/coverage_methods.h"
+#include "tamber/coverage/background_coverage.h"
+#include "tamber/coverage/methods.h"
 #include "tests/support/failing_allocations.h"
 #include "tests/tamber/coverage_reference.h"
 
@@ -266,69 +266,11 @@ TEST(CoverageCount, AsksToGoOnBetweenSmallChunks) {
   EXPECT_GE(calls, 1770);  // one per pair a < b of first numbers with b <= 60
 }
 
-TEST(CoverageChunks, EveryChunkOnceAndHelpersTakeNoSignals) {
-  constexpr std::size_t kChunks = 500;
-  std::vector<std::atomic<int>> runs(kChunks);
-  std::atomic<bool> helper_with_signals{false};
-  std::atomic<int> helper_chunks{0};
-  const bool done = coverage::run_chunks(kChunks, 4, always, [&](std::size_t chunk, unsigned worker) {
-    ++runs[chunk];
-    if (worker != 0) {
-      ++helper_chunks;
-      sigset_t mask;
-      pthread_sigmask(SIG_SETMASK, nullptr, &mask);
-      if (!sigismember(&mask, SIGINT) || !sigismember(&mask, SIGTERM) || !sigismember(&mask, SIGHUP))
-        helper_with_signals = true;
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(50));
-  });
-  EXPECT_TRUE(done);
-  for (std::size_t c = 0; c < kChunks; ++c) EXPECT_EQ(runs[c].load(), 1) << "chunk " << c;
-  EXPECT_GT(helper_chunks.load(), 0);
-  EXPECT_FALSE(helper_with_signals.load());
-}
-
-TEST(CoverageChunks, AStopEndsEveryThread) {
-  std::atomic<int> started{0};
-  int calls = 0;
-  const bool done = coverage::run_chunks(
-      1000000, 4, [&] { return ++calls < 20; },
-      [&](std::size_t, unsigned) {
-        ++started;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      });
-  EXPECT_FALSE(done);
-  EXPECT_LT(started.load(), 100000);  // some tens of chunks in fact
-}
-
-// An exception thrown to abandon the count (as a restart does) or by a task
-// on a helper reaches the caller once every thread has ended.
-TEST(CoverageChunks, ExceptionsReachTheCallerAfterEveryThreadEnds) {
+// An exception thrown by keep_going() to abandon the count (as a restart
+// does) reaches the caller once every thread of the count has ended.
+TEST(CoverageCount, AnExceptionToAbandonTheCountReachesTheCaller) {
   struct Abandon {};
-  std::atomic<int> running{0};
-  auto task = [&](std::size_t, unsigned) {
-    ++running;
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-    --running;
-  };
   int calls = 0;
-  EXPECT_THROW(coverage::run_chunks(
-                   100000, 4,
-                   [&]() -> bool {
-                     if (++calls == 10) throw Abandon{};
-                     return true;
-                   },
-                   task),
-               Abandon);
-  EXPECT_EQ(running.load(), 0);
-  EXPECT_THROW(coverage::run_chunks(100000, 4, always,
-                                    [&](std::size_t chunk, unsigned worker) {
-                                      if (worker != 0 && chunk > 50) throw Abandon{};
-                                      task(chunk, worker);
-                                    }),
-               Abandon);
-  EXPECT_EQ(running.load(), 0);
-  calls = 0;
   EXPECT_THROW(coverage::count_by_lines(
                    300, all_lines(20),
                    [&]() -> bool {

@@ -114,7 +114,7 @@ TEST(TamberGenerator, ALoopThatNeverReturnsToD1IsFound) {
   Combination c;
   EXPECT_FALSE(generator.next(c, [] {}));
   EXPECT_TRUE(generator.exhausted());
-  EXPECT_LT(generator.draws(), tamber::CandidateGenerator::cycle_search_after + 100);
+  EXPECT_LT(generator.draws(), tamber::RepeatProof::cycle_search_after + 100);
 
   // The real source in a game of 6 at 12:34:56.78: after three entries
   // into D1 the back-steps among the later steps never end, and the loop

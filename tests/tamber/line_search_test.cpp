@@ -1,4 +1,4 @@
-#include "tamber/line_search.h"
+#include "tamber/completeness/line_search.h"
 
 #include <gtest/gtest.h>
 

@@ -11,11 +11,10 @@
 #include <thread>
 
 #include "console/program.h"
-
 #include "console/testing/test_platform.h"
 #include "console/testing/working_directory.h"
 #include "tamber/complete_note.h"
-#include "tamber/coverage.h"
+#include "tamber/coverage/coverage.h"
 #include "tamber/engine.h"
 #include "tests/support/failing_allocations.h"
 #include "tests/tamber/drawings_fixture.h"

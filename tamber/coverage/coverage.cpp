@@ -1,15 +1,9 @@
-#include "tamber/coverage.h"
+#include "tamber/coverage/coverage.h"
 
 #include <algorithm>
-#include <exception>
-#include <new>
-#include <stdexcept>
-#include <system_error>
 
-#include "console/free_memory.h"
-#include "console/worker_thread.h"
-#include "tamber/coverage_chunks.h"
-#include "tamber/coverage_methods.h"
+#include "console/parallel_chunks.h"
+#include "tamber/coverage/methods.h"
 
 namespace tamber {
 
@@ -66,8 +60,8 @@ std::optional<CoverageCount> count_prepared(int game_size, std::span<const Combi
   const double by_lines = line_work(game_size, system.size());
   const bool prefixes = game_size <= 64 && prefix_work(game_size) <= by_lines;
   const double work = prefixes ? prefix_work(game_size) : by_lines;
-  const auto covered = prefixes ? count_by_prefixes(game_size, system, keep_going, threads_for(work))
-                                : count_by_lines(game_size, system, keep_going, threads_for(work));
+  const auto covered = prefixes ? count_by_prefixes(game_size, system, keep_going, console::threads_for(work))
+                                : count_by_lines(game_size, system, keep_going, console::threads_for(work));
   if (!covered) return std::nullopt;
   count.covered = *covered;
   return count;
@@ -98,42 +92,6 @@ std::string share_text(const CoverageCount& count) {
   if (part < 100) text += '0';
   if (part < 10) text += '0';
   return text + std::to_string(part);
-}
-
-BackgroundCoverage::BackgroundCoverage(int game_size, std::vector<Combination> lines, const ThreadStarter& start)
-    : lines_(std::move(lines)) {
-  const auto work = [this, game_size] {
-    State outcome = State::counting;  // stays so when the count was stopped
-    try {
-      if (const auto count = count_coverage_in_place(game_size, lines_, [this] { return !stop_.load(); })) {
-        result_ = *count;
-        outcome = State::counted;
-      }
-    } catch (const std::bad_alloc&) {
-      outcome = State::out_of_memory;
-    } catch (const std::length_error&) {
-      outcome = State::out_of_memory;
-    } catch (...) {
-      outcome = State::failed;
-    }
-    // Only the count needed them.
-    std::vector<Combination>().swap(lines_);
-    console::return_free_memory();
-    state_.store(outcome, std::memory_order_release);
-  };
-  try {
-    thread_ = start ? start(work) : console::start_worker(work);
-  } catch (const std::system_error&) {
-    state_.store(State::no_thread);
-  } catch (const std::bad_alloc&) {
-    state_.store(State::out_of_memory);
-  }
-  if (!thread_.joinable()) std::vector<Combination>().swap(lines_);
-}
-
-BackgroundCoverage::~BackgroundCoverage() {
-  stop_.store(true);
-  if (thread_.joinable()) thread_.join();
 }
 
 }  // namespace tamber

@@ -1,15 +1,13 @@
 #pragma once
 // How much of the game a system covers: of all draws of six numbers from 1
 // to game_size, how many have at least four numbers in one line of the
-// system. Counted exactly, on a thread of its own when asked.
+// system. Counted exactly.
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "six_number/combination.h"
@@ -43,41 +41,5 @@ std::optional<CoverageCount> count_coverage_in_place(int game_size, std::vector<
 // covered / total in per cent to three decimals, rounded down, so that
 // "100.000" means every draw: "99.975". Empty when there is no draw at all.
 std::string share_text(const CoverageCount& count);
-
-// count_coverage on a thread of its own, which takes no signals. The count
-// owns the lines and releases them once it is over. The destructor stops
-// the count and waits for the thread.
-class BackgroundCoverage {
- public:
-  // Starts the count's thread (console::start_worker unless another is
-  // given, which tests use to make the start fail).
-  using ThreadStarter = std::function<std::thread(std::function<void()>)>;
-
-  enum class State {
-    counting,
-    counted,        // result() holds the count
-    out_of_memory,  // no memory for the count's tables (or for its thread)
-    no_thread,      // the system gave no thread to count on
-    failed,         // any other error of the count
-  };
-
-  BackgroundCoverage(int game_size, std::vector<Combination> lines, const ThreadStarter& start = {});
-  ~BackgroundCoverage();
-  BackgroundCoverage(const BackgroundCoverage&) = delete;
-  BackgroundCoverage& operator=(const BackgroundCoverage&) = delete;
-
-  // Counting until the count is known or has failed; it then stays.
-  State state() const { return state_.load(std::memory_order_acquire); }
-  bool ready() const { return state() == State::counted; }
-  // The count; only once ready() is true.
-  const CoverageCount& result() const { return result_; }
-
- private:
-  std::vector<Combination> lines_;
-  CoverageCount result_;
-  std::atomic<State> state_{State::counting};
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 }  // namespace tamber

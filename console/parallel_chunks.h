@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <functional>
 
-namespace tamber::coverage {
+namespace console {
 
 // How many threads a count of about `work` nanoseconds on one core should
 // use: one below some tens of milliseconds, up to the cores of the machine
@@ -23,4 +23,4 @@ unsigned threads_for(double work);
 bool run_chunks(std::size_t chunks, unsigned threads, const std::function<bool()>& keep_going,
                 const std::function<void(std::size_t chunk, unsigned worker)>& task);
 
-}  // namespace tamber::coverage
+}  // namespace console

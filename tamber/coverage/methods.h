@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "tamber/coverage.h"
+#include "tamber/coverage/coverage.h"
 
 namespace tamber::coverage {
 

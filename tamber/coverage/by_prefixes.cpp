@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "tamber/coverage_chunks.h"
-#include "tamber/coverage_methods.h"
+#include "console/parallel_chunks.h"
+#include "tamber/coverage/methods.h"
 
 namespace tamber::coverage {
 
@@ -108,8 +108,9 @@ std::optional<Count> count_by_prefixes(int game_size, std::span<const Combinatio
     std::uint64_t value = 0;
   };
   std::vector<Sum> sums(std::max(1u, threads));
-  const bool done = run_chunks(counter.chunks(), threads, keep_going,
-                               [&](std::size_t chunk, unsigned worker) { sums[worker].value += counter.count(chunk); });
+  const bool done = console::run_chunks(counter.chunks(), threads, keep_going, [&](std::size_t chunk, unsigned worker) {
+    sums[worker].value += counter.count(chunk);
+  });
   if (!done) return std::nullopt;
   Count covered = 0;
   for (const Sum& sum : sums) covered += sum.value;

@@ -1,4 +1,4 @@
-#include "tamber/coverage_chunks.h"
+#include "console/parallel_chunks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,7 +11,7 @@
 
 #include "console/worker_thread.h"
 
-namespace tamber::coverage {
+namespace console {
 
 unsigned threads_for(double work) {
   // Below 20 ms of work a thread is not worth starting.
@@ -66,7 +66,7 @@ bool run_chunks(std::size_t chunks, unsigned threads, const std::function<bool()
       ++running;
     }
     try {
-      helpers.push_back(console::start_worker([&, worker] {
+      helpers.push_back(start_worker([&, worker] {
         work(worker);
         const std::lock_guard lock(mutex);
         if (--running == 0) done.notify_one();
@@ -117,4 +117,4 @@ bool run_chunks(std::size_t chunks, unsigned threads, const std::function<bool()
   return !stopped;
 }
 
-}  // namespace tamber::coverage
+}  // namespace console

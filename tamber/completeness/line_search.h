@@ -34,7 +34,8 @@ class LineSearch {
   static bool searchable(int game_size) {
     if (game_size < 6 || game_size > Eliminations::largest_small_game) return false;
     std::uint64_t sets = 1;
-    for (int i = 1; i <= 6; ++i) sets = sets * static_cast<std::uint64_t>(game_size - 6 + i) / static_cast<std::uint64_t>(i);
+    for (int i = 1; i <= 6; ++i)
+      sets = sets * static_cast<std::uint64_t>(game_size - 6 + i) / static_cast<std::uint64_t>(i);
     return sets <= most_sets;
   }
 

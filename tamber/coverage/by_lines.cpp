@@ -23,8 +23,8 @@
 #include <memory>
 #include <vector>
 
-#include "tamber/coverage_chunks.h"
-#include "tamber/coverage_methods.h"
+#include "console/parallel_chunks.h"
+#include "tamber/coverage/methods.h"
 
 namespace tamber::coverage {
 
@@ -291,7 +291,7 @@ std::optional<Count> count_by_lines(int game_size, std::span<const Combination> 
   };
   std::vector<Sum> sums(threads);
   std::vector<std::unique_ptr<LineCounter::Scratch>> scratch(threads);
-  const bool done = run_chunks(counter.chunks(), threads, keep_going, [&](std::size_t chunk, unsigned worker) {
+  const bool done = console::run_chunks(counter.chunks(), threads, keep_going, [&](std::size_t chunk, unsigned worker) {
     if (!scratch[worker]) scratch[worker] = std::make_unique<LineCounter::Scratch>(counter.top());
     sums[worker].value += counter.count(chunk, *scratch[worker]);
   });
