@@ -22,9 +22,10 @@ unsigned threads_for(double work) {
   return static_cast<unsigned>(std::min({wanted, static_cast<double>(cores), 8.0}));
 }
 
-bool run_chunks(std::size_t chunks, unsigned threads, const std::function<bool()>& keep_going,
+bool run_chunks(std::size_t chunks, const Workers& workers, const std::function<bool()>& keep_going,
                 const std::function<void(std::size_t chunk, unsigned worker)>& task) {
-  threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(std::min<std::size_t>(chunks, 64))));
+  const unsigned threads =
+      std::max(1u, std::min<unsigned>(workers.threads, static_cast<unsigned>(std::min<std::size_t>(chunks, 64))));
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
 
@@ -66,7 +67,7 @@ bool run_chunks(std::size_t chunks, unsigned threads, const std::function<bool()
       ++running;
     }
     try {
-      helpers.push_back(start_worker([&, worker] {
+      helpers.push_back(workers.start([&, worker] {
         work(worker);
         const std::lock_guard lock(mutex);
         if (--running == 0) done.notify_one();

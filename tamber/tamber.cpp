@@ -96,10 +96,7 @@ std::string count_note(std::int64_t lines, const BackgroundCoverage& coverage) {
   } else {
     // A script reads only the note with the share, on standard error.
     if (!console.plain()) note.show(counting_note(count));
-    const BackgroundCoverage coverage(parameters.game_size, std::move(lines),
-                                      [&console](std::function<void()> work) {
-                                        return console.start_thread(std::move(work));
-                                      });
+    const BackgroundCoverage coverage(parameters.game_size, std::move(lines), console.worker_starter());
     while (coverage.state() == BackgroundCoverage::State::counting) console.wait_while_working(20ms);
     note.show(count_note(count, coverage));
   }

@@ -10,12 +10,14 @@
 
 namespace tamber {
 
-BackgroundCoverage::BackgroundCoverage(int game_size, std::vector<Combination> lines, const ThreadStarter& start)
+BackgroundCoverage::BackgroundCoverage(int game_size, std::vector<Combination> lines,
+                                       const console::WorkerStarter& start)
     : lines_(std::move(lines)) {
-  const auto work = [this, game_size] {
+  const auto work = [this, game_size, start] {
     State outcome = State::counting;  // stays so when the count was stopped
     try {
-      if (const auto count = count_coverage_in_place(game_size, lines_, [this] { return !stop_.load(); })) {
+      if (const auto count = count_coverage_in_place(
+              game_size, lines_, [this] { return !stop_.load(); }, start)) {
         result_ = *count;
         outcome = State::counted;
       }
@@ -32,7 +34,7 @@ BackgroundCoverage::BackgroundCoverage(int game_size, std::vector<Combination> l
     state_.store(outcome, std::memory_order_release);
   };
   try {
-    thread_ = start ? start(work) : console::start_worker(work);
+    thread_ = start(work);
   } catch (const std::system_error&) {
     state_.store(State::no_thread);
   } catch (const std::bad_alloc&) {

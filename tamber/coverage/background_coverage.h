@@ -3,10 +3,10 @@
 // takes no signals, while the program waits.
 
 #include <atomic>
-#include <functional>
 #include <thread>
 #include <vector>
 
+#include "console/worker_thread.h"
 #include "tamber/coverage/coverage.h"
 
 namespace tamber {
@@ -16,10 +16,6 @@ namespace tamber {
 // the count and waits for the thread.
 class BackgroundCoverage {
  public:
-  // Starts the count's thread (console::start_worker unless another is
-  // given, which tests use to make the start fail).
-  using ThreadStarter = std::function<std::thread(std::function<void()>)>;
-
   enum class State {
     counting,
     counted,        // result() holds the count
@@ -28,7 +24,9 @@ class BackgroundCoverage {
     failed,         // any other error of the count
   };
 
-  BackgroundCoverage(int game_size, std::vector<Combination> lines, const ThreadStarter& start = {});
+  // Every thread of the count comes from `start`.
+  BackgroundCoverage(int game_size, std::vector<Combination> lines,
+                     const console::WorkerStarter& start = console::start_worker);
   ~BackgroundCoverage();
   BackgroundCoverage(const BackgroundCoverage&) = delete;
   BackgroundCoverage& operator=(const BackgroundCoverage&) = delete;

@@ -281,17 +281,17 @@ double line_work(int game_size, std::size_t lines) {
 }
 
 std::optional<Count> count_by_lines(int game_size, std::span<const Combination> lines,
-                                    const std::function<bool()>& keep_going, unsigned threads) {
+                                    const std::function<bool()>& keep_going, const console::Workers& workers) {
   if (game_size < 6) return Count{0};
   LineCounter counter(game_size, lines);
   if (!counter.build(keep_going)) return std::nullopt;
-  threads = std::max(1u, threads);
+  const unsigned threads = std::max(1u, workers.threads);
   struct alignas(64) Sum {
     Count value = 0;
   };
   std::vector<Sum> sums(threads);
   std::vector<std::unique_ptr<LineCounter::Scratch>> scratch(threads);
-  const bool done = console::run_chunks(counter.chunks(), threads, keep_going, [&](std::size_t chunk, unsigned worker) {
+  const bool done = console::run_chunks(counter.chunks(), workers, keep_going, [&](std::size_t chunk, unsigned worker) {
     if (!scratch[worker]) scratch[worker] = std::make_unique<LineCounter::Scratch>(counter.top());
     sums[worker].value += counter.count(chunk, *scratch[worker]);
   });

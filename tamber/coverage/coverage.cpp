@@ -51,7 +51,8 @@ namespace {
 
 // The count of lines prepared by prepare_lines.
 std::optional<CoverageCount> count_prepared(int game_size, std::span<const Combination> system,
-                                            const std::function<bool()>& keep_going) {
+                                            const std::function<bool()>& keep_going,
+                                            const console::WorkerStarter& start) {
   using namespace coverage;
   CoverageCount count;
   count.total = binomial(game_size, 6);
@@ -60,8 +61,9 @@ std::optional<CoverageCount> count_prepared(int game_size, std::span<const Combi
   const double by_lines = line_work(game_size, system.size());
   const bool prefixes = game_size <= 64 && prefix_work(game_size) <= by_lines;
   const double work = prefixes ? prefix_work(game_size) : by_lines;
-  const auto covered = prefixes ? count_by_prefixes(game_size, system, keep_going, console::threads_for(work))
-                                : count_by_lines(game_size, system, keep_going, console::threads_for(work));
+  const console::Workers workers(console::threads_for(work), start);
+  const auto covered = prefixes ? count_by_prefixes(game_size, system, keep_going, workers)
+                                : count_by_lines(game_size, system, keep_going, workers);
   if (!covered) return std::nullopt;
   count.covered = *covered;
   return count;
@@ -70,16 +72,18 @@ std::optional<CoverageCount> count_prepared(int game_size, std::span<const Combi
 }  // namespace
 
 std::optional<CoverageCount> count_coverage(int game_size, std::span<const Combination> lines,
-                                            const std::function<bool()>& keep_going) {
+                                            const std::function<bool()>& keep_going,
+                                            const console::WorkerStarter& start) {
   if (game_size < 6) return CoverageCount{};
-  return count_prepared(game_size, coverage::prepare_lines(game_size, lines), keep_going);
+  return count_prepared(game_size, coverage::prepare_lines(game_size, lines), keep_going, start);
 }
 
 std::optional<CoverageCount> count_coverage_in_place(int game_size, std::vector<Combination>& lines,
-                                                     const std::function<bool()>& keep_going) {
+                                                     const std::function<bool()>& keep_going,
+                                                     const console::WorkerStarter& start) {
   if (game_size < 6) return CoverageCount{};
   coverage::prepare_lines_in_place(game_size, lines);
-  return count_prepared(game_size, lines, keep_going);
+  return count_prepared(game_size, lines, keep_going, start);
 }
 
 std::string share_text(const CoverageCount& count) {

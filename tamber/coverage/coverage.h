@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/worker_thread.h"
 #include "six_number/combination.h"
 
 namespace tamber {
@@ -26,17 +27,19 @@ struct CoverageCount {
 // that are no six different numbers of the game are left out; the same
 // line twice counts once. Exact for game sizes up to a million (answers
 // stop at 32767). Beyond 64 numbers the time grows with the lines, not
-// with the game. It may use several threads, all of them ended before it
-// returns; an exception thrown by keep_going() (a restart, say) passes
-// through once they have ended.
+// with the game. It may use several threads, started by `start`, all of
+// them ended before it returns; an exception thrown by keep_going() (a
+// restart, say) passes through once they have ended.
 std::optional<CoverageCount> count_coverage(int game_size, std::span<const Combination> lines,
-                                            const std::function<bool()>& keep_going);
+                                            const std::function<bool()>& keep_going,
+                                            const console::WorkerStarter& start = console::start_worker);
 
 // The same on lines the count may change: each sorted in place and those
 // that are no six different numbers of the game removed, so that no copy
 // of a large system is made.
 std::optional<CoverageCount> count_coverage_in_place(int game_size, std::vector<Combination>& lines,
-                                                     const std::function<bool()>& keep_going);
+                                                     const std::function<bool()>& keep_going,
+                                                     const console::WorkerStarter& start = console::start_worker);
 
 // covered / total in per cent to three decimals, rounded down, so that
 // "100.000" means every draw: "99.975". Empty when there is no draw at all.

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -33,6 +35,38 @@ TEST(ParallelChunks, EveryChunkOnceAndHelpersTakeNoSignals) {
   for (std::size_t c = 0; c < kChunks; ++c) EXPECT_EQ(runs[c].load(), 1) << "chunk " << c;
   EXPECT_GT(helper_chunks.load(), 0);
   EXPECT_FALSE(helper_with_signals.load());
+}
+
+// Helpers the system does not give (no thread, no memory for one, after
+// some have started) leave their chunks to the threads that run.
+TEST(ParallelChunks, HelpersThatCannotStartLeaveTheirChunksToTheOthers) {
+  struct Case {
+    const char* what;
+    int threads_given;  // before the starter fails
+    bool no_memory;
+  } cases[] = {{"no thread", 0, false}, {"no memory for a thread", 0, true}, {"one thread, then none", 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int started = 0;
+    const WorkerStarter start = [&](std::function<void()> work) -> std::thread {
+      if (started == c.threads_given) {
+        if (c.no_memory) throw std::bad_alloc();
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      }
+      ++started;
+      return start_worker(std::move(work));
+    };
+    constexpr std::size_t kChunks = 300;
+    std::vector<std::atomic<int>> runs(kChunks);
+    std::atomic<unsigned> highest_worker{0};
+    const bool done = run_chunks(kChunks, Workers(4, start), always, [&](std::size_t chunk, unsigned worker) {
+      ++runs[chunk];
+      if (worker > highest_worker) highest_worker = worker;
+    });
+    EXPECT_TRUE(done);
+    for (std::size_t k = 0; k < kChunks; ++k) ASSERT_EQ(runs[k].load(), 1) << "chunk " << k;
+    EXPECT_LE(highest_worker.load(), static_cast<unsigned>(c.threads_given));
+  }
 }
 
 TEST(ParallelChunks, AStopEndsEveryThread) {

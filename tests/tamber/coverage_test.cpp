@@ -302,13 +302,29 @@ TEST(BackgroundCoverage, DestructorStopsALongCount) {
   }
 }
 
+// The count's own thread and the helpers of a long count all come from the
+// starter it is given.
+TEST(BackgroundCoverage, EveryThreadOfTheCountComesFromItsStarter) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core: no helpers";
+  std::atomic<int> started{0};
+  const console::WorkerStarter start = [&](std::function<void()> work) {
+    ++started;
+    return console::start_worker(std::move(work));
+  };
+  {
+    BackgroundCoverage background(1000, all_lines(20), start);
+    for (int k = 0; k < 10000 && started.load() < 2; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GE(started.load(), 2);
+}
+
 // A count that cannot have its thread, or no memory for its tables, ends
 // with the reason instead of counting for ever; the lines of both methods.
 TEST(BackgroundCoverage, AFailedCountSaysWhy) {
   using State = BackgroundCoverage::State;
   struct Case {
     const char* what;
-    BackgroundCoverage::ThreadStarter start;
+    console::WorkerStarter start;
     State state;
   } cases[] = {
       {"no thread",
