@@ -44,14 +44,10 @@ const std::function<bool()> always = [] { return true; };
 // A set of the groups of four of a game, one bit each.
 class QuadSet {
  public:
-  explicit QuadSet(int n) : bits_(static_cast<std::size_t>(tamber::coverage::binomial(n, 4)) / 64 + 1) {}
+  explicit QuadSet(int n) : bits_(static_cast<std::size_t>(tamber::binomial(n, 4)) / 64 + 1) {}
   static std::size_t rank(int a, int b, int c, int d) {  // 1 <= a < b < c < d
-    auto choose = [](std::size_t n, std::size_t k) {
-      std::size_t r = 1;
-      for (std::size_t i = 0; i < k; ++i) r = r * (n - i) / (i + 1);
-      return n < k ? 0 : r;
-    };
-    return choose(a - 1, 1) + choose(b - 1, 2) + choose(c - 1, 3) + choose(d - 1, 4);
+    return static_cast<std::size_t>(tamber::binomial(a - 1, 1) + tamber::binomial(b - 1, 2) +
+                                    tamber::binomial(c - 1, 3) + tamber::binomial(d - 1, 4));
   }
   // Calls f(rank) for the fifteen groups of four of a sorted line.
   template <typename F>
@@ -168,7 +164,7 @@ void one_method(benchmark::State& state, int n, const std::vector<Combination>& 
 // The plain count over the draws that begin with `prefix`, its time scaled
 // to all draws.
 void plain(benchmark::State& state, int n, const std::vector<Combination>& lines, std::vector<int> prefix) {
-  const double all = static_cast<double>(tamber::coverage::binomial(n, 6));
+  const double all = static_cast<double>(tamber::binomial(n, 6));
   double share = 1;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();

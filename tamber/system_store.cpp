@@ -1,6 +1,7 @@
 #include "tamber/system_store.h"
 
 #include "six_number/groups_of_six.h"
+#include "tamber/binomial.h"
 
 namespace tamber {
 
@@ -12,32 +13,27 @@ using Groups = six_number::GroupSet<std::uint64_t>;
 
 constexpr std::uint64_t bit_set_limit = std::uint64_t{1} << 24;  // bits, 2 MiB
 
-std::uint64_t choose(std::uint64_t n, std::uint64_t k) {
-  if (k > n) return 0;
-  std::uint64_t r = 1;
-  for (std::uint64_t i = 1; i <= k; ++i) r = r * (n - k + i) / i;
-  return r;
-}
-
 }  // namespace
 
 int SystemStore::largest_bit_set_game() {
   int n = 4;
-  while (choose(static_cast<std::uint64_t>(n + 1), 4) <= bit_set_limit) ++n;
+  while (binomial(n + 1, 4) <= bit_set_limit) ++n;
   return n;
 }
 
 SystemStore::SystemStore(int game_size) {
   if (game_size >= 6 && game_size <= largest_bit_set_game()) {
-    const auto n = static_cast<std::uint64_t>(game_size);
+    const auto n = static_cast<std::size_t>(game_size);
     if (game_size <= 63) {
-      partners_.assign(choose(n, 3), 0);
+      partners_.assign(static_cast<std::size_t>(binomial(game_size, 3)), 0);
     } else {
-      bits_.assign(choose(n, 4) / 64 + 1, 0);
+      bits_.assign(static_cast<std::size_t>(binomial(game_size, 4)) / 64 + 1, 0);
     }
     binomial_.resize(n);
-    for (std::uint64_t x = 0; x < n; ++x)
-      for (std::size_t k = 0; k < 4; ++k) binomial_[x][k] = static_cast<std::uint32_t>(choose(x, k + 1));
+    for (std::size_t x = 0; x < n; ++x)
+      for (int k = 0; k < 4; ++k)
+        binomial_[x][static_cast<std::size_t>(k)] =
+            static_cast<std::uint32_t>(binomial(static_cast<long long>(x), k + 1));
   }
 }
 

@@ -21,6 +21,7 @@
 
 #include "six_number/combination.h"
 #include "six_number/sum_window.h"
+#include "tamber/binomial.h"
 #include "tamber/eliminations.h"
 #include "tamber/system_store.h"
 
@@ -33,10 +34,7 @@ class LineSearch {
 
   static bool searchable(int game_size) {
     if (game_size < 6 || game_size > Eliminations::largest_small_game) return false;
-    std::uint64_t sets = 1;
-    for (int i = 1; i <= 6; ++i)
-      sets = sets * static_cast<std::uint64_t>(game_size - 6 + i) / static_cast<std::uint64_t>(i);
-    return sets <= most_sets;
+    return binomial(game_size, 6) <= most_sets;
   }
 
   // `searchable(game_size)`.

@@ -9,14 +9,6 @@ namespace tamber {
 
 namespace coverage {
 
-Count binomial(long long n, int k) {
-  if (k < 0 || n < k) return 0;
-  // C(n, i + 1) = C(n, i) (n - i) / (i + 1), exact at every step.
-  Count c = 1;
-  for (int i = 0; i < k; ++i) c = c * static_cast<Count>(n - i) / static_cast<Count>(i + 1);
-  return c;
-}
-
 Count draws_near_one_line(int game_size) {
   if (game_size < 6) return 0;
   return 15 * binomial(game_size - 6, 2) + 6 * static_cast<Count>(game_size - 6) + 1;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/parallel_chunks.h"
+#include "tamber/binomial.h"
 #include "tamber/coverage/coverage.h"
 
 namespace tamber::coverage {
@@ -31,9 +32,6 @@ inline unsigned bit_count(std::uint64_t v) {
   return static_cast<unsigned>((v * 0x0101010101010101ull) >> 56);
 #endif
 }
-
-// C(n, k); 0 when n < k or n < 0. Exact for n up to a few million.
-Count binomial(long long n, int k);
 
 // Draws of six from game_size numbers sharing four or more with one line:
 // C(6,4) C(n-6,2) + C(6,5) (n-6) + 1.

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "tamber/binomial.h"
 #include "tamber/coverage/coverage.h"
 
 namespace tamber::testing {
@@ -53,13 +54,6 @@ inline CoverageCount reference_count(int game_size, std::span<const Combination>
   return count;
 }
 
-inline Count choose(long long n, int k) {
-  if (k < 0 || n < k) return 0;
-  Count c = 1;
-  for (int i = 0; i < k; ++i) c = c * static_cast<Count>(n - i) / static_cast<Count>(i + 1);
-  return c;
-}
-
 // For a game of any size whose lines use few numbers: the numbers no line
 // holds are all alike, so every set P of at most six of the lines' own
 // numbers stands for the C(rest, 6 - |P|) draws that meet the lines in P.
@@ -84,7 +78,7 @@ inline Count reference_covered_few_numbers(int game_size, std::span<const Combin
         break;
       }
     }
-    if (near) covered += choose(rest, 6 - size);
+    if (near) covered += binomial(rest, 6 - size);
   }
   return covered;
 }
