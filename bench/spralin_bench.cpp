@@ -1,7 +1,7 @@
 // SPRALIN's generation, combinations per second into the screen model:
 // the program's loop through the console (re-seed from the clock, the
 // selection sampling with a print and a poll per number, the line end),
-// beside the same algorithm done plainly from the description (its own
+// beside the same algorithm done plainly, step by step (its own
 // 24-bit state, the sampling loop, each number formatted by the same
 // formatter and put on a Screen, no console, no poll) and beside a plain
 // version that only appends the text to a std::string. The algorithm is the
@@ -52,7 +52,7 @@ void console_combination(Console& console, std::int16_t game_size, std::int16_t 
   console.end_line();
 }
 
-// The description taken literally.
+// The sampling done literally, step by step.
 class PlainSpralin {
  public:
   explicit PlainSpralin(float seconds) : seconds_(seconds) {}

@@ -17,8 +17,8 @@ struct Note {
   bool operator==(const Note&) const = default;
 };
 
-// Tempo, octave and length carry from one tune to the next, as on the
-// original tone generator.
+// Tempo, octave and length carry from one tune to the next: a tune that
+// does not set them plays with those the tune before it left.
 struct TuneState {
   int tempo = 120;
   int octave = 4;
