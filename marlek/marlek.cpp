@@ -8,6 +8,7 @@
 #include "marlek/eliminations.h"
 #include "marlek/engine.h"
 #include "marlek/parameters.h"
+#include "six_number/past_drawings.h"
 #include "six_number/run_parameters.h"
 
 namespace marlek {
@@ -41,6 +42,14 @@ void data_question(Console& console) {
   console.end();
 }
 
+// Once, before the first run: the start sequence, the help screen and the
+// question whether the file is there.
+void introduction(Console& console) {
+  console::start_sequence(console, &run_again);
+  help_screen(console);
+  data_question(console);
+}
+
 // The printer-echo advice and the seven answers; the colours change exactly
 // between the questions that have them, so a prompt, its "? " and the typed
 // answer share one colour.
@@ -63,11 +72,7 @@ void from_restart_point(Console& console) {
   console::enable_run_again(console, run_again);
   const Parameters parameters = parameter_screen(console);
   console::key_pause(console);
-
-  console::DrawingsTable table = console::allocate_drawings_table(6, parameters.drawings_used);
-  console.clear_screen();
-  console::print_line_at(console, 13, 20, "RETRIEVING DATA...");
-  console::load_drawings_table(console, "DATA", table);
+  const console::DrawingsTable table = six_number::load_past_drawings(console, parameters.drawings_used, 13, 20);
   console.random().reseed(static_cast<double>(console.time_of_day()));
   console::date_header(console, true);
 
@@ -88,13 +93,7 @@ void from_restart_point(Console& console) {
 }  // namespace
 
 void run(Console& console) {
-  console::run_with_restarts(
-      [&] {
-        console::start_sequence(console, &run_again);
-        help_screen(console);
-        data_question(console);
-      },
-      [&] { from_restart_point(console); });
+  console::run_with_restarts([&] { introduction(console); }, [&] { from_restart_point(console); });
 }
 
 }  // namespace marlek

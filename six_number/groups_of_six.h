@@ -23,24 +23,22 @@ inline constexpr std::array<std::array<int, 3>, 20> triples_of_six = [] {
   return triples;
 }();
 
-inline constexpr std::array<std::array<int, 4>, 15> quads_of_six = [] {
-  std::array<std::array<int, 4>, 15> quads{};
-  for (std::size_t p = 0; p < 15; ++p) {
+// The positions of six that each group leaves out, ascending.
+template <std::size_t size, std::size_t count>
+constexpr auto left_out_of(const std::array<std::array<int, 6 - size>, count>& groups) {
+  std::array<std::array<int, size>, count> rest{};
+  for (std::size_t g = 0; g < count; ++g) {
     std::size_t n = 0;
-    for (int i = 0; i < 6; ++i)
-      if (i != pairs_of_six[p][0] && i != pairs_of_six[p][1]) quads[p][n++] = i;
+    for (int i = 0; i < 6; ++i) {
+      bool in_group = false;
+      for (const int p : groups[g]) in_group |= p == i;
+      if (!in_group) rest[g][n++] = i;
+    }
   }
-  return quads;
-}();
+  return rest;
+}
 
-inline constexpr std::array<std::array<int, 5>, 6> fives_of_six = [] {
-  std::array<std::array<int, 5>, 6> fives{};
-  for (std::size_t out = 0; out < 6; ++out) {
-    std::size_t n = 0;
-    for (int i = 0; i < 6; ++i)
-      if (i != static_cast<int>(out)) fives[out][n++] = i;
-  }
-  return fives;
-}();
+inline constexpr auto quads_of_six = left_out_of<4>(pairs_of_six);
+inline constexpr auto fives_of_six = left_out_of<5>(std::array<std::array<int, 1>, 6>{{{0}, {1}, {2}, {3}, {4}, {5}}});
 
 }  // namespace six_number

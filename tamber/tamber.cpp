@@ -7,6 +7,7 @@
 #include "console/drawings.h"
 #include "console/free_memory.h"
 #include "console/layout.h"
+#include "six_number/past_drawings.h"
 #include "six_number/run_parameters.h"
 #include "tamber/complete_note.h"
 #include "tamber/coverage/background_coverage.h"
@@ -71,6 +72,15 @@ void data_file_question(Console& console) {
   console.end();
 }
 
+// Once, before the first run: the start sequence, the help screens and the
+// question whether the file is there.
+void introduction(Console& console) {
+  console::start_sequence(console, &run_again);
+  first_help_screen(console);
+  console::key_pause(console);
+  data_file_question(console);
+}
+
 // The note once the count of the share is over.
 std::string count_note(std::int64_t lines, const BackgroundCoverage& coverage) {
   using State = BackgroundCoverage::State;
@@ -132,12 +142,7 @@ void from_restart_point(Console& console) {
   const RunParameters parameters = six_number::ask_run_parameters(console);
   console::print_line_at(console, 22, 15, "(Just press a key to go further...)");
   console::key_pause(console);
-
-  console::DrawingsTable drawings = console::allocate_drawings_table(6, parameters.drawings_used);
-  console.clear_screen();
-  console::print_line_at(console, 12, 30, "RETRIEVING DATA...");
-  console::load_drawings_table(console, "DATA", drawings);
-
+  const console::DrawingsTable drawings = six_number::load_past_drawings(console, parameters.drawings_used, 12, 30);
   console::enable_run_again(console, run_again);
   console.random().reseed(static_cast<double>(console.time_of_day()));
   wait_when_complete(console, parameters, generate(console, parameters, drawings));
@@ -146,14 +151,7 @@ void from_restart_point(Console& console) {
 }  // namespace
 
 void run(Console& console) {
-  console::run_with_restarts(
-      [&] {
-        console::start_sequence(console, &run_again);
-        first_help_screen(console);
-        console::key_pause(console);
-        data_file_question(console);
-      },
-      [&] { from_restart_point(console); });
+  console::run_with_restarts([&] { introduction(console); }, [&] { from_restart_point(console); });
 }
 
 }  // namespace tamber

@@ -19,11 +19,7 @@
 namespace {
 
 using console::KeyEvent;
-using console::testing::framed_row;
-using console::testing::Outcome;
-using console::testing::run_scenario;
-using console::testing::TemporaryWorkingDirectory;
-using console::testing::TestPlatform;
+using namespace console::testing;  // the test platform, scenarios and their screens
 
 const std::string drawings = "1,2,3,4,5,6\r\n10,20,30,40,41,42\r\n7,8,9,11,12,13\r\n";
 const std::string box_top = "         ╔" + [] {
