@@ -38,12 +38,12 @@ class Engine {
     while (generator_.next(candidate, step)) {
       if (schedule_.due() && nothing_left(step)) return;
       if (eliminations_.rejects_unsorted(candidate)) continue;
-      const Combination row = six_number::print_row_of(candidate);
-      if (eliminations_.rejects_sorted(row)) continue;
-      if (store_.shares_four(row)) continue;
-      store_.accept(candidate, row);
+      const Combination print_row = six_number::print_row_of(candidate);
+      if (eliminations_.rejects_sorted(print_row)) continue;
+      if (store_.shares_four(print_row)) continue;
+      store_.accept(candidate, print_row);
       schedule_.accepted();
-      if (!print(row, store_.accepted_count())) return;
+      if (!print(print_row, store_.accepted_count())) return;
     }
   }
 
