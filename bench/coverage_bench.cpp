@@ -37,14 +37,14 @@
 #include "bench/memory_figures.h"
 #include "bench/ratio_reporter.h"
 #include "console/free_memory.h"
-#include "tamber/coverage.h"
-#include "tamber/coverage_methods.h"
+#include "tamber/coverage/background_coverage.h"
+#include "tamber/coverage/methods.h"
 #include "tamber/engine.h"
 #include "tests/tamber/coverage_reference.h"
 
 namespace {
 
-using tamber::Line;
+using six_number::Combination;
 using tamber::coverage::Count;
 
 const std::function<bool()> always = [] { return true; };
@@ -52,29 +52,25 @@ const std::function<bool()> always = [] { return true; };
 // A set of the groups of four of a game, one bit each.
 class QuadSet {
  public:
-  explicit QuadSet(int n) : bits_(static_cast<std::size_t>(tamber::coverage::binomial(n, 4)) / 64 + 1) {}
+  explicit QuadSet(int n) : bits_(static_cast<std::size_t>(tamber::binomial(n, 4)) / 64 + 1) {}
   static std::size_t rank(int a, int b, int c, int d) {  // 1 <= a < b < c < d
-    auto choose = [](std::size_t n, std::size_t k) {
-      std::size_t r = 1;
-      for (std::size_t i = 0; i < k; ++i) r = r * (n - i) / (i + 1);
-      return n < k ? 0 : r;
-    };
-    return choose(a - 1, 1) + choose(b - 1, 2) + choose(c - 1, 3) + choose(d - 1, 4);
+    return static_cast<std::size_t>(tamber::binomial(a - 1, 1) + tamber::binomial(b - 1, 2) +
+                                    tamber::binomial(c - 1, 3) + tamber::binomial(d - 1, 4));
   }
   // Calls f(rank) for the fifteen groups of four of a sorted line.
   template <typename F>
-  static void each(const Line& l, F&& f) {
+  static void each(const Combination& l, F&& f) {
     for (int i = 0; i < 3; ++i)
       for (int j = i + 1; j < 4; ++j)
         for (int k = j + 1; k < 5; ++k)
           for (int m = k + 1; m < 6; ++m) f(rank(l[i], l[j], l[k], l[m]));
   }
-  bool any(const Line& l) const {
+  bool any(const Combination& l) const {
     bool found = false;
     each(l, [&](std::size_t r) { found = found || ((bits_[r / 64] >> (r % 64)) & 1); });
     return found;
   }
-  void add(const Line& l) {
+  void add(const Combination& l) {
     each(l, [&](std::size_t r) { bits_[r / 64] |= std::uint64_t{1} << (r % 64); });
   }
 
@@ -83,13 +79,13 @@ class QuadSet {
 };
 
 // Random candidates kept when no group of four of theirs is in a kept line.
-std::vector<Line> greedy_system(int n, std::size_t max_lines, long tries, unsigned seed) {
+std::vector<Combination> greedy_system(int n, std::size_t max_lines, long tries, unsigned seed) {
   std::mt19937 rng(seed);
   const auto numbers = tamber::testing::numbers_up_to(n);
   QuadSet quads(n);
-  std::vector<Line> lines;
+  std::vector<Combination> lines;
   for (long t = 0; t < tries && lines.size() < max_lines; ++t) {
-    Line c = tamber::testing::random_line(rng, numbers);
+    Combination c = tamber::testing::random_line(rng, numbers);
     std::sort(c.begin(), c.end());
     if (quads.any(c)) continue;
     quads.add(c);
@@ -98,9 +94,9 @@ std::vector<Line> greedy_system(int n, std::size_t max_lines, long tries, unsign
   return lines;
 }
 
-std::vector<Line> complete_system(int n, unsigned seed) {
-  std::vector<Line> candidates;
-  Line l{};
+std::vector<Combination> complete_system(int n, unsigned seed) {
+  std::vector<Combination> candidates;
+  Combination l{};
   auto fill = [&](auto&& self, int k, int from) -> void {
     if (k == 6) {
       candidates.push_back(l);
@@ -115,8 +111,8 @@ std::vector<Line> complete_system(int n, unsigned seed) {
   std::mt19937 rng(seed);
   std::shuffle(candidates.begin(), candidates.end(), rng);
   QuadSet quads(n);
-  std::vector<Line> lines;
-  for (const Line& c : candidates) {
+  std::vector<Combination> lines;
+  for (const Combination& c : candidates) {
     if (quads.any(c)) continue;
     quads.add(c);
     lines.push_back(c);
@@ -124,26 +120,26 @@ std::vector<Line> complete_system(int n, unsigned seed) {
   return lines;
 }
 
-const std::vector<Line>& system49() {
+const std::vector<Combination>& system49() {
   static const auto s = greedy_system(49, 5800, 20'000'000, 49);
   return s;
 }
-const std::vector<Line>& system20() {
+const std::vector<Combination>& system20() {
   static const auto s = complete_system(20, 20);
   return s;
 }
-const std::vector<Line>& system100() {
+const std::vector<Combination>& system100() {
   static const auto s = greedy_system(100, 20000, 50'000'000, 100);
   return s;
 }
-const std::vector<Line>& system300() {
+const std::vector<Combination>& system300() {
   static const auto s = greedy_system(300, 200000, 50'000'000, 300);
   return s;
 }
 
 // The count as TAMBER calls it; also the longest time between two calls of
 // keep_going(), which bounds how late a stop request is seen.
-void fast(benchmark::State& state, int n, const std::vector<Line>& lines) {
+void fast(benchmark::State& state, int n, const std::vector<Combination>& lines) {
   Count covered = 0;
   double longest = 0;
   for (auto _ : state) {
@@ -163,7 +159,7 @@ void fast(benchmark::State& state, int n, const std::vector<Line>& lines) {
 }
 
 template <typename Method>
-void one_method(benchmark::State& state, int n, const std::vector<Line>& lines, Method method) {
+void one_method(benchmark::State& state, int n, const std::vector<Combination>& lines, Method method) {
   const auto prepared = tamber::coverage::prepare_lines(n, lines);
   Count covered = 0;
   for (auto _ : state) {
@@ -179,14 +175,14 @@ void one_method(benchmark::State& state, int n, const std::vector<Line>& lines, 
 // number x as bit x - 1; the bits are counted as the project's own methods
 // count them.
 template <std::size_t Words>
-tamber::CoverageCount mask_count(int n, const std::vector<Line>& lines, const std::vector<int>& prefix) {
+tamber::CoverageCount mask_count(int n, const std::vector<Combination>& lines, const std::vector<int>& prefix) {
   using Mask = std::array<std::uint64_t, Words>;
   const auto with = [](Mask m, int x) {
     m[static_cast<std::size_t>(x - 1) / 64] |= std::uint64_t{1} << ((x - 1) % 64);
     return m;
   };
   std::vector<Mask> masks;
-  for (const Line& line : lines) {
+  for (const Combination& line : lines) {
     Mask m{};
     for (const int x : line) m = with(m, x);
     masks.push_back(m);
@@ -219,13 +215,13 @@ tamber::CoverageCount mask_count(int n, const std::vector<Line>& lines, const st
 }
 
 // The same count for any game up to 128 numbers, in as few words as fit.
-tamber::CoverageCount plain_count(int n, const std::vector<Line>& lines, const std::vector<int>& prefix) {
+tamber::CoverageCount plain_count(int n, const std::vector<Combination>& lines, const std::vector<int>& prefix) {
   return n <= 64 ? mask_count<1>(n, lines, prefix) : mask_count<2>(n, lines, prefix);
 }
 
 // The plain count over the draws that begin with `prefix`, its time scaled
 // to all draws; first checked on the draws that begin with one number more.
-void plain(benchmark::State& state, int n, const std::vector<Line>& lines, std::vector<int> prefix) {
+void plain(benchmark::State& state, int n, const std::vector<Combination>& lines, std::vector<int> prefix) {
   std::vector<int> longer = prefix;
   longer.push_back(prefix.empty() ? 1 : prefix.back() + 1);
   const tamber::CoverageCount checked = plain_count(n, lines, longer);
@@ -234,7 +230,7 @@ void plain(benchmark::State& state, int n, const std::vector<Line>& lines, std::
     state.SkipWithError("the mask count and the count of common numbers differ");
     return;
   }
-  const double all = static_cast<double>(tamber::coverage::binomial(n, 6));
+  const double all = static_cast<double>(tamber::binomial(n, 6));
   double share = 1;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -250,12 +246,12 @@ void plain(benchmark::State& state, int n, const std::vector<Line>& lines, std::
 
 // The lines of TAMBER's own run of a game with every past-drawing answer
 // 0 up to its note, seeded as tamber_bench seeds its runs.
-std::vector<Line> engine_system(int n) {
+std::vector<Combination> engine_system(int n) {
   console::RandomSource random;
   random.reseed(45296.78);
   tamber::Engine engine({static_cast<std::int16_t>(n), 0, 0, 0, 0, 0}, console::DrawingsTable(6, 0), random);
-  engine.run([] {}, [](const tamber::Candidate&, std::int64_t) { return true; });
-  std::vector<Line> lines = engine.take_lines();
+  engine.generate([](const six_number::Combination&, std::int64_t) { return true; }, [] {});
+  std::vector<Combination> lines = engine.take_lines();
   lines.shrink_to_fit();
   return lines;
 }
@@ -269,10 +265,11 @@ void BM_CountOfTheRun(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    std::vector<Line> lines = engine_system(n);
+    std::vector<Combination> lines = engine_system(n);
     state.counters["lines"] = static_cast<double>(lines.size());
     console::return_free_memory();
-    const double before = bench::held_mib() - static_cast<double>(lines.size() * sizeof(Line)) / (1024.0 * 1024.0);
+    const double before =
+        bench::held_mib() - static_cast<double>(lines.size() * sizeof(Combination)) / (1024.0 * 1024.0);
     bench::restart_peak();
     state.ResumeTiming();
     const tamber::BackgroundCoverage coverage(n, std::move(lines));

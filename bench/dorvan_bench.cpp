@@ -58,7 +58,7 @@ void BM_DorvanWalk(benchmark::State& state) {
   for (auto _ : state) {
     const dorvan::DigitFilters filters(s.parameters, s.drawings, s.threes, s.twos);
     int printed = 0;
-    dorvan::walk_combinations(filters, [&](int, int, int) { ++printed; }, [&] { benchmark::DoNotOptimize(++polls); });
+    dorvan::generate(filters, [&](int, int, int) { ++printed; }, [&] { benchmark::DoNotOptimize(++polls); });
     benchmark::DoNotOptimize(printed);
   }
 }
@@ -80,7 +80,7 @@ void BM_DorvanWalkOnly(benchmark::State& state) {
   int polls = 0;
   for (auto _ : state) {
     int printed = 0;
-    dorvan::walk_combinations(filters, [&](int, int, int) { ++printed; }, [&] { benchmark::DoNotOptimize(++polls); });
+    dorvan::generate(filters, [&](int, int, int) { ++printed; }, [&] { benchmark::DoNotOptimize(++polls); });
     benchmark::DoNotOptimize(printed);
   }
 }

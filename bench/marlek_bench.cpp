@@ -18,15 +18,15 @@
 #include "console/layout.h"
 #include "console/testing/test_platform.h"
 #include "marlek/eliminations.h"
-#include "marlek/generation.h"
+#include "marlek/engine.h"
 #include "marlek/generator.h"
 #include "tests/marlek/reference_engine.h"
 #include "tests/marlek/table_builder.h"
 
 namespace {
 
-using marlek::Candidate;
 using marlek::Parameters;
+using six_number::Combination;
 
 struct Setup {
   explicit Setup(int number_block, int pair_block, int triple_block, int quad_block) {
@@ -39,19 +39,19 @@ struct Setup {
     p.triple_block = static_cast<std::int16_t>(triple_block);
     p.quad_block = static_cast<std::int16_t>(quad_block);
     p.mandatory_number = 7;
-    p.sums = marlek::sum_window(49);
+    p.sums = six_number::SumWindow::rounded_half_even(49);
     // Candidates as the eliminations get them: past the generator's tests.
     console::RandomSource random;
     random.reseed(45296.78);
     marlek::CandidateGenerator generator(p, random);
     while (candidates.size() < 4096) {
-      Candidate c{};
+      Combination c{};
       if (generator.attempt(c, [] {}) == marlek::CandidateGenerator::Attempt::formed) candidates.push_back(c);
     }
   }
   console::DrawingsTable table;
   Parameters p;
-  std::vector<Candidate> candidates;
+  std::vector<Combination> candidates;
 };
 
 const Setup& blocks_setup() {
@@ -99,11 +99,11 @@ void BM_MarlekGenerator(benchmark::State& state) {
   Parameters p;
   p.game_size = static_cast<std::int16_t>(state.range(0));
   p.mandatory_number = 7;
-  p.sums = marlek::sum_window(p.game_size);
+  p.sums = six_number::SumWindow::rounded_half_even(p.game_size);
   console::RandomSource random;
   random.reseed(45296.78);
   marlek::CandidateGenerator generator(p, random);
-  Candidate c{};
+  Combination c{};
   for (auto _ : state) {
     benchmark::DoNotOptimize(generator.attempt(c, [] {}));
     benchmark::DoNotOptimize(c);

@@ -39,7 +39,7 @@
 
 namespace {
 
-using tamber::Candidate;
+using six_number::Combination;
 using tamber::RunParameters;
 using Clock = std::chrono::steady_clock;
 
@@ -80,10 +80,12 @@ std::int64_t run_engine(const Workload& w) {
   console::RandomSource random = seeded();
   tamber::Engine engine(w.parameters, w.drawings, random);
   std::int64_t lines = 0;
-  engine.run([] {}, [&](const Candidate&, std::int64_t count) {
-    lines = count;
-    return w.max_lines == 0 || static_cast<std::size_t>(count) < w.max_lines;
-  });
+  engine.generate(
+      [&](const Combination&, std::int64_t count) {
+        lines = count;
+        return w.max_lines == 0 || static_cast<std::size_t>(count) < w.max_lines;
+      },
+      [] {});
   return lines;
 }
 
@@ -91,9 +93,9 @@ std::int64_t run_engine(const Workload& w) {
 struct Trace {
   std::uint64_t draws = 0;
   std::uint64_t completed = 0, tested = 0;
-  std::vector<Candidate> accepted;  // draw order
-  std::vector<Candidate> elimination_samples;
-  std::vector<std::pair<Candidate, std::size_t>> scan_samples;  // candidate, rows before it
+  std::vector<Combination> accepted;  // draw order
+  std::vector<Combination> elimination_samples;
+  std::vector<std::pair<Combination, std::size_t>> scan_samples;  // candidate, rows before it
 };
 
 // Up to the engine's own stop when `draw_limit` is its number of draws.
@@ -104,12 +106,12 @@ Trace trace(const Workload& w, std::uint64_t every_completed, std::uint64_t ever
   const tamber::Eliminations eliminations(w.parameters, w.drawings);
   tamber::SystemStore store(w.parameters.game_size);
   Trace t;
-  Candidate c;
+  Combination c;
   while (generator.next(c, [] {})) {
     if (generator.draws() > draw_limit) break;
     if (t.completed++ % every_completed == 0) t.elimination_samples.push_back(c);
     if (eliminations.rejects_unsorted(c)) continue;
-    const Candidate row = tamber::print_row_of(c);
+    const Combination row = six_number::print_row_of(c);
     if (eliminations.rejects_sorted(row)) continue;
     if (t.tested++ % every_tested == 0) t.scan_samples.emplace_back(c, store.accepted_store().size());
     if (store.shares_four(row)) continue;
@@ -128,7 +130,7 @@ double straightforward_seconds(const Workload& w, const Trace& t, std::uint64_t 
                                std::uint64_t every_tested, benchmark::State& state) {
   tamber::testing::ReferenceRun reference(w.parameters, w.drawings, seeded());
   auto start = Clock::now();
-  Candidate c;
+  Combination c;
   std::uint64_t completed = 0;
   while (reference.candidate(c, t.draws)) ++completed;
   const double generating = seconds_since(start);
@@ -136,16 +138,16 @@ double straightforward_seconds(const Workload& w, const Trace& t, std::uint64_t 
 
   start = Clock::now();
   int rejected = 0;
-  for (const Candidate& s : t.elimination_samples) rejected += reference.eliminated(s);
+  for (const Combination& s : t.elimination_samples) rejected += reference.eliminated(s);
   benchmark::DoNotOptimize(rejected);
   const double eliminating = seconds_since(start) * static_cast<double>(every_completed);
 
-  std::vector<Candidate> store = t.accepted;
+  std::vector<Combination> store = t.accepted;
   store.emplace_back();
   start = Clock::now();
   int met = 0;
   for (const auto& [candidate, rows] : t.scan_samples) {
-    const Candidate kept = store[rows];
+    const Combination kept = store[rows];
     store[rows] = candidate;
     met += tamber::testing::ReferenceRun::any_four_in_common(store, rows);
     store[rows] = kept;
@@ -169,7 +171,7 @@ void engine_benchmark(benchmark::State& state, const Workload& w) {
 std::uint64_t engine_draws(const Workload& w) {
   console::RandomSource random = seeded();
   tamber::Engine engine(w.parameters, w.drawings, random);
-  engine.run([] {}, [](const Candidate&, std::int64_t) { return true; });
+  engine.generate([](const Combination&, std::int64_t) { return true; }, [] {});
   return engine.generator().draws();
 }
 
@@ -198,12 +200,14 @@ void BM_Tamber49System(benchmark::State& state) {
   for (auto _ : state) {
     console::RandomSource random = seeded();
     tamber::Engine engine(system49().parameters, system49().drawings, random);
-    engine.run([] {}, [&](const Candidate&, std::int64_t count) {
-      lines = count;
-      return true;
-    });
+    engine.generate(
+        [&](const Combination&, std::int64_t count) {
+          lines = count;
+          return true;
+        },
+        [] {});
     own = (std::size_t{1} << 24) / 8 + engine.store().index_bytes() +
-          engine.store().accepted_store().capacity() * sizeof(tamber::Line);
+          engine.store().accepted_store().capacity() * sizeof(six_number::Combination);
   }
   state.counters["lines"] = static_cast<double>(lines);
   state.counters["run_tables_MiB"] = static_cast<double>(own) / (1024.0 * 1024.0);
@@ -227,17 +231,18 @@ void BM_TamberRunMemory(benchmark::State& state) {
     console::return_free_memory();
     const double before = bench::held_mib();
     bench::restart_peak();
-    std::vector<tamber::Line> lines;
+    std::vector<six_number::Combination> lines;
     {
       console::RandomSource random = seeded();
       tamber::Engine engine(parameters, none, random);
-      engine.run([] {}, [](const Candidate&, std::int64_t) { return true; });
+      engine.generate([](const Combination&, std::int64_t) { return true; }, [] {});
       lines = engine.take_lines();
     }
     lines.shrink_to_fit();
     console::return_free_memory();
     state.counters["lines"] = static_cast<double>(lines.size());
-    state.counters["store_MiB"] = static_cast<double>(lines.size() * sizeof(tamber::Line)) / (1024.0 * 1024.0);
+    state.counters["store_MiB"] =
+        static_cast<double>(lines.size() * sizeof(six_number::Combination)) / (1024.0 * 1024.0);
     state.counters["peak_MiB"] = bench::peak_mib() - before;
     state.counters["held_after_MiB"] = bench::held_mib() - before;
   }
@@ -299,7 +304,7 @@ void BM_TamberGenerator(benchmark::State& state) {
   console::RandomSource random = seeded();
   tamber::CandidateGenerator generator(random, game_size);
   generator.ignore_repeats();
-  Candidate c;
+  Combination c;
   for (auto _ : state)
     for (int i = 0; i < generated_per_iteration; ++i) {
       generator.next(c, [] {});
@@ -315,7 +320,7 @@ void BM_TamberGeneratorStraightforward(benchmark::State& state) {
   const int game_size = static_cast<int>(state.range(0));
   tamber::testing::ReferenceRun reference({static_cast<std::int16_t>(game_size), 0, 0, 0, 0, 0},
                                           system49().drawings, seeded());
-  Candidate c;
+  Combination c;
   for (auto _ : state)
     for (int i = 0; i < generated_per_iteration; ++i) {
       reference.candidate(c, UINT64_MAX);
@@ -328,12 +333,12 @@ BENCHMARK(BM_TamberGeneratorStraightforward)->Arg(49)->Arg(1000);
 // Candidates per second through the eliminations: the first 200,000
 // completed candidates of a 49-number run against 500 drawings with blocks
 // 2, 10, 40 and 100, one by one.
-const std::vector<Candidate>& candidates() {
-  static const std::vector<Candidate> list = [] {
+const std::vector<Combination>& candidates() {
+  static const std::vector<Combination> list = [] {
     console::RandomSource random = seeded();
     tamber::CandidateGenerator generator(random, 49);
-    std::vector<Candidate> all;
-    Candidate c;
+    std::vector<Combination> all;
+    Combination c;
     while (all.size() < 200000 && generator.next(c, [] {})) all.push_back(c);
     return all;
   }();
@@ -344,8 +349,8 @@ void BM_TamberEliminations(benchmark::State& state) {
   const tamber::Eliminations eliminations(eliminated49().parameters, eliminated49().drawings);
   int rejected = 0;
   for (auto _ : state)
-    for (const Candidate& c : candidates())
-      rejected += eliminations.rejects_unsorted(c) || eliminations.rejects_sorted(tamber::print_row_of(c));
+    for (const Combination& c : candidates())
+      rejected += eliminations.rejects_unsorted(c) || eliminations.rejects_sorted(six_number::print_row_of(c));
   benchmark::DoNotOptimize(rejected);
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(candidates().size()));
 }
@@ -355,7 +360,7 @@ void BM_TamberEliminationsStraightforward(benchmark::State& state) {
   const tamber::testing::ReferenceRun reference(eliminated49().parameters, eliminated49().drawings, seeded());
   int rejected = 0;
   for (auto _ : state)
-    for (const Candidate& c : candidates()) rejected += reference.eliminated(c);
+    for (const Combination& c : candidates()) rejected += reference.eliminated(c);
   benchmark::DoNotOptimize(rejected);
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(candidates().size()));
 }

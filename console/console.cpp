@@ -7,7 +7,6 @@
 
 #include "console/cp437.h"
 #include "console/format.h"
-#include "console/worker_thread.h"
 
 namespace console {
 
@@ -25,7 +24,7 @@ void raise_fatal(std::string_view message, std::uint32_t address) {
 Console::Console(Platform& platform, std::string program_name)
     : platform_(platform),
       program_name_(std::move(program_name)),
-      ticker_(look_due_, platform.keyboard_interval),
+      ticker_(look_due_, platform.keyboard_interval, platform.start_thread),
       echo_(screen_, platform.printer, platform.display, look_due_) {
   screen_.add_observer(platform.transcript);
 }
@@ -201,10 +200,6 @@ void Console::shell() {
   // program now, before anything more is shown.
   look_due_.store(true, std::memory_order_relaxed);
   step_boundary();
-}
-
-std::thread Console::start_thread(std::function<void()> work) {
-  return platform_.start_thread ? platform_.start_thread(std::move(work)) : start_worker(std::move(work));
 }
 
 void Console::end(int status) {

@@ -142,10 +142,9 @@ class Console {
   std::string date();
   RandomSource& random() { return random_; }
   void shell();
-  // A thread for work beside the program's steps, through the platform
-  // (start_worker by default); throws std::system_error when the system
-  // gives no thread.
-  std::thread start_thread(std::function<void()> work);
+  // How threads for work beside the program's steps start: through the
+  // platform's starter (start_worker).
+  const WorkerStarter& worker_starter() const { return platform_.start_thread; }
 
   // Waits for keyboard events without using the processor, at most for
   // the given time (by default until one comes); F10 acts as at any step

@@ -1,22 +1,22 @@
 #include "console/look_ticker.h"
 
+#include <new>
 #include <system_error>
-
-#include "console/worker_thread.h"
 
 namespace console {
 
 LookTicker::LookTicker(std::atomic<bool>& due, std::chrono::milliseconds interval,
-                       const ThreadStarter& start)
+                       const WorkerStarter& start)
     : due_(due), interval_(interval) {
   due_.store(true);
   if (interval_.count() <= 0) return;
-  std::function<void()> work = [this] { tick(); };
   try {
-    thread_ = start ? start(std::move(work)) : start_worker(std::move(work));
+    thread_ = start([this] { tick(); });
   } catch (const std::system_error&) {
     // Without the ticker every step boundary looks at the keyboard: slower
     // loops, the same behaviour.
+  } catch (const std::bad_alloc&) {
+    // No memory for the thread: the same.
   }
 }
 

@@ -12,18 +12,17 @@
 #include <mutex>
 #include <thread>
 
+#include "console/worker_thread.h"
+
 namespace console {
 
 class LookTicker {
  public:
-  // Starts a thread (the standard way unless another is given, which tests
-  // use to make the start fail).
-  using ThreadStarter = std::function<std::thread(std::function<void()>)>;
-
-  // No thread for an interval of zero, nor when the thread cannot start: the
-  // flag is then left set for good, so that every step boundary looks.
+  // Its thread comes from `start`. No thread for an interval of zero, nor
+  // when the thread cannot start: the flag is then left set for good, so
+  // that every step boundary looks.
   LookTicker(std::atomic<bool>& due, std::chrono::milliseconds interval,
-             const ThreadStarter& start = {});
+             const WorkerStarter& start = start_worker);
   ~LookTicker();
   LookTicker(const LookTicker&) = delete;
   LookTicker& operator=(const LookTicker&) = delete;

@@ -15,6 +15,7 @@
 
 #include "console/screen.h"
 #include "console/tune.h"
+#include "console/worker_thread.h"
 
 namespace console {
 
@@ -170,9 +171,9 @@ struct Platform {
   // How long the program waits for the printer before it says so on row 25
   // (so that a printer that only reads slowly makes no flicker there).
   std::chrono::milliseconds printer_note_delay{0};
-  // Starts a thread for work of the program's own beside the main one (the
-  // count of a share); empty: start_worker. Tests make it fail.
-  std::function<std::thread(std::function<void()>)> start_thread = {};
+  // Starts every worker thread of the console and the program (the
+  // keyboard ticker, the count of a share). Tests make it fail.
+  WorkerStarter start_thread = start_worker;
 };
 
 }  // namespace console

@@ -7,6 +7,10 @@
 // The signals of a fault the worker itself causes (a bad memory access, an
 // illegal instruction, an arithmetic trap, an abort) stay open, so that the
 // crash handler restores the terminal whichever thread fails.
+//
+// Whatever starts workers (the keyboard ticker, the printer's jobs, the
+// count of a share and its parallel loop) takes a WorkerStarter, which is
+// start_worker unless a test gives one that fails.
 
 #include <signal.h>
 
@@ -19,6 +23,11 @@ namespace console {
 // afterwards, whatever happens. Throws std::system_error when the system
 // gives no thread.
 std::thread start_worker(std::function<void()> work);
+
+// A way to start a worker: start_worker, or in tests one that fails as the
+// system can (std::system_error for no thread, std::bad_alloc for no
+// memory) or whose threads find no memory.
+using WorkerStarter = std::function<std::thread(std::function<void()>)>;
 
 // The signals a worker thread starts with blocked: every signal but those
 // of a fault of its own.

@@ -132,7 +132,7 @@ void from_restart_point(Console& console) {
 
   const DigitFilters filters(parameters, drawings, threes, twos);
   std::int64_t counter = 0;
-  walk_combinations(
+  generate(
       filters,
       [&](int d1, int d2, int d3) {
         const std::int16_t digits[] = {static_cast<std::int16_t>(d1), static_cast<std::int16_t>(d2),

@@ -10,23 +10,23 @@
 
 namespace dorvan {
 
-// Calls `accept(d1, d2, d3)` for every combination that passes, in ascending
-// order, and `poll()` at the start of every pass of each of the three loops.
-// Whatever either throws (the console's Restart from the poll) abandons the
-// walk and propagates unchanged.
-template <typename Accept, typename Poll>
-void walk_combinations(const DigitFilters& filters, Accept&& accept, Poll&& poll) {
+// Calls `print(d1, d2, d3)` for every combination that passes, in ascending
+// order, and `step()` at the start of every pass of each of the three loops.
+// Whatever either throws (the console's Restart from a step boundary)
+// abandons the walk and propagates unchanged.
+template <typename Print, typename Step>
+void generate(const DigitFilters& filters, Print&& print, Step&& step) {
   for (int d1 = 0; d1 <= 9; ++d1) {
-    poll();
+    step();
     if (filters.rejects_first_digit(d1)) continue;
     for (int d2 = 0; d2 <= 9; ++d2) {
-      poll();
+      step();
       if (filters.rejects_second_digit(d2)) continue;
       for (int d3 = 0; d3 <= 9; ++d3) {
-        poll();
+        step();
         const Verdict verdict = filters.judge_third_digit(d1, d2, d3);
         if (verdict == Verdict::accept) {
-          accept(d1, d2, d3);
+          print(d1, d2, d3);
         } else if (verdict == Verdict::reject_group) {
           break;
         }

@@ -3,49 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <utility>
+
+#include "six_number/groups_of_six.h"
 
 namespace marlek {
 
 namespace {
 
-constexpr int bits_per_number = 15;
-
-// Positions of every group of `size` out of six, in ascending order.
-template <int size>
-constexpr auto groups_of_six() {
-  constexpr int count = size == 2 ? 15 : size == 3 ? 20 : size == 4 ? 15 : 6;
-  std::array<std::array<int, size>, count> groups{};
-  int n = 0;
-  for (int mask = 0; mask < 64; ++mask) {
-    if (std::popcount(static_cast<unsigned>(mask)) != size) continue;
-    int k = 0;
-    for (int i = 0; i < 6; ++i)
-      if (mask & (1 << i)) groups[n][k++] = i;
-    ++n;
-  }
-  return groups;
-}
-
-constexpr auto pair_groups = groups_of_six<2>();
-constexpr auto triple_groups = groups_of_six<3>();
-constexpr auto quad_groups = groups_of_six<4>();
-constexpr auto five_groups = groups_of_six<5>();
-
-template <class Key, std::size_t size>
-Key key_of(const int* numbers, const std::array<int, size>& group) {
-  Key key = 0;
-  for (std::size_t i = 0; i < size; ++i) key |= static_cast<Key>(numbers[group[i]]) << (bits_per_number * i);
-  return key;
-}
-
-template <class Key, std::size_t size, std::size_t count>
-bool holds_any(const FlatSet<Key>& set, const int* numbers, const std::array<std::array<int, size>, count>& groups) {
-  if (set.empty()) return false;
-  for (const auto& group : groups)
-    if (set.contains(key_of<Key>(numbers, group))) return true;
-  return false;
-}
+using six_number::GroupSet;
 
 std::size_t rows_in(RowRange range) { return range.empty() ? 0 : static_cast<std::size_t>(range.last - range.first + 1); }
 
@@ -95,13 +60,11 @@ void Eliminations::add_row(const console::DrawingsTable& table, int row, int gro
   // Every group of `group_size` of the row's numbers, as a bit mask over them.
   for (unsigned mask = 0; mask < (1u << count); ++mask) {
     if (std::popcount(mask) != group_size) continue;
-    Large key = 0;
-    int shift = 0;
-    for (int i = 0; i < count; ++i) {
-      if (!(mask & (1u << i))) continue;
-      key |= static_cast<Large>(numbers[i]) << shift;
-      shift += bits_per_number;
-    }
+    std::int16_t group[5];
+    std::size_t size = 0;
+    for (int i = 0; i < count; ++i)
+      if (mask & (1u << i)) group[size++] = static_cast<std::int16_t>(numbers[i]);
+    const Large key = GroupSet<Large>::key_of({group, size});
     switch (group_size) {
       case 2: pairs_.insert(static_cast<Small>(key)); break;
       case 3: triples_.insert(static_cast<Small>(key)); break;
@@ -111,20 +74,15 @@ void Eliminations::add_row(const console::DrawingsTable& table, int row, int gro
   }
 }
 
-bool Eliminations::rejects(const Candidate& candidate) const {
-  if (any_barred_) {
-    for (const int number : candidate)
-      if (number >= 1 && number <= game_size_ && barred_[static_cast<std::size_t>(number)]) return true;
-  }
+bool Eliminations::rejects_sorted(const Combination& ascending) const {
   if (no_groups_) return false;
-  // Groups are kept with their numbers in ascending order.
-  int numbers[6];
-  for (int i = 0; i < 6; ++i) numbers[i] = candidate[i];
-  for (int k = 0; k < 5; ++k)
-    for (int l = k + 1; l < 6; ++l)
-      if (numbers[k] > numbers[l]) std::swap(numbers[k], numbers[l]);
-  return holds_any(pairs_, numbers, pair_groups) || holds_any(triples_, numbers, triple_groups) ||
-         holds_any(quads_, numbers, quad_groups) || holds_any(fives_, numbers, five_groups);
+  using namespace six_number;
+  return pairs_.contains_any(ascending, pairs_of_six) || triples_.contains_any(ascending, triples_of_six) ||
+         quads_.contains_any(ascending, quads_of_six) || fives_.contains_any(ascending, fives_of_six);
+}
+
+bool Eliminations::rejects(const Combination& candidate) const {
+  return rejects_unsorted(candidate) || rejects_sorted(six_number::print_row_of(candidate));
 }
 
 bool Eliminations::bars_mandatory_number() const {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "console/drawings.h"
-#include "marlek/flat_set.h"
 #include "marlek/parameters.h"
+#include "six_number/group_set.h"
 
 namespace marlek {
 
@@ -20,16 +20,26 @@ class Eliminations {
  public:
   Eliminations(const Parameters& parameters, const console::DrawingsTable& table);
 
-  bool rejects(const Candidate& candidate) const;
+  // The single numbers, which need no order: they drop candidates before
+  // they are sorted.
+  bool rejects_unsorted(const Combination& candidate) const {
+    if (!any_barred_) return false;
+    for (const int number : candidate)
+      if (number >= 1 && number <= game_size_ && barred_[static_cast<std::size_t>(number)]) return true;
+    return false;
+  }
+  // The groups, looked up with the numbers ascending.
+  bool rejects_sorted(const Combination& ascending) const;
+  // Both, for six numbers in any order.
+  bool rejects(const Combination& candidate) const;
 
   // True when a row of the single-number block holds the mandatory number:
   // every candidate holds it, so every candidate is rejected.
   bool bars_mandatory_number() const;
 
  private:
-  // A group of numbers, each 1 to 32,767 (15 bits), in ascending order.
-  using Small = std::uint64_t;       // up to four numbers
-  using Large = unsigned __int128;   // five numbers
+  using Small = std::uint64_t;      // up to four numbers
+  using Large = unsigned __int128;  // five numbers
 
   void add_row(const console::DrawingsTable& table, int row, int group_size);
 
@@ -38,10 +48,10 @@ class Eliminations {
   std::vector<std::uint8_t> barred_;  // indexed by number, 0 to game_size
   bool any_barred_ = false;
   bool no_groups_ = true;
-  FlatSet<Small> pairs_;
-  FlatSet<Small> triples_;
-  FlatSet<Small> quads_;
-  FlatSet<Large> fives_;
+  six_number::GroupSet<Small> pairs_;
+  six_number::GroupSet<Small> triples_;
+  six_number::GroupSet<Small> quads_;
+  six_number::GroupSet<Large> fives_;
 };
 
 }  // namespace marlek

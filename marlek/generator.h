@@ -8,6 +8,7 @@
 
 #include "console/random.h"
 #include "marlek/parameters.h"
+#include "six_number/state_repeats.h"
 
 namespace marlek {
 
@@ -20,7 +21,7 @@ class CandidateGenerator {
   };
 
   // Every state of the 24-bit source, which has a single full cycle.
-  static constexpr std::uint32_t states = 1u << 24;
+  static constexpr std::uint32_t states = six_number::StateSet::states;
 
   CandidateGenerator(const Parameters& parameters, console::RandomSource& random)
       : random_(random),
@@ -28,20 +29,20 @@ class CandidateGenerator {
         mandatory_(parameters.mandatory_number),
         sums_(parameters.sums) {}
 
-  // One candidate from its first draw. `poll` is called after every draw.
+  // One candidate from its first draw. `step` is called after every draw.
   // Whether a repeated draw is refused depends only on the source's state
   // before it, the earlier positions being fixed; once a position has been
   // refused for all 2^24 states in a row, no state can ever fill it, and
   // the attempt reports `never`.
-  template <class Poll>
-  Attempt attempt(Candidate& candidate, Poll&& poll) {
+  template <class Step>
+  Attempt attempt(Combination& candidate, Step&& step) {
     candidate[0] = draw();
-    poll();
+    step();
     for (int k = 1; k < 6; ++k) {
       std::uint32_t refused = 0;
       for (;;) {
         const int number = draw();
-        poll();
+        step();
         if (!refuses(candidate, k, number)) {
           candidate[k] = static_cast<std::int16_t>(number);
           break;
@@ -55,7 +56,7 @@ class CandidateGenerator {
       holds_mandatory |= number == mandatory_;
       sum += number;
     }
-    if (!holds_mandatory || sum < sums_.low || sum > sums_.high) return Attempt::thrown_away;
+    if (!holds_mandatory || !sums_.contains(sum)) return Attempt::thrown_away;
     return Attempt::formed;
   }
 
@@ -64,7 +65,7 @@ class CandidateGenerator {
 
   // A draw for position k repeats one of the earlier numbers or is exactly
   // one above the number drawn just before it.
-  static bool refuses(const Candidate& candidate, int k, int number) {
+  static bool refuses(const Combination& candidate, int k, int number) {
     if (number == candidate[k - 1] + 1) return true;
     for (int i = 0; i < k; ++i)
       if (candidate[i] == number) return true;

@@ -4,11 +4,12 @@
 
 #include "console/dialogs.h"
 #include "console/drawings.h"
-#include "console/generator_questions.h"
 #include "console/layout.h"
 #include "marlek/eliminations.h"
-#include "marlek/generation.h"
+#include "marlek/engine.h"
 #include "marlek/parameters.h"
+#include "six_number/past_drawings.h"
+#include "six_number/run_parameters.h"
 
 namespace marlek {
 
@@ -41,12 +42,21 @@ void data_question(Console& console) {
   console.end();
 }
 
-// The seven answers; the colours change exactly between the questions that
-// have them, so a prompt, its "? " and the typed answer share one colour.
+// Once, before the first run: the start sequence, the help screen and the
+// question whether the file is there.
+void introduction(Console& console) {
+  console::start_sequence(console, &run_again);
+  help_screen(console);
+  data_question(console);
+}
+
+// The printer-echo advice and the seven answers; the colours change exactly
+// between the questions that have them, so a prompt, its "? " and the typed
+// answer share one colour.
 Parameters parameter_screen(Console& console) {
   Parameters p;
-  static_cast<console::GeneratorAnswers&>(p) =
-      console::ask_generator_questions(console, [&](std::int16_t game_size) { p.sums = sum_window(game_size); });
+  static_cast<six_number::RunParameters&>(p) = six_number::ask_run_parameters(console);
+  p.sums = SumWindow::rounded_half_even(p.game_size);
   console.set_colours(0, 7);
   p.mandatory_number = console::ask_integer_at(console, 21, 10, "ENTER THE MANDATORY NUMBER : ");
   console::print_line_at(console, 22, 15, "(Just press a key to go further...)");
@@ -60,22 +70,17 @@ void from_restart_point(Console& console) {
   console.clear_screen();
   console::draw_title_frame(console);
   console::enable_run_again(console, run_again);
-  console::print_printer_echo_advice(console);
   const Parameters parameters = parameter_screen(console);
   console::key_pause(console);
-
-  console::DrawingsTable table = console::allocate_drawings_table(6, parameters.drawings_used);
-  console.clear_screen();
-  console::print_line_at(console, 13, 20, "RETRIEVING DATA...");
-  console::load_drawings_table(console, "DATA", table);
+  const console::DrawingsTable table = six_number::load_past_drawings(console, parameters.drawings_used, 13, 20);
   console.random().reseed(static_cast<double>(console.time_of_day()));
   console::date_header(console, true);
 
   const Eliminations eliminations(parameters, table);
   generate(
       parameters, eliminations, console.random(),
-      [&](std::span<const std::int16_t> numbers, std::int64_t running_number) {
-        console::print_combination(console, numbers, running_number);
+      [&](const Combination& print_row, std::int64_t accepted_count) {
+        console::print_combination(console, print_row, accepted_count);
       },
       [&] { console.step_boundary(); });
 
@@ -88,13 +93,7 @@ void from_restart_point(Console& console) {
 }  // namespace
 
 void run(Console& console) {
-  console::run_with_restarts(
-      [&] {
-        console::start_sequence(console, &run_again);
-        help_screen(console);
-        data_question(console);
-      },
-      [&] { from_restart_point(console); });
+  console::run_with_restarts([&] { introduction(console); }, [&] { from_restart_point(console); });
 }
 
 }  // namespace marlek

@@ -2,15 +2,7 @@
 
 #include <algorithm>
 
-#include "console/number_entry.h"
-
 namespace marlek {
-
-SumWindow sum_window(std::int16_t game_size) {
-  // Both products are exact in a double, so the rounding sees the true half.
-  return {static_cast<std::int32_t>(console::round_half_even(game_size * 1.5)),
-          static_cast<std::int32_t>(console::round_half_even(game_size * 4.5))};
-}
 
 Blocks blocks_of(const Parameters& p) {
   const int loaded = p.drawings_used;

@@ -2,28 +2,20 @@
 // The answers of one run, the sum window derived from the game size, and the
 // rows of the past-drawings table that each block of eliminations covers.
 
-#include <array>
 #include <cstdint>
 
-#include "console/generator_questions.h"
+#include "six_number/combination.h"
+#include "six_number/run_parameters.h"
+#include "six_number/sum_window.h"
 
 namespace marlek {
 
-// Six numbers in the order they were drawn.
-using Candidate = std::array<std::int16_t, 6>;
-
-struct SumWindow {
-  // Wide enough for any game size: 32,767 * 4.5 exceeds 16 bits.
-  std::int32_t low = 0;
-  std::int32_t high = 0;
-};
-
-// game_size * 1.5 and game_size * 4.5, each rounded half to even.
-SumWindow sum_window(std::int16_t game_size);
+using six_number::Combination;
+using six_number::SumWindow;
 
 // The six answers TAMBER asks too, the mandatory number, and the sum window
-// derived from the first answer.
-struct Parameters : console::GeneratorAnswers {
+// derived from the first answer (SumWindow::rounded_half_even).
+struct Parameters : six_number::RunParameters {
   std::int16_t mandatory_number = 0;
   SumWindow sums;
 };

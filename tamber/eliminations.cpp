@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <bit>
 
-#include "tamber/groups.h"
-
 namespace tamber {
 
 namespace {
+
+using six_number::GroupSet;
 
 // Every group of `size` of the ascending values, each as its key.
 template <class Key, class Insert>
@@ -99,37 +99,20 @@ void Eliminations::add_drawing(const std::vector<std::int16_t>& values, int draw
   }
 }
 
-bool Eliminations::rejects_sorted(const Candidate& s) const {
+bool Eliminations::rejects_sorted(const Combination& s) const {
   if (empty_) return false;
-  using Key = std::uint64_t;
-  const auto at = [&](int i) { return static_cast<Key>(static_cast<std::uint16_t>(s[static_cast<std::size_t>(i)])); };
+  using namespace six_number;
   if (any_pairs_ && !small_game_) {
     if (!pair_matrix_.empty()) {
       bool hit = false;
       for (const auto& p : pairs_of_six) hit |= pair_bit(s[static_cast<std::size_t>(p[0])], s[static_cast<std::size_t>(p[1])]);
       if (hit) return true;
-    } else {
-      for (const auto& p : pairs_of_six)
-        if (pairs_.contains((at(p[0]) << 15) | at(p[1]))) return true;
+    } else if (pairs_.contains_any(s, pairs_of_six)) {
+      return true;
     }
   }
-  if (!triples_.empty()) {
-    for (const auto& t : triples_of_six)
-      if (triples_.contains((at(t[0]) << 30) | (at(t[1]) << 15) | at(t[2]))) return true;
-  }
-  if (!quads_.empty()) {
-    for (const auto& q : quads_of_six)
-      if (quads_.contains((at(q[0]) << 45) | (at(q[1]) << 30) | (at(q[2]) << 15) | at(q[3]))) return true;
-  }
-  if (!fives_.empty()) {
-    for (int out = 0; out < 6; ++out) {
-      unsigned __int128 key = 0;
-      for (int i = 0; i < 6; ++i)
-        if (i != out) key = (key << 15) | at(i);
-      if (fives_.contains(key)) return true;
-    }
-  }
-  return false;
+  return triples_.contains_any(s, triples_of_six) || quads_.contains_any(s, quads_of_six) ||
+         fives_.contains_any(s, fives_of_six);
 }
 
 }  // namespace tamber

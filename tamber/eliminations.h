@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "console/drawings.h"
-#include "tamber/draw.h"
-#include "tamber/group_set.h"
-#include "tamber/groups.h"
+#include "six_number/combination.h"
+#include "six_number/group_set.h"
+#include "six_number/groups_of_six.h"
 #include "tamber/parameters.h"
 
 namespace tamber {
+
+using six_number::Combination;
 
 class Eliminations {
  public:
@@ -30,7 +32,7 @@ class Eliminations {
   // that need no order come first (they drop most candidates before they
   // are sorted), then those on the sorted candidate; it is rejected exactly
   // when one of the two rejects.
-  bool rejects_unsorted(const Candidate& candidate) const {
+  bool rejects_unsorted(const Combination& candidate) const {
     if (empty_) return false;
     if (small_game_) {
       std::uint64_t held = 0;
@@ -40,7 +42,7 @@ class Eliminations {
       for (const std::int16_t n : candidate) hit |= pair_partners_[static_cast<std::size_t>(n)];
       if (hit & held) return true;
       if (!any_triples_) return false;
-      for (const auto& p : pairs_of_six)
+      for (const auto& p : six_number::pairs_of_six)
         hit |= triple_partners_[static_cast<std::size_t>(candidate[static_cast<std::size_t>(p[0])]) * 64 +
                                 static_cast<std::size_t>(candidate[static_cast<std::size_t>(p[1])])];
       return (hit & held) != 0;
@@ -50,8 +52,8 @@ class Eliminations {
     for (const std::int16_t n : candidate) hit |= numbers_[static_cast<std::size_t>(n) >> 6] >> (n & 63);
     return hit & 1;
   }
-  bool rejects_sorted(const Candidate& ascending) const;
-  bool rejects(const Candidate& ascending) const { return rejects_unsorted(ascending) || rejects_sorted(ascending); }
+  bool rejects_sorted(const Combination& ascending) const;
+  bool rejects(const Combination& ascending) const { return rejects_unsorted(ascending) || rejects_sorted(ascending); }
 
   bool empty() const { return empty_; }
 
@@ -89,8 +91,8 @@ class Eliminations {
   std::vector<std::uint64_t> pair_matrix_;
   std::size_t pair_row_words_ = 0;
   bool any_pairs_ = false;
-  GroupSet<std::uint64_t> pairs_, triples_, quads_;
-  GroupSet<unsigned __int128> fives_;
+  six_number::GroupSet<std::uint64_t> pairs_, triples_, quads_;
+  six_number::GroupSet<unsigned __int128> fives_;
   bool empty_ = true;
 };
 

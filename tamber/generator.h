@@ -4,34 +4,19 @@
 // D1 to D7; a failed difference test goes back one step, a failed sum back
 // to D1, an equal number is drawn again on the spot.
 //
-// It also knows when nothing new can ever come out of the run. A candidate
-// depends only on the random state at its D1: from there on, every draw,
-// every redraw and back-step follows from that state alone. So does the
-// state at the next entry into D1, because accepting or rejecting a
-// completed candidate draws nothing. The states at successive D1 entries
-// are therefore a fixed sequence in which each one decides the next. When a
-// D1 entry meets a state that an earlier D1 entry had, the sequence repeats
-// from there for ever, and with it every candidate completed since that
-// earlier visit. Each of them was either rejected then, and is rejected
-// again (the eliminations do not change and the store has only grown), or
-// accepted then, and now meets itself in the store (six in common). Nothing
-// can be printed any more. The states seen at D1 are kept in a bit set over
-// all 2^24 states (2 MiB per run).
-//
-// A loop that never comes back to D1 (back-steps among later steps, or an
-// equality redraw) would never complete a candidate either. The source has
-// a single cycle of 2^24 states, so such a loop is practically impossible
-// for game sizes of 6 and more; to be exact anyway, after 2^24 draws without
-// a D1 entry the generator looks for a cycle of its whole state (step,
-// numbers drawn so far, random state) with Brent's method.
+// It also knows when nothing new can ever come out of the run: the random
+// state repeats (see RepeatProof).
 
 #include <cstdint>
-#include <vector>
 
 #include "console/random.h"
-#include "tamber/draw.h"
+#include "six_number/combination.h"
+#include "six_number/sum_window.h"
+#include "tamber/completeness/repeat_proof.h"
 
 namespace tamber {
+
+using six_number::Combination;
 
 // `Random` gives next_number(game_size), one draw of a number, and
 // state(), its whole state; the program's is console::RandomSource.
@@ -39,17 +24,17 @@ template <class Random>
 class BasicCandidateGenerator {
  public:
   BasicCandidateGenerator(Random& random, int game_size)
-      : random_(random), game_size_(game_size), window_(SumWindow::for_game(game_size)),
-        seen_(game_size >= 6 ? (std::size_t{1} << 24) / 64 : 0), exhausted_(game_size < 6) {}
+      : random_(random), game_size_(game_size), window_(six_number::SumWindow::rounded_inwards(game_size)),
+        proof_(game_size >= 6), exhausted_(game_size < 6) {}
 
   // Draws the next complete candidate into `candidate` (draw order) and
   // returns true; returns false once no candidate that could be printed can
-  // come any more (at once for a game of fewer than six numbers). `poll()`
+  // come any more (at once for a game of fewer than six numbers). `step()`
   // is called before every draw.
-  template <class Poll>
-  bool next(Candidate& c, Poll&& poll) {
+  template <class Step>
+  bool next(Combination& c, Step&& step) {
     if (exhausted_) return false;
-    return game_size_ <= 63 ? steps<true>(c, poll) : steps<false>(c, poll);
+    return game_size_ <= 63 ? steps<true>(c, step) : steps<false>(c, step);
   }
 
   // Draws taken from the random source so far, and entries into D1.
@@ -61,24 +46,20 @@ class BasicCandidateGenerator {
   // printed: next() returns false from now on.
   void stop() { exhausted_ = true; }
 
-  // For tests of what the detection proves: go on drawing past the point
+  // For tests of what the repeat proves: go on drawing past the point
   // where the generator would stop.
-  void ignore_repeats() { ignore_repeats_ = true; }
-
-  static constexpr std::uint64_t cycle_search_after = std::uint64_t{1} << 24;
+  void ignore_repeats() { proof_.ignore(); }
 
  private:
   // D1 to D7. Games of up to 63 numbers test equality with one word of the
   // numbers drawn before (`held_k` holds the first k); larger ones compare.
-  template <bool small, class Poll>
-  bool steps(Candidate& c, Poll& poll) {
-    // One draw of step `step` (0 is D1), after the poll and, past D1, the
-    // look for a loop that never returns to D1.
-    const auto draw = [&](int step) -> int {
-      poll();
-      if (step > 0 && ++draws_since_d1_ > cycle_search_after) [[unlikely]] {
-        if (cycle_found(step, c)) return 0;
-      }
+  template <bool small, class Step>
+  bool steps(Combination& c, Step& step) {
+    // One draw of step D1 + `at`, after the step boundary and, past D1, the
+    // look for a loop that never returns to D1 (0 when there is one).
+    const auto draw = [&](int at) -> int {
+      step();
+      if (at > 0 && proof_.loops(random_, at, c)) return 0;
       ++draws_;
       return random_.next_number(game_size_);
     };
@@ -131,31 +112,14 @@ class BasicCandidateGenerator {
     if (next_to(x, c[4])) goto d5;
     c[5] = static_cast<std::int16_t>(x);
     // D7
-    const long sum = static_cast<long>(c[0]) + c[1] + c[2] + c[3] + c[4] + c[5];
+    const std::int32_t sum = std::int32_t{c[0]} + c[1] + c[2] + c[3] + c[4] + c[5];
     if (!window_.contains(sum)) goto d1;
     return true;
   }
 
-  // The state at this D1 entry is marked in the bit set at the next entry,
-  // so that the memory access of the set (2 MiB, mostly outside the
-  // caches) overlaps the work of a candidate. A repeat is then found one
-  // entry late, which changes nothing: after a repeat no line can be
-  // printed, so the candidate drawn in between prints nothing either.
   bool enter_d1() {
     ++d1_entries_;
-    draws_since_d1_ = 0;
-    brent_power_ = 0;
-    if (ignore_repeats_) return true;
-    const std::uint32_t state = random_.state();
-    __builtin_prefetch(&seen_[state >> 6], 1);
-    const std::uint32_t earlier = pending_state_;
-    pending_state_ = state;
-    if (earlier == no_state) return true;
-    std::uint64_t& word = seen_[earlier >> 6];
-    const std::uint64_t bit = std::uint64_t{1} << (earlier & 63);
-    if (word & bit) return false;
-    word |= bit;
-    return true;
+    return proof_.new_at_d1(random_.state());
   }
 
   bool finish() {
@@ -163,47 +127,13 @@ class BasicCandidateGenerator {
     return false;
   }
 
-  struct FullState {
-    std::uint32_t random = 0;
-    int step = 0;
-    Candidate numbers{};
-    bool operator==(const FullState&) const = default;
-  };
-
-  // Brent's cycle search over the whole state, one call per draw.
-  [[gnu::cold, gnu::noinline]] bool cycle_found(int step, const Candidate& candidate) {
-    if (ignore_repeats_) return false;
-    FullState now{random_.state(), step, {}};
-    for (int i = 0; i < step; ++i) now.numbers[static_cast<std::size_t>(i)] = candidate[static_cast<std::size_t>(i)];
-    if (brent_power_ == 0) {
-      brent_power_ = 1;
-      brent_length_ = 0;
-      tortoise_ = now;
-      return false;
-    }
-    if (now == tortoise_) return true;
-    if (++brent_length_ == brent_power_) {
-      tortoise_ = now;
-      brent_power_ *= 2;
-      brent_length_ = 0;
-    }
-    return false;
-  }
-
   Random& random_;
   int game_size_;
-  SumWindow window_;
-  std::vector<std::uint64_t> seen_;
-  static constexpr std::uint32_t no_state = ~std::uint32_t{0};
-  std::uint32_t pending_state_ = no_state;
+  six_number::SumWindow window_;
+  RepeatProof proof_;
   bool exhausted_ = false;
-  bool ignore_repeats_ = false;
   std::uint64_t draws_ = 0;
   std::uint64_t d1_entries_ = 0;
-  std::uint64_t draws_since_d1_ = 0;
-  std::uint64_t brent_power_ = 0;
-  std::uint64_t brent_length_ = 0;
-  FullState tortoise_;
 };
 
 using CandidateGenerator = BasicCandidateGenerator<console::RandomSource>;

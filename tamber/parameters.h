@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-#include "console/generator_questions.h"
+#include "six_number/run_parameters.h"
 
 namespace tamber {
 
-using RunParameters = console::GeneratorAnswers;
+using six_number::RunParameters;
 
 // The drawings each elimination looks at, all counted from drawing 1 (the
 // most recent): 1 to the block's last drawing, the five-number block from

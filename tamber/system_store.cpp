@@ -1,39 +1,39 @@
 #include "tamber/system_store.h"
 
-#include "tamber/groups.h"
+#include "six_number/groups_of_six.h"
+#include "tamber/binomial.h"
 
 namespace tamber {
 
 namespace {
 
-constexpr std::uint64_t bit_set_limit = std::uint64_t{1} << 24;  // bits, 2 MiB
+using six_number::quads_of_six;
+using six_number::triples_of_six;
+using Groups = six_number::GroupSet<std::uint64_t>;
 
-std::uint64_t choose(std::uint64_t n, std::uint64_t k) {
-  if (k > n) return 0;
-  std::uint64_t r = 1;
-  for (std::uint64_t i = 1; i <= k; ++i) r = r * (n - k + i) / i;
-  return r;
-}
+constexpr std::uint64_t bit_set_limit = std::uint64_t{1} << 24;  // bits, 2 MiB
 
 }  // namespace
 
 int SystemStore::largest_bit_set_game() {
   int n = 4;
-  while (choose(static_cast<std::uint64_t>(n + 1), 4) <= bit_set_limit) ++n;
+  while (binomial(n + 1, 4) <= bit_set_limit) ++n;
   return n;
 }
 
 SystemStore::SystemStore(int game_size) {
   if (game_size >= 6 && game_size <= largest_bit_set_game()) {
-    const auto n = static_cast<std::uint64_t>(game_size);
+    const auto n = static_cast<std::size_t>(game_size);
     if (game_size <= 63) {
-      partners_.assign(choose(n, 3), 0);
+      partners_.assign(static_cast<std::size_t>(binomial(game_size, 3)), 0);
     } else {
-      bits_.assign(choose(n, 4) / 64 + 1, 0);
+      bits_.assign(static_cast<std::size_t>(binomial(game_size, 4)) / 64 + 1, 0);
     }
     binomial_.resize(n);
-    for (std::uint64_t x = 0; x < n; ++x)
-      for (std::size_t k = 0; k < 4; ++k) binomial_[x][k] = static_cast<std::uint32_t>(choose(x, k + 1));
+    for (std::size_t x = 0; x < n; ++x)
+      for (int k = 0; k < 4; ++k)
+        binomial_[x][static_cast<std::size_t>(k)] =
+            static_cast<std::uint32_t>(binomial(static_cast<long long>(x), k + 1));
   }
 }
 
@@ -46,7 +46,7 @@ constexpr std::array<std::array<int, 3>, 10> lowest_threes = {{
 
 }  // namespace
 
-bool SystemStore::shares_four(const Candidate& s) const {
+bool SystemStore::shares_four(const Combination& s) const {
   if (!partners_.empty()) {
     const Parts parts = parts_of(s);
     std::uint64_t completing = 0;
@@ -65,16 +65,10 @@ bool SystemStore::shares_four(const Candidate& s) const {
     }
     return false;
   }
-  if (groups_.empty()) return false;
-  for (const auto& q : quads_of_six) {
-    const std::int16_t group[] = {s[static_cast<std::size_t>(q[0])], s[static_cast<std::size_t>(q[1])],
-                                  s[static_cast<std::size_t>(q[2])], s[static_cast<std::size_t>(q[3])]};
-    if (groups_.contains(GroupSet<std::uint64_t>::key_of(group))) return true;
-  }
-  return false;
+  return groups_.contains_any(s, quads_of_six);
 }
 
-void SystemStore::accept(const Candidate& drawn, const Candidate& s) {
+void SystemStore::accept(const Combination& drawn, const Combination& s) {
   accepted_store_.push_back(drawn);
   const Parts parts = uses_bit_set() ? parts_of(s) : Parts{};
   if (!partners_.empty()) {
@@ -94,9 +88,7 @@ void SystemStore::accept(const Candidate& drawn, const Candidate& s) {
       const std::uint64_t r = rank(parts, q);
       bits_[r >> 6] |= std::uint64_t{1} << (r & 63);
     } else {
-      const std::int16_t group[] = {s[static_cast<std::size_t>(q[0])], s[static_cast<std::size_t>(q[1])],
-                                    s[static_cast<std::size_t>(q[2])], s[static_cast<std::size_t>(q[3])]};
-      groups_.insert(GroupSet<std::uint64_t>::key_of(group));
+      groups_.insert(Groups::key_of(s, q));
     }
   }
 }

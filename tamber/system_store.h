@@ -10,23 +10,25 @@
 // (up to 143 numbers), and a hash set of the groups met, growing with the
 // lines, beyond.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
-#include "tamber/coverage.h"
-#include "tamber/draw.h"
-#include "tamber/group_set.h"
+#include "six_number/combination.h"
+#include "six_number/group_set.h"
 
 namespace tamber {
+
+using six_number::Combination;
 
 class SystemStore {
  public:
   explicit SystemStore(int game_size);
 
   // `ascending`: six different numbers from 1 to game_size, sorted.
-  bool shares_four(const Candidate& ascending) const;
+  bool shares_four(const Combination& ascending) const;
   // Keeps the combination (draw order) and indexes its groups of four.
-  void accept(const Candidate& drawn, const Candidate& ascending);
+  void accept(const Combination& drawn, const Combination& ascending);
 
   // Games of up to 63 numbers, a < b < c: the numbers that make a group of
   // four of an accepted line with them.
@@ -35,10 +37,10 @@ class SystemStore {
                      binomial_[static_cast<std::size_t>(b - 1)][1] + binomial_[static_cast<std::size_t>(c - 1)][2]];
   }
 
-  const std::vector<Line>& accepted_store() const { return accepted_store_; }
+  const std::vector<Combination>& accepted_store() const { return accepted_store_; }
   // Takes the accepted combinations out; the store keeps its index (of no
   // use without them: release the store soon after).
-  std::vector<Line> take_lines() { return std::move(accepted_store_); }
+  std::vector<Combination> take_lines() { return std::move(accepted_store_); }
   std::int64_t accepted_count() const { return static_cast<std::int64_t>(accepted_store_.size()); }
   bool uses_bit_set() const { return !bits_.empty() || !partners_.empty(); }
   std::size_t index_bytes() const {
@@ -52,7 +54,7 @@ class SystemStore {
   // The parts of the ranks of the six numbers: part k of number x is
   // C(x - 1, k + 1).
   using Parts = std::array<std::array<std::uint32_t, 4>, 6>;
-  Parts parts_of(const Candidate& s) const {
+  Parts parts_of(const Combination& s) const {
     Parts parts;
     for (std::size_t i = 0; i < 6; ++i) parts[i] = binomial_[static_cast<std::size_t>(s[i] - 1)];
     return parts;
@@ -62,20 +64,20 @@ class SystemStore {
            parts[static_cast<std::size_t>(q[2])][2] + parts[static_cast<std::size_t>(q[3])][3];
   }
 
-  static std::uint64_t held(const Candidate& s) {
+  static std::uint64_t held(const Combination& s) {
     std::uint64_t mask = 0;
     for (const std::int16_t n : s) mask |= std::uint64_t{1} << n;
     return mask;
   }
 
-  std::vector<Line> accepted_store_;
+  std::vector<Combination> accepted_store_;
   // Games up to 63: [rank of a group of three]: the numbers that complete it
   // to a group of four of an accepted line.
   std::vector<std::uint64_t> partners_;
   // Bit set: group a < b < c < d (numbers less 1) at C(a,1)+C(b,2)+C(c,3)+C(d,4).
   std::vector<std::uint64_t> bits_;
   std::vector<std::array<std::uint32_t, 4>> binomial_;  // [x]: C(x,1), C(x,2), C(x,3), C(x,4)
-  GroupSet<std::uint64_t> groups_;
+  six_number::GroupSet<std::uint64_t> groups_;
 };
 
 }  // namespace tamber

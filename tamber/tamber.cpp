@@ -6,10 +6,11 @@
 #include "console/dialogs.h"
 #include "console/drawings.h"
 #include "console/free_memory.h"
-#include "console/generator_questions.h"
 #include "console/layout.h"
+#include "six_number/past_drawings.h"
+#include "six_number/run_parameters.h"
 #include "tamber/complete_note.h"
-#include "tamber/coverage.h"
+#include "tamber/coverage/background_coverage.h"
 #include "tamber/engine.h"
 
 namespace tamber {
@@ -71,9 +72,13 @@ void data_file_question(Console& console) {
   console.end();
 }
 
-RunParameters parameter_screen(Console& console) {
-  console::print_printer_echo_advice(console);
-  return console::ask_generator_questions(console);
+// Once, before the first run: the start sequence, the help screens and the
+// question whether the file is there.
+void introduction(Console& console) {
+  console::start_sequence(console, &run_again);
+  first_help_screen(console);
+  console::key_pause(console);
+  data_file_question(console);
 }
 
 // The note once the count of the share is over.
@@ -92,7 +97,8 @@ std::string count_note(std::int64_t lines, const BackgroundCoverage& coverage) {
 // Nothing can be printed any more: the note, the share of all draws the
 // system covers once it is counted (or why it could not be), and then only
 // the wait for F10. The count owns the lines: nothing else is kept.
-[[noreturn]] void wait_when_complete(Console& console, const RunParameters& parameters, std::vector<Line> lines) {
+[[noreturn]] void wait_when_complete(Console& console, const RunParameters& parameters,
+                                     std::vector<Combination> lines) {
   console::LastingNote note(console);
   const auto count = static_cast<std::int64_t>(lines.size());
   if (parameters.game_size < 6) {
@@ -100,10 +106,7 @@ std::string count_note(std::int64_t lines, const BackgroundCoverage& coverage) {
   } else {
     // A script reads only the note with the share, on standard error.
     if (!console.plain()) note.show(counting_note(count));
-    const BackgroundCoverage coverage(parameters.game_size, std::move(lines),
-                                      [&console](std::function<void()> work) {
-                                        return console.start_thread(std::move(work));
-                                      });
+    const BackgroundCoverage coverage(parameters.game_size, std::move(lines), console.worker_starter());
     while (coverage.state() == BackgroundCoverage::State::counting) console.wait_while_working(20ms);
     note.show(count_note(count, coverage));
   }
@@ -113,17 +116,18 @@ std::string count_note(std::int64_t lines, const BackgroundCoverage& coverage) {
 // The run's generation loop up to where nothing more can be printed. Only
 // its lines are returned: what the generation alone needed (the states
 // seen, the index of groups of four, the eliminations) is released here.
-std::vector<Line> generate(Console& console, const RunParameters& parameters,
-                           const console::DrawingsTable& drawings) {
-  std::vector<Line> lines;
+std::vector<Combination> generate(Console& console, const RunParameters& parameters,
+                                  const console::DrawingsTable& drawings) {
+  std::vector<Combination> lines;
   {
     Engine engine(parameters, drawings, console.random());
     console::date_header(console, true);
-    engine.run([&] { console.step_boundary(); },
-               [&](const Candidate& print_row, std::int64_t accepted_count) {
-                 console::print_combination(console, print_row, accepted_count);
-                 return true;
-               });
+    engine.generate(
+        [&](const Combination& print_row, std::int64_t accepted_count) {
+          console::print_combination(console, print_row, accepted_count);
+          return true;
+        },
+        [&] { console.step_boundary(); });
     lines = engine.take_lines();
   }
   lines.shrink_to_fit();
@@ -135,15 +139,10 @@ void from_restart_point(Console& console) {
   console.clear_screen();
   console::draw_title_frame(console);
   console::enable_run_again(console, run_again);
-  const RunParameters parameters = parameter_screen(console);
+  const RunParameters parameters = six_number::ask_run_parameters(console);
   console::print_line_at(console, 22, 15, "(Just press a key to go further...)");
   console::key_pause(console);
-
-  console::DrawingsTable drawings = console::allocate_drawings_table(6, parameters.drawings_used);
-  console.clear_screen();
-  console::print_line_at(console, 12, 30, "RETRIEVING DATA...");
-  console::load_drawings_table(console, "DATA", drawings);
-
+  const console::DrawingsTable drawings = six_number::load_past_drawings(console, parameters.drawings_used, 12, 30);
   console::enable_run_again(console, run_again);
   console.random().reseed(static_cast<double>(console.time_of_day()));
   wait_when_complete(console, parameters, generate(console, parameters, drawings));
@@ -152,14 +151,7 @@ void from_restart_point(Console& console) {
 }  // namespace
 
 void run(Console& console) {
-  console::run_with_restarts(
-      [&] {
-        console::start_sequence(console, &run_again);
-        first_help_screen(console);
-        console::key_pause(console);
-        data_file_question(console);
-      },
-      [&] { from_restart_point(console); });
+  console::run_with_restarts([&] { introduction(console); }, [&] { from_restart_point(console); });
 }
 
 }  // namespace tamber

@@ -70,7 +70,8 @@ struct LpPrinter::Closing {
   bool given_up = false;  // ended by the printer, not by lp
 };
 
-LpPrinter::LpPrinter() : attention_(::epoll_create1(EPOLL_CLOEXEC)) {}
+LpPrinter::LpPrinter(WorkerStarter start)
+    : start_(std::move(start)), attention_(::epoll_create1(EPOLL_CLOEXEC)) {}
 
 LpPrinter::~LpPrinter() {
   close();
@@ -119,7 +120,7 @@ void LpPrinter::close() {
   watch_open_job();
   try {
     Closing& job = *closing;
-    closing->thread = start_worker([&job] { job.deliver(); });
+    closing->thread = start_([&job] { job.deliver(); });
   } catch (const std::system_error&) {
     // No thread: lp gets what it has taken so far, and the rest counts as
     // not delivered.

@@ -30,7 +30,9 @@ class LpPrinter : public Printer {
   // before it is given up.
   static constexpr std::chrono::milliseconds termination_grace{500};
 
-  LpPrinter();
+  // The thread that hands a closed job the rest of its text comes from
+  // `start`.
+  explicit LpPrinter(WorkerStarter start = start_worker);
   // Ends every job still under way (finish() first for their outcome).
   ~LpPrinter() override;
   LpPrinter(const LpPrinter&) = delete;
@@ -66,6 +68,7 @@ class LpPrinter : public Printer {
   // Brings what attention_ watches in line with the open job.
   void watch_open_job();
 
+  WorkerStarter start_;
   std::unique_ptr<LpJob> current_;
   bool failure_told_ = false;
   std::vector<std::unique_ptr<Closing>> closing_;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -53,19 +54,26 @@ bool same_mask(const sigset_t& a, const sigset_t& b) {
   return true;
 }
 
+// No thread from the system, or no memory for one.
 TEST(LookTicker, AThreadThatCannotStartLeavesTheSignalsAsTheyWere) {
-  sigset_t before, after;
-  pthread_sigmask(SIG_SETMASK, nullptr, &before);
-  std::atomic<bool> due{false};
-  {
-    const console::LookTicker ticker(due, 5ms, [](std::function<void()>) -> std::thread {
-      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-    });
-    pthread_sigmask(SIG_SETMASK, nullptr, &after);
-    EXPECT_FALSE(ticker.running());
-    EXPECT_TRUE(due.load());  // every step boundary looks
+  const console::WorkerStarter failing[] = {
+      [](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      },
+      [](std::function<void()>) -> std::thread { throw std::bad_alloc(); },
+  };
+  for (const auto& start : failing) {
+    sigset_t before, after;
+    pthread_sigmask(SIG_SETMASK, nullptr, &before);
+    std::atomic<bool> due{false};
+    {
+      const console::LookTicker ticker(due, 5ms, start);
+      pthread_sigmask(SIG_SETMASK, nullptr, &after);
+      EXPECT_FALSE(ticker.running());
+      EXPECT_TRUE(due.load());  // every step boundary looks
+    }
+    EXPECT_TRUE(same_mask(before, after));
   }
-  EXPECT_TRUE(same_mask(before, after));
 }
 
 // The real step boundary: a ticker every 5 ms marks a look as due, and a hot

@@ -28,7 +28,7 @@ struct FilterRun {
 
   std::vector<int> printed() const {
     std::vector<int> result;
-    walk_combinations(
+    generate(
         filters, [&](int d1, int d2, int d3) { result.push_back(d1 * 100 + d2 * 10 + d3); }, [] {});
     return result;
   }

@@ -22,7 +22,7 @@ using testing::DrawingsFile;
 std::vector<int> walk_events(const DigitFilters& filters, int throw_at_poll = 0) {
   std::vector<int> events;
   int polls = 0;
-  walk_combinations(
+  generate(
       filters, [&](int d1, int d2, int d3) { events.push_back(d1 * 100 + d2 * 10 + d3); },
       [&] {
         events.push_back(-1);
@@ -97,7 +97,7 @@ TEST_P(DorvanWalkRestart, AbandonsTheWalkAtThatPoll) {
 
   std::vector<int> events;
   int polls = 0;
-  EXPECT_THROW(walk_combinations(
+  EXPECT_THROW(generate(
                    filters, [&](int d1, int d2, int d3) { events.push_back(d1 * 100 + d2 * 10 + d3); },
                    [&] {
                      events.push_back(-1);
@@ -209,7 +209,7 @@ TEST(DorvanWalk, PrintsWhatThePlainConditionsPrint) {
 
     std::vector<int> printed;
     long polls = 0;
-    walk_combinations(
+    generate(
         filters, [&](int d1, int d2, int d3) { printed.push_back(d1 * 100 + d2 * 10 + d3); }, [&] { ++polls; });
     long reference_polls = 0;
     const std::vector<int> scheduled = reference::scheduled_walk(tables, [&] { ++reference_polls; });

@@ -2,7 +2,7 @@
 # A terminal that cannot be driven full screen (a type the terminal database
 # lacks, "dumb", no TERM at all) is refused at once with one line on
 # standard error and status 1; where standard input and output are no
-# terminal the programs run as before.
+# terminal the programs run in plain mode all the same.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program spralin dorvan

@@ -2,6 +2,8 @@
 // blocks of eliminations, the proofs that nothing more can be printed, and
 // the whole engine beside the plain version written from the rules.
 
+#include "marlek/engine.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "marlek/eliminations.h"
-#include "marlek/generation.h"
 #include "marlek/generator.h"
 #include "marlek/parameters.h"
 #include "tests/marlek/reference_engine.h"
@@ -18,39 +19,22 @@
 
 namespace {
 
-using marlek::Candidate;
 using marlek::CandidateGenerator;
 using marlek::Parameters;
-using marlek::testing::Row;
 using marlek::testing::drawings_table;
+using marlek::testing::Row;
+using six_number::Combination;
 
 Parameters game(std::int16_t game_size, std::int16_t mandatory, std::int16_t drawings_used = 0) {
   Parameters p;
   p.game_size = game_size;
   p.mandatory_number = mandatory;
   p.drawings_used = drawings_used;
-  p.sums = marlek::sum_window(game_size);
+  p.sums = six_number::SumWindow::rounded_half_even(game_size);
   return p;
 }
 
 // ---------------------------------------------------------------- sum window and draw
-
-TEST(MarlekSumWindow, RoundsHalvesToEven) {
-  struct Case {
-    std::int16_t game;
-    std::int32_t low, high;
-  } cases[] = {
-      {49, 74, 220}, {47, 70, 212}, {39, 58, 176}, {7, 10, 32}, {6, 9, 27},
-      {1, 2, 4},     // 1.5 up to 2, 4.5 down to 4
-      {32767, 49150, 147452},  // beyond 16 bits
-      {-5, -8, -22},           // an empty window
-  };
-  for (const Case& c : cases) {
-    const marlek::SumWindow window = marlek::sum_window(c.game);
-    EXPECT_EQ(window.low, c.low) << c.game;
-    EXPECT_EQ(window.high, c.high) << c.game;
-  }
-}
 
 // The state whose next fraction is the largest, (2^24 - 1) / 2^24.
 std::uint32_t state_before_largest_fraction() {
@@ -94,7 +78,7 @@ TEST(MarlekGenerator, RefusesOnlyARepeatOrTheNumberOneAbove) {
     console::RandomSource random;
     random.set_state(state_drawing(49, c.first, c.second));
     CandidateGenerator generator(p, random);
-    Candidate candidate{};
+    Combination candidate{};
     int draws = 0;
     generator.attempt(candidate, [&] { ++draws; });
     EXPECT_EQ(candidate[0], c.first);
@@ -121,7 +105,7 @@ TEST(MarlekGenerator, MandatoryNumberInAnyPositionAndTheSumWindowBounds) {
   int formed_at_sum[4] = {}, thrown_at_sum[4] = {};  // sums 73, 74, 220, 221 holding 7
   const int bounds[4] = {73, 74, 220, 221};
   for (int i = 0; i < 1'500'000; ++i) {
-    Candidate c{};
+    Combination c{};
     const auto attempt = generator.attempt(c, [] {});
     ASSERT_NE(attempt, CandidateGenerator::Attempt::never);
     int sum = 0, at = -1;
@@ -180,7 +164,7 @@ TEST(MarlekBlocks, RowsOfEachBlockCutToTheLoadedRows) {
 // given some of the candidate's numbers; both the fast eliminations and the
 // plain ones must come to the expected verdict.
 TEST(MarlekEliminations, BoundariesOfTheFiveBlocks) {
-  const Candidate candidate{41, 3, 22, 8, 36, 15};
+  const Combination candidate{41, 3, 22, 8, 36, 15};
   const std::int16_t shared[6] = {3, 8, 15, 22, 36, 41};
   const Row filler{43, 44, 45, 46, 47, 48};
   struct Case {
@@ -218,7 +202,7 @@ TEST(MarlekEliminations, ARepeatedNumberInARowCountsOnce) {
   const console::DrawingsTable table = drawings_table({{3, 3, 8, 8, 40, 40}});
   Parameters p = game(49, 3, 1);
   p.triple_block = 1;  // rows 0 and 1 test triples
-  const Candidate candidate{3, 8, 20, 30, 12, 1};
+  const Combination candidate{3, 8, 20, 30, 12, 1};
   EXPECT_FALSE(marlek::Eliminations(p, table).rejects(candidate));
   p.pair_block = 1;
   EXPECT_TRUE(marlek::Eliminations(p, table).rejects(candidate));
@@ -251,7 +235,7 @@ TEST(MarlekNothingMore, ProvenFromTheAnswers) {
 }
 
 struct Lines {
-  std::vector<Candidate> rows;
+  std::vector<Combination> rows;
   std::vector<std::int64_t> numbers;
 };
 
@@ -261,7 +245,7 @@ Lines generate_all(const Parameters& p, const console::DrawingsTable& table, con
   marlek::generate(
       p, eliminations, random,
       [&](std::span<const std::int16_t> row, std::int64_t number) {
-        Candidate c{};
+        Combination c{};
         std::copy(row.begin(), row.end(), c.begin());
         lines.rows.push_back(c);
         lines.numbers.push_back(number);
@@ -275,7 +259,7 @@ TEST(MarlekNothingMore, TheEndlessSixthDrawOfASixNumberGame) {
   random.reseed(45296.78);
   const Lines lines = generate_all(game(6, 4), drawings_table({}), random);  // returns
   for (std::size_t i = 0; i < lines.rows.size(); ++i) {
-    EXPECT_EQ(lines.rows[i], (Candidate{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(lines.rows[i], (Combination{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(lines.numbers[i], static_cast<std::int64_t>(i) + 1);
   }
 }
@@ -318,7 +302,7 @@ TEST(MarlekEquivalence, EveryLineOfAWholePeriodOfTheSource) {
       marlek::generate(
           p, eliminations, fast_random,
           [&](std::span<const std::int16_t> row, std::int64_t) {
-            Candidate line{};
+            Combination line{};
             std::copy(row.begin(), row.end(), line.begin());
             fast.rows.push_back(line);
           },
@@ -354,7 +338,7 @@ TEST(MarlekEquivalence, Line366OfA1000NumberRunAtTen) {
     marlek::generate(
         p, marlek::Eliminations(p, table), random,
         [&](std::span<const std::int16_t> row, std::int64_t) {
-          Candidate line{};
+          Combination line{};
           std::copy(row.begin(), row.end(), line.begin());
           lines.rows.push_back(line);
           if (lines.rows.size() == 366) throw Stop{};
@@ -363,7 +347,7 @@ TEST(MarlekEquivalence, Line366OfA1000NumberRunAtTen) {
   } catch (const Stop&) {
   }
   ASSERT_EQ(lines.rows.size(), 366u);
-  EXPECT_EQ(lines.rows[365], (Candidate{260, 438, 500, 579, 593, 986}));
+  EXPECT_EQ(lines.rows[365], (Combination{260, 438, 500, 579, 593, 986}));
 }
 
 TEST(MarlekEquivalence, TheEngineEqualsThePlainVersion) {
@@ -406,7 +390,7 @@ TEST(MarlekEquivalence, TheEngineEqualsThePlainVersion) {
       marlek::generate(
           p, eliminations, fast_random,
           [&](std::span<const std::int16_t> row, std::int64_t number) {
-            Candidate c{};
+            Combination c{};
             std::copy(row.begin(), row.end(), c.begin());
             fast.rows.push_back(c);
             fast.numbers.push_back(number);

@@ -19,11 +19,7 @@
 namespace {
 
 using console::KeyEvent;
-using console::testing::framed_row;
-using console::testing::Outcome;
-using console::testing::run_scenario;
-using console::testing::TemporaryWorkingDirectory;
-using console::testing::TestPlatform;
+using namespace console::testing;  // the test platform, scenarios and their screens
 
 const std::string drawings = "1,2,3,4,5,6\r\n10,20,30,40,41,42\r\n7,8,9,11,12,13\r\n";
 const std::string box_top = "         ╔" + [] {
@@ -141,7 +137,7 @@ TEST_F(MarlekProgram, LoadingScreenThenLinesOfTheEngineWithTheDateHeader) {
   p.game_size = 49;
   p.drawings_used = 3;
   p.mandatory_number = 7;
-  p.sums = marlek::sum_window(49);
+  p.sums = six_number::SumWindow::rounded_half_even(49);
   console::RandomSource random;
   random.reseed(static_cast<float>(test.clock.seconds));
   marlek::reference::Engine plain(p, table, random);

@@ -1,5 +1,5 @@
 #pragma once
-// MARLEK's generation written plainly from its description: the draws with
+// MARLEK's generation written plainly, rule by rule: the draws with
 // their repeats, the mandatory and sum tests, the eliminations as loops over
 // the rows of each block testing numbers and groups in their stated order,
 // and the exchange sort of the printed copy. Only the random source is

@@ -68,7 +68,7 @@ TEST(SpralinCount, ProductsBeyondTheDoubleRange) {
 
 // ---------------------------------------------------------------- the sampling
 
-// The sampling as literally described: a 24-bit state, the re-seed from the
+// The sampling written out literally: a 24-bit state, the re-seed from the
 // seconds as a double, one draw per number, taken when strictly below the
 // ratio.
 struct ReferenceSampler {

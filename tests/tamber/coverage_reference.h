@@ -8,20 +8,21 @@
 #include <span>
 #include <vector>
 
-#include "tamber/coverage.h"
+#include "tamber/binomial.h"
+#include "tamber/coverage/coverage.h"
 
 namespace tamber::testing {
 
 using Count = unsigned __int128;
 
 // How many numbers two sets of six have in common.
-inline int common(const int (&draw)[6], const Line& line) {
+inline int common(const int (&draw)[6], const Combination& line) {
   int n = 0;
   for (int a : draw) n += static_cast<int>(std::count(line.begin(), line.end(), a));
   return n;
 }
 
-inline int common(const Line& a, const Line& b) {
+inline int common(const Combination& a, const Combination& b) {
   int n = 0;
   for (auto x : a) n += static_cast<int>(std::count(b.begin(), b.end(), x));
   return n;
@@ -29,7 +30,7 @@ inline int common(const Line& a, const Line& b) {
 
 // Every draw of six in increasing order, each compared with every line.
 // Only the draws that begin with `prefix` when one is given.
-inline CoverageCount reference_count(int game_size, std::span<const Line> lines, std::vector<int> prefix = {}) {
+inline CoverageCount reference_count(int game_size, std::span<const Combination> lines, std::vector<int> prefix = {}) {
   CoverageCount count;
   int d[6];
   const int n = game_size;
@@ -43,7 +44,7 @@ inline CoverageCount reference_count(int game_size, std::span<const Line> lines,
           for (d[4] = first(4); d[4] <= last(4); ++d[4])
             for (d[5] = first(5); d[5] <= last(5); ++d[5]) {
               ++count.total;
-              for (const Line& line : lines) {
+              for (const Combination& line : lines) {
                 if (common(d, line) >= 4) {
                   ++count.covered;
                   break;
@@ -53,19 +54,12 @@ inline CoverageCount reference_count(int game_size, std::span<const Line> lines,
   return count;
 }
 
-inline Count choose(long long n, int k) {
-  if (k < 0 || n < k) return 0;
-  Count c = 1;
-  for (int i = 0; i < k; ++i) c = c * static_cast<Count>(n - i) / static_cast<Count>(i + 1);
-  return c;
-}
-
 // For a game of any size whose lines use few numbers: the numbers no line
 // holds are all alike, so every set P of at most six of the lines' own
 // numbers stands for the C(rest, 6 - |P|) draws that meet the lines in P.
-inline Count reference_covered_few_numbers(int game_size, std::span<const Line> lines) {
+inline Count reference_covered_few_numbers(int game_size, std::span<const Combination> lines) {
   std::vector<int> used;
-  for (const Line& l : lines) used.insert(used.end(), l.begin(), l.end());
+  for (const Combination& l : lines) used.insert(used.end(), l.begin(), l.end());
   std::sort(used.begin(), used.end());
   used.erase(std::unique(used.begin(), used.end()), used.end());
   const int u = static_cast<int>(used.size());
@@ -75,7 +69,7 @@ inline Count reference_covered_few_numbers(int game_size, std::span<const Line> 
     const int size = __builtin_popcount(set);
     if (size < 4 || size > 6) continue;
     bool near = false;
-    for (const Line& l : lines) {
+    for (const Combination& l : lines) {
       int in = 0;
       for (int k = 0; k < u; ++k)
         if ((set >> k) & 1) in += static_cast<int>(std::count(l.begin(), l.end(), used[k]));
@@ -84,15 +78,15 @@ inline Count reference_covered_few_numbers(int game_size, std::span<const Line> 
         break;
       }
     }
-    if (near) covered += choose(rest, 6 - size);
+    if (near) covered += binomial(rest, 6 - size);
   }
   return covered;
 }
 
 // Six different numbers drawn from `numbers`, in draw order.
-inline Line random_line(std::mt19937& rng, std::span<const int> numbers) {
+inline Combination random_line(std::mt19937& rng, std::span<const int> numbers) {
   std::vector<int> pool(numbers.begin(), numbers.end());
-  Line line{};
+  Combination line{};
   for (int k = 0; k < 6; ++k) {
     std::uniform_int_distribution<std::size_t> pick(k, pool.size() - 1);
     std::swap(pool[k], pool[pick(rng)]);
@@ -104,12 +98,12 @@ inline Line random_line(std::mt19937& rng, std::span<const int> numbers) {
 // Random candidates over `numbers`, each kept when it has at most three
 // numbers in common with every line kept before: a system, no two lines
 // sharing four. Stops at max_lines lines or after `tries` candidates.
-inline std::vector<Line> random_system(std::mt19937& rng, std::span<const int> numbers, std::size_t max_lines,
-                                       int tries) {
-  std::vector<Line> lines;
+inline std::vector<Combination> random_system(std::mt19937& rng, std::span<const int> numbers, std::size_t max_lines,
+                                              int tries) {
+  std::vector<Combination> lines;
   for (int t = 0; t < tries && lines.size() < max_lines; ++t) {
-    const Line candidate = random_line(rng, numbers);
-    if (std::all_of(lines.begin(), lines.end(), [&](const Line& l) { return common(candidate, l) <= 3; }))
+    const Combination candidate = random_line(rng, numbers);
+    if (std::all_of(lines.begin(), lines.end(), [&](const Combination& l) { return common(candidate, l) <= 3; }))
       lines.push_back(candidate);
   }
   return lines;

@@ -1,4 +1,4 @@
-#include "tamber/coverage.h"
+#include "tamber/coverage/coverage.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "tamber/coverage_chunks.h"
-#include "tamber/coverage_methods.h"
+#include "tamber/coverage/background_coverage.h"
+#include "tamber/coverage/methods.h"
 #include "tests/support/failing_allocations.h"
 #include "tests/tamber/coverage_reference.h"
 
@@ -38,9 +38,9 @@ std::string text(Count v) {
 }
 
 // Every set of six of the numbers 1..n.
-std::vector<Line> all_lines(int n) {
-  std::vector<Line> lines;
-  Line l{};
+std::vector<Combination> all_lines(int n) {
+  std::vector<Combination> lines;
+  Combination l{};
   auto fill = [&](auto&& self, int k, int from) -> void {
     if (k == 6) {
       lines.push_back(l);
@@ -56,12 +56,12 @@ std::vector<Line> all_lines(int n) {
 }
 
 // Both ways of counting, and the choice between them, for one game.
-void expect_all_methods(int game_size, const std::vector<Line>& lines, Count expected) {
+void expect_all_methods(int game_size, const std::vector<Combination>& lines, Count expected) {
   const auto system = coverage::prepare_lines(game_size, lines);
   const auto chosen = count_coverage(game_size, lines, always);
   ASSERT_TRUE(chosen);
   EXPECT_EQ(text(chosen->covered), text(expected)) << "chosen method";
-  EXPECT_EQ(text(chosen->total), text(testing::choose(game_size, 6)));
+  EXPECT_EQ(text(chosen->total), text(binomial(game_size, 6)));
   const auto by_lines = coverage::count_by_lines(game_size, system, always, 1);
   ASSERT_TRUE(by_lines);
   EXPECT_EQ(text(*by_lines), text(expected)) << "by lines";
@@ -103,7 +103,7 @@ TEST(CoverageCount, TheTwoMethodsAgreeOnLargerSystems) {
     EXPECT_EQ(text(*by_prefixes), text(*by_lines));
     // Not a trivial agreement: some draws are covered and some are not.
     EXPECT_GT(*by_prefixes, Count{0});
-    EXPECT_LT(*by_prefixes, testing::choose(n, 6));
+    EXPECT_LT(*by_prefixes, binomial(n, 6));
   }
 }
 
@@ -114,7 +114,7 @@ TEST(CoverageCount, OverlappingLinesMatchTheReference) {
     const auto numbers = numbers_up_to(n);
     for (const int count : {2, 6, 25}) {
       SCOPED_TRACE("game " + std::to_string(n) + ", " + std::to_string(count) + " lines");
-      std::vector<Line> lines;
+      std::vector<Combination> lines;
       for (int k = 0; k < count; ++k) lines.push_back(testing::random_line(rng, numbers));
       lines.push_back(lines.front());  // the same line again
       expect_all_methods(n, lines, reference_count(n, lines).covered);
@@ -147,8 +147,8 @@ TEST(CoverageCount, TwoLinesByInclusionAndExclusion) {
   for (int k = 0; k <= 5; ++k) {
     SCOPED_TRACE("meeting in " + std::to_string(k));
     const int n = 100;
-    Line a{1, 2, 3, 4, 5, 6};
-    Line b{};
+    Combination a{1, 2, 3, 4, 5, 6};
+    Combination b{};
     for (int x = 0; x < 6; ++x) b[x] = static_cast<std::int16_t>(x < k ? 1 + x : 90 + x);
     Count both = 0;
     for (int i = 0; i <= k; ++i)
@@ -156,10 +156,9 @@ TEST(CoverageCount, TwoLinesByInclusionAndExclusion) {
         for (int l = 0; l <= 6 - k; ++l) {
           const int r = 6 - i - j - l;
           if (r < 0 || i + j < 4 || i + l < 4) continue;
-          both += testing::choose(k, i) * testing::choose(6 - k, j) * testing::choose(6 - k, l) *
-                  testing::choose(n - 12 + k, r);
+          both += binomial(k, i) * binomial(6 - k, j) * binomial(6 - k, l) * binomial(n - 12 + k, r);
         }
-    const Count one = 15 * testing::choose(n - 6, 2) + 6 * static_cast<Count>(n - 6) + 1;
+    const Count one = 15 * binomial(n - 6, 2) + 6 * static_cast<Count>(n - 6) + 1;
     expect_all_methods(n, {a, b}, 2 * one - both);
   }
 }
@@ -170,13 +169,13 @@ TEST(CoverageCount, TwoLinesByInclusionAndExclusion) {
 TEST(CoverageCount, CompleteSmallSystemCoversEveryDraw) {
   std::mt19937 rng(5);
   for (const int n : {10, 12}) {
-    std::vector<Line> candidates = all_lines(n);
+    std::vector<Combination> candidates = all_lines(n);
     std::shuffle(candidates.begin(), candidates.end(), rng);
-    std::vector<Line> lines;
-    for (const Line& c : candidates)
-      if (std::all_of(lines.begin(), lines.end(), [&](const Line& l) { return testing::common(c, l) <= 3; }))
+    std::vector<Combination> lines;
+    for (const Combination& c : candidates)
+      if (std::all_of(lines.begin(), lines.end(), [&](const Combination& l) { return testing::common(c, l) <= 3; }))
         lines.push_back(c);
-    const Count total = testing::choose(n, 6);
+    const Count total = binomial(n, 6);
     ASSERT_EQ(text(reference_count(n, lines).covered), text(total));
     expect_all_methods(n, lines, total);
     EXPECT_EQ(share_text(*count_coverage(n, lines, always)), "100.000");
@@ -186,7 +185,7 @@ TEST(CoverageCount, CompleteSmallSystemCoversEveryDraw) {
 TEST(CoverageCount, EdgeCases) {
   // Below six numbers there is no draw.
   for (const int n : {-3, 0, 5}) {
-    const auto count = count_coverage(n, std::vector<Line>{{1, 2, 3, 4, 5, 6}}, always);
+    const auto count = count_coverage(n, std::vector<Combination>{{1, 2, 3, 4, 5, 6}}, always);
     ASSERT_TRUE(count);
     EXPECT_EQ(text(count->total), "0");
     EXPECT_EQ(text(count->covered), "0");
@@ -201,17 +200,17 @@ TEST(CoverageCount, EdgeCases) {
   // One line, numbers in any order: C(6,4) C(n-6,2) + 6 (n-6) + 1.
   for (const int n : {6, 7, 20, 49, 64, 65, 300, 32767}) {
     SCOPED_TRACE("game " + std::to_string(n));
-    const Line line{static_cast<std::int16_t>(n), 3, 1, 5, 4, 2};
+    const Combination line{static_cast<std::int16_t>(n), 3, 1, 5, 4, 2};
     const Count m = static_cast<Count>(n - 6);
     expect_all_methods(n, {line}, 15 * (m * (m - 1) / 2) + 6 * m + 1);
   }
   // The single draw of a game of six.
-  EXPECT_EQ(share_text(*count_coverage(6, std::vector<Line>{{6, 5, 4, 3, 2, 1}}, always)), "100.000");
+  EXPECT_EQ(share_text(*count_coverage(6, std::vector<Combination>{{6, 5, 4, 3, 2, 1}}, always)), "100.000");
 }
 
 TEST(CoverageCount, LinesOutsideTheGameOrRepeatingANumberAreLeftOut) {
-  const std::vector<Line> good{{1, 2, 3, 4, 5, 6}, {1, 2, 3, 7, 8, 9}};
-  std::vector<Line> with_bad = good;
+  const std::vector<Combination> good{{1, 2, 3, 4, 5, 6}, {1, 2, 3, 7, 8, 9}};
+  std::vector<Combination> with_bad = good;
   with_bad.push_back({0, 10, 11, 12, 13, 14});   // 0 is no number of the game
   with_bad.push_back({10, 11, 12, 13, 14, 21});  // above the game
   with_bad.push_back({10, 11, 12, 13, 14, 14});  // a number twice
@@ -221,7 +220,7 @@ TEST(CoverageCount, LinesOutsideTheGameOrRepeatingANumberAreLeftOut) {
   expect_all_methods(20, with_bad, expected);
   EXPECT_EQ(coverage::prepare_lines(20, with_bad).size(), 3u);  // the repeat stays
   // The same on the lines themselves: what is left is the prepared lines.
-  std::vector<Line> in_place = with_bad;
+  std::vector<Combination> in_place = with_bad;
   const auto count = count_coverage_in_place(20, in_place, always);
   ASSERT_TRUE(count);
   EXPECT_EQ(text(count->covered), text(expected));
@@ -247,7 +246,7 @@ TEST(CoverageCount, StopsWhenAsked) {
     int calls = 0;
     EXPECT_FALSE(count_coverage(49, lines49, [&] { return calls++ < allowed; }));
     calls = 0;
-    EXPECT_FALSE(count_coverage(64, std::vector<Line>{{1, 2, 3, 4, 5, 6}}, [&] { return calls++ < allowed; }));
+    EXPECT_FALSE(count_coverage(64, std::vector<Combination>{{1, 2, 3, 4, 5, 6}}, [&] { return calls++ < allowed; }));
   }
 }
 
@@ -256,7 +255,7 @@ TEST(CoverageCount, StopsWhenAsked) {
 TEST(CoverageCount, AsksToGoOnBetweenSmallChunks) {
   int calls = 0;
   const auto count = coverage::count_by_prefixes(
-      64, std::vector<Line>{{1, 2, 3, 4, 5, 6}},
+      64, std::vector<Combination>{{1, 2, 3, 4, 5, 6}},
       [&] {
         ++calls;
         return true;
@@ -266,69 +265,11 @@ TEST(CoverageCount, AsksToGoOnBetweenSmallChunks) {
   EXPECT_GE(calls, 1770);  // one per pair a < b of first numbers with b <= 60
 }
 
-TEST(CoverageChunks, EveryChunkOnceAndHelpersTakeNoSignals) {
-  constexpr std::size_t kChunks = 500;
-  std::vector<std::atomic<int>> runs(kChunks);
-  std::atomic<bool> helper_with_signals{false};
-  std::atomic<int> helper_chunks{0};
-  const bool done = coverage::run_chunks(kChunks, 4, always, [&](std::size_t chunk, unsigned worker) {
-    ++runs[chunk];
-    if (worker != 0) {
-      ++helper_chunks;
-      sigset_t mask;
-      pthread_sigmask(SIG_SETMASK, nullptr, &mask);
-      if (!sigismember(&mask, SIGINT) || !sigismember(&mask, SIGTERM) || !sigismember(&mask, SIGHUP))
-        helper_with_signals = true;
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(50));
-  });
-  EXPECT_TRUE(done);
-  for (std::size_t c = 0; c < kChunks; ++c) EXPECT_EQ(runs[c].load(), 1) << "chunk " << c;
-  EXPECT_GT(helper_chunks.load(), 0);
-  EXPECT_FALSE(helper_with_signals.load());
-}
-
-TEST(CoverageChunks, AStopEndsEveryThread) {
-  std::atomic<int> started{0};
-  int calls = 0;
-  const bool done = coverage::run_chunks(
-      1000000, 4, [&] { return ++calls < 20; },
-      [&](std::size_t, unsigned) {
-        ++started;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      });
-  EXPECT_FALSE(done);
-  EXPECT_LT(started.load(), 100000);  // some tens of chunks in fact
-}
-
-// An exception thrown to abandon the count (as a restart does) or by a task
-// on a helper reaches the caller once every thread has ended.
-TEST(CoverageChunks, ExceptionsReachTheCallerAfterEveryThreadEnds) {
+// An exception thrown by keep_going() to abandon the count (as a restart
+// does) reaches the caller once every thread of the count has ended.
+TEST(CoverageCount, AnExceptionToAbandonTheCountReachesTheCaller) {
   struct Abandon {};
-  std::atomic<int> running{0};
-  auto task = [&](std::size_t, unsigned) {
-    ++running;
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-    --running;
-  };
   int calls = 0;
-  EXPECT_THROW(coverage::run_chunks(
-                   100000, 4,
-                   [&]() -> bool {
-                     if (++calls == 10) throw Abandon{};
-                     return true;
-                   },
-                   task),
-               Abandon);
-  EXPECT_EQ(running.load(), 0);
-  EXPECT_THROW(coverage::run_chunks(100000, 4, always,
-                                    [&](std::size_t chunk, unsigned worker) {
-                                      if (worker != 0 && chunk > 50) throw Abandon{};
-                                      task(chunk, worker);
-                                    }),
-               Abandon);
-  EXPECT_EQ(running.load(), 0);
-  calls = 0;
   EXPECT_THROW(coverage::count_by_lines(
                    300, all_lines(20),
                    [&]() -> bool {
@@ -360,13 +301,29 @@ TEST(BackgroundCoverage, DestructorStopsALongCount) {
   }
 }
 
+// The count's own thread and the helpers of a long count all come from the
+// starter it is given.
+TEST(BackgroundCoverage, EveryThreadOfTheCountComesFromItsStarter) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core: no helpers";
+  std::atomic<int> started{0};
+  const console::WorkerStarter start = [&](std::function<void()> work) {
+    ++started;
+    return console::start_worker(std::move(work));
+  };
+  {
+    BackgroundCoverage background(1000, all_lines(20), start);
+    for (int k = 0; k < 10000 && started.load() < 2; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GE(started.load(), 2);
+}
+
 // A count that cannot have its thread, or no memory for its tables, ends
 // with the reason instead of counting for ever; the lines of both methods.
 TEST(BackgroundCoverage, AFailedCountSaysWhy) {
   using State = BackgroundCoverage::State;
   struct Case {
     const char* what;
-    BackgroundCoverage::ThreadStarter start;
+    console::WorkerStarter start;
     State state;
   } cases[] = {
       {"no thread",
@@ -396,7 +353,7 @@ TEST(BackgroundCoverage, AFailedCountSaysWhy) {
 
 TEST(ShareText, RoundsDownToThreeDecimals) {
   const Count total49 = 13983816;
-  const Count huge = testing::choose(32767, 6);
+  const Count huge = binomial(32767, 6);
   struct Case {
     Count covered, total;
     const char* text;

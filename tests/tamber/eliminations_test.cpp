@@ -7,7 +7,7 @@
 
 namespace {
 
-using tamber::Candidate;
+using six_number::Combination;
 using tamber::RunParameters;
 using tamber::testing::Drawing;
 
@@ -28,7 +28,7 @@ struct Case {
   const char* what;
   RunParameters answers;
   std::vector<std::pair<int, Drawing>> put;  // drawing number, its numbers
-  Candidate candidate;                       // draw order
+  Combination candidate;                     // draw order
   bool rejected;
 };
 
@@ -38,7 +38,7 @@ RunParameters answers(int drawings, int numbers, int pairs, int triples, int qua
 }
 
 TEST(TamberEliminations, BlocksAndTheirBoundaries) {
-  const Candidate c{7, 1, 11, 3, 9, 5};
+  const Combination c{7, 1, 11, 3, 9, 5};
   const Case cases[] = {
       {"every answer 0: nothing", answers(0, 0, 0, 0, 0), {}, c, false},
       {"number block 2: a number of drawing 2", answers(300, 2, 0, 0, 0), {{2, {40, 41, 9, 43, 44, 45}}}, c, true},
@@ -88,7 +88,7 @@ TEST(TamberEliminations, BlocksAndTheirBoundaries) {
     RunParameters answers = k.answers;
     answers.game_size = static_cast<std::int16_t>(game_size);
     const tamber::Eliminations eliminations(answers, table);
-    Candidate sorted = k.candidate;
+    Combination sorted = k.candidate;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(eliminations.rejects(sorted), k.rejected);
     const tamber::testing::ReferenceRun reference(answers, table, console::RandomSource{});
@@ -114,7 +114,7 @@ TEST(TamberEliminations, DecideAsTheScansDo) {
       int rejected = 0;
       for (int i = 0; i < 3000; ++i) {
         // Half of the candidates take four or five numbers of a drawing.
-        Candidate c{};
+        Combination c{};
         std::size_t k = 0;
         if (drawings_used > 0 && i % 2 == 0) {
           const Drawing& d = drawings[static_cast<std::size_t>(std::uniform_int_distribution<int>(0, drawings_used - 1)(rng))];
@@ -126,7 +126,7 @@ TEST(TamberEliminations, DecideAsTheScansDo) {
           if (std::find(c.begin(), c.begin() + static_cast<long>(k), n) == c.begin() + static_cast<long>(k)) c[k++] = n;
         }
         std::shuffle(c.begin(), c.end(), rng);
-        Candidate sorted = c;
+        Combination sorted = c;
         std::sort(sorted.begin(), sorted.end());
         const bool expected = reference.eliminated(c);
         rejected += expected;

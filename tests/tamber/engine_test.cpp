@@ -12,11 +12,11 @@
 
 namespace {
 
-using tamber::Candidate;
+using six_number::Combination;
 using tamber::RunParameters;
 
 struct EngineRun {
-  std::vector<Candidate> printed;
+  std::vector<Combination> printed;
   std::vector<std::uint64_t> print_draws;
   std::uint64_t draws = 0;
   bool complete = false;
@@ -31,12 +31,14 @@ EngineRun run_engine(const RunParameters& p, const console::DrawingsTable& table
   tamber::Engine engine(p, table, random);
   if (!search) engine.never_search();
   EngineRun out;
-  engine.run([] {}, [&](const Candidate& row, std::int64_t count) {
-    EXPECT_EQ(count, static_cast<std::int64_t>(out.printed.size()) + 1);
-    out.printed.push_back(row);
-    out.print_draws.push_back(engine.generator().draws());
-    return out.printed.size() < max_lines;
-  });
+  engine.generate(
+      [&](const Combination& row, std::int64_t count) {
+        EXPECT_EQ(count, static_cast<std::int64_t>(out.printed.size()) + 1);
+        out.printed.push_back(row);
+        out.print_draws.push_back(engine.generator().draws());
+        return out.printed.size() < max_lines;
+      },
+      [] {});
   out.draws = engine.generator().draws();
   out.complete = engine.complete();
   out.searched_out = engine.searched_out();
@@ -147,7 +149,7 @@ TEST(TamberEquivalence, TheGeneratorDrawsWhatTheRulesDrawOverAWholePeriod) {
     tamber::testing::ReferenceRun reference({s16(game_size), 0, 0, 0, 0, 0}, console::DrawingsTable(6, 0), random);
     tamber::CandidateGenerator generator(random, game_size);
     generator.ignore_repeats();
-    Candidate fast, plain;
+    Combination fast, plain;
     std::uint64_t candidates = 0;
     while (generator.draws() <= std::uint64_t{1} << 24) {
       ASSERT_TRUE(generator.next(fast, [] {}));
@@ -174,10 +176,12 @@ TEST(TamberEngine, NothingNewAfterTheStateRepeats) {
     tamber::Engine engine(p, none, random);
     engine.never_search();
     std::int64_t lines = 0;
-    engine.run([] {}, [&](const Candidate&, std::int64_t count) {
-      lines = count;
-      return true;
-    });
+    engine.generate(
+        [&](const Combination&, std::int64_t count) {
+          lines = count;
+          return true;
+        },
+        [] {});
     ASSERT_TRUE(engine.complete());
     if (game_size == 6) {
       EXPECT_LE(lines, 1);  // every candidate holds 1 to 6
@@ -197,13 +201,13 @@ TEST(TamberEngine, NothingNewAfterTheStateRepeats) {
     const std::uint64_t limit = at_end + (std::uint64_t{5} << 23);
     std::int64_t printed = 0;
     try {
-      unchecked.run(
-          [&] {
-            if (unchecked.generator().draws() > limit) throw Enough{};
-          },
-          [&](const Candidate&, std::int64_t count) {
+      unchecked.generate(
+          [&](const Combination&, std::int64_t count) {
             printed = count;
             return true;
+          },
+          [&] {
+            if (unchecked.generator().draws() > limit) throw Enough{};
           });
       FAIL() << "the generator stopped although told to go on";
     } catch (const Enough&) {
@@ -272,9 +276,9 @@ TEST(TamberEngine, TheComplete49NumberSystemAt170007) {
 // tests/e2e/tamber_e2e.sh expects these lines from the real program with the
 // clock frozen at 12:34:56.00: the whole system of 12 numbers.
 TEST(TamberEngine, TheSystemTheEndToEndCheckExpects) {
-  const std::vector<Candidate> expected = {
-      {2, 5, 7, 8, 9, 11}, {1, 3, 6, 7, 8, 11}, {2, 4, 6, 7, 9, 12}, {1, 3, 4, 6, 10, 12}, {1, 4, 8, 9, 11, 12},
-      {1, 5, 7, 8, 10, 12}, {2, 4, 6, 8, 10, 11}, {3, 4, 5, 9, 10, 11}, {2, 3, 5, 6, 8, 12}, {1, 2, 3, 7, 9, 10}};
+  const std::vector<Combination> expected = {
+      {2, 5, 7, 8, 9, 11},  {1, 3, 6, 7, 8, 11},  {2, 4, 6, 7, 9, 12},  {1, 3, 4, 6, 10, 12}, {1, 4, 8, 9, 11, 12},
+      {1, 5, 7, 8, 10, 12}, {2, 4, 6, 8, 10, 11}, {3, 4, 5, 9, 10, 11}, {2, 3, 5, 6, 8, 12},  {1, 2, 3, 7, 9, 10}};
   const EngineRun run = run_engine({12, 0, 0, 0, 0, 0}, console::DrawingsTable(6, 0), 45296.0, 1000);
   EXPECT_EQ(run.printed, expected);
   EXPECT_TRUE(run.complete);

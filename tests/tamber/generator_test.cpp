@@ -7,26 +7,7 @@
 
 namespace {
 
-using tamber::Candidate;
-using tamber::SumWindow;
-
-TEST(TamberSumWindow, EndsAreHalvesRoundedInwards) {
-  struct Case {
-    int game_size;
-    long low, high;
-  } cases[] = {{49, 74, 220}, {12, 18, 54}, {10, 15, 45}, {6, 9, 27}, {11, 17, 49}, {32767, 49151, 147451}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.game_size);
-    const SumWindow w = SumWindow::for_game(c.game_size);
-    EXPECT_EQ(w.low, c.low);
-    EXPECT_EQ(w.high, c.high);
-    EXPECT_FALSE(w.contains(c.low - 1));
-    EXPECT_TRUE(w.contains(c.low));
-    EXPECT_TRUE(w.contains(c.high));
-    EXPECT_FALSE(w.contains(c.high + 1));
-  }
-  EXPECT_FALSE(SumWindow::for_game(-10).contains(-30));  // 1.5 n > 4.5 n: nothing fits
-}
+using six_number::Combination;
 
 // A source that hands out the numbers of a script; the state counts the
 // draws, so D1 never sees a state twice.
@@ -45,10 +26,10 @@ struct ScriptedSource {
   std::uint32_t state() const { return draws; }
 };
 
-Candidate generate(int game_size, std::deque<int> numbers, std::size_t* left = nullptr) {
+Combination generate(int game_size, std::deque<int> numbers, std::size_t* left = nullptr) {
   ScriptedSource source{game_size, std::move(numbers)};
   tamber::BasicCandidateGenerator<ScriptedSource> generator(source, game_size);
-  Candidate c{};
+  Combination c{};
   int polls = 0;
   EXPECT_TRUE(generator.next(c, [&] { ++polls; }));
   EXPECT_EQ(polls, static_cast<int>(source.draws));  // a poll before every draw
@@ -61,7 +42,7 @@ TEST(TamberGenerator, StepsBackRedrawsAndTheSum) {
     const char* what;
     int game_size;
     std::deque<int> draws;
-    Candidate expected;
+    Combination expected;
   } cases[] = {
       {"every rule passes: consecutive values apart are allowed", 49, {12, 30, 11, 40, 5, 41}, {12, 30, 11, 40, 5, 41}},
       {"31 after 30: the second number is drawn again, the third afresh",
@@ -89,13 +70,13 @@ TEST(TamberGenerator, GameOfSixGivesOnlyOrdersOfOneToSix) {
   console::RandomSource random;
   random.reseed(0.0);
   tamber::CandidateGenerator generator(random, 6);
-  Candidate c;
+  Combination c;
   int candidates = 0;
   while (candidates < 200 && generator.next(c, [] {})) {
     ++candidates;
-    Candidate sorted = c;
+    Combination sorted = c;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (Candidate{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(sorted, (Combination{1, 2, 3, 4, 5, 6}));
     for (std::size_t k = 1; k < 6; ++k) EXPECT_NE(std::abs(c[k] - c[k - 1]), 1);
   }
   EXPECT_GT(candidates, 0);
@@ -105,7 +86,7 @@ TEST(TamberGenerator, FewerThanSixNumbersNeverComplete) {
   for (int game_size : {-3, 0, 1, 5}) {
     console::RandomSource random;
     tamber::CandidateGenerator generator(random, game_size);
-    Candidate c;
+    Combination c;
     int polls = 0;
     EXPECT_FALSE(generator.next(c, [&] { ++polls; })) << game_size;
     EXPECT_TRUE(generator.exhausted());
@@ -130,10 +111,10 @@ TEST(TamberGenerator, ALoopThatNeverReturnsToD1IsFound) {
   // A scripted loop of two states.
   LoopingSource source;
   tamber::BasicCandidateGenerator<LoopingSource> generator(source, 49);
-  Candidate c;
+  Combination c;
   EXPECT_FALSE(generator.next(c, [] {}));
   EXPECT_TRUE(generator.exhausted());
-  EXPECT_LT(generator.draws(), tamber::CandidateGenerator::cycle_search_after + 100);
+  EXPECT_LT(generator.draws(), tamber::RepeatProof::cycle_search_after + 100);
 
   // The real source in a game of 6 at 12:34:56.78: after three entries
   // into D1 the back-steps among the later steps never end, and the loop
@@ -141,7 +122,7 @@ TEST(TamberGenerator, ALoopThatNeverReturnsToD1IsFound) {
   console::RandomSource random;
   random.reseed(45296.78);
   tamber::CandidateGenerator six(random, 6);
-  Candidate c6;
+  Combination c6;
   EXPECT_FALSE(six.next(c6, [] {}));
   EXPECT_EQ(six.d1_entries(), 3u);
 }

@@ -1,4 +1,4 @@
-#include "tamber/line_search.h"
+#include "tamber/completeness/line_search.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 
 namespace {
 
-using tamber::Candidate;
+using six_number::Combination;
 using tamber::RunParameters;
 using tamber::testing::Drawing;
 
 // Every set of six of 1 to n in increasing order.
 template <class Visit>
 void for_each_set(int n, Visit&& visit) {
-  Candidate s{1, 2, 3, 4, 5, 6};
+  Combination s{1, 2, 3, 4, 5, 6};
   for (;;) {
     visit(s);
     int i = 5;
@@ -27,7 +27,7 @@ void for_each_set(int n, Visit&& visit) {
   }
 }
 
-int in_common(const Candidate& a, const Candidate& b) {
+int in_common(const Combination& a, const Combination& b) {
   int n = 0;
   for (const auto x : a)
     for (const auto y : b) n += x == y;
@@ -35,10 +35,11 @@ int in_common(const Candidate& a, const Candidate& b) {
 }
 
 // The first set that passes, by testing every set.
-std::optional<Candidate> first_passing(int n, const tamber::Eliminations& eliminations, const tamber::SystemStore& store) {
-  const tamber::SumWindow window = tamber::SumWindow::for_game(n);
-  std::optional<Candidate> first;
-  for_each_set(n, [&](const Candidate& s) {
+std::optional<Combination> first_passing(int n, const tamber::Eliminations& eliminations,
+                                         const tamber::SystemStore& store) {
+  const six_number::SumWindow window = six_number::SumWindow::rounded_inwards(n);
+  std::optional<Combination> first;
+  for_each_set(n, [&](const Combination& s) {
     const long sum = s[0] + s[1] + s[2] + s[3] + s[4] + s[5];
     if (!first && window.contains(sum) && !eliminations.rejects(s) && !store.shares_four(s)) first = s;
   });
@@ -52,7 +53,7 @@ std::optional<Candidate> first_passing(int n, const tamber::Eliminations& elimin
 TEST(TamberLineSearch, TheOneSetLeftOrNone) {
   struct Case {
     const char* what;
-    Candidate left;
+    Combination left;
     RunParameters answers;  // game of 12
     std::vector<Drawing> drawings;
     bool found;
@@ -75,7 +76,7 @@ TEST(TamberLineSearch, TheOneSetLeftOrNone) {
     const auto table = tamber::testing::drawings_table(c.drawings);
     const tamber::Eliminations eliminations(c.answers, table);
     tamber::SystemStore store(12);
-    for_each_set(12, [&](const Candidate& s) {
+    for_each_set(12, [&](const Combination& s) {
       if (in_common(s, c.left) <= 3) store.accept(s, s);
     });
     tamber::LineSearch search(12, eliminations, store);
@@ -111,7 +112,7 @@ TEST(TamberLineSearch, FindsTheFirstSetThatPassesUntilNoneIsLeft) {
     bool passes = true;
     for (int lines = 0; passes && lines < most_lines; ++lines) {
       passes = search.any_passes([] {});
-      const std::optional<Candidate> first = first_passing(n, eliminations, store);
+      const std::optional<Combination> first = first_passing(n, eliminations, store);
       ASSERT_EQ(passes, first.has_value()) << lines << " lines";
       if (!passes) break;
       ASSERT_EQ(search.found(), *first) << lines << " lines";

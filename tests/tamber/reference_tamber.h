@@ -11,7 +11,7 @@
 
 #include "console/drawings.h"
 #include "console/random.h"
-#include "tamber/draw.h"
+#include "six_number/combination.h"
 #include "tamber/parameters.h"
 
 namespace tamber::testing {
@@ -25,7 +25,7 @@ class ReferenceRun {
   // Generates until `max_lines` lines are printed or `max_draws` draws
   // are made.
   void run(std::size_t max_lines, std::uint64_t max_draws) {
-    Candidate c;
+    Combination c;
     while (printed.size() < max_lines && candidate(c, max_draws)) {
       ++completed;
       if (eliminated(c)) continue;
@@ -34,7 +34,7 @@ class ReferenceRun {
   }
 
   // D1 to D7; false when the budget of draws is spent.
-  bool candidate(Candidate& c, std::uint64_t max_draws) {
+  bool candidate(Combination& c, std::uint64_t max_draws) {
     max_draws_ = max_draws;
     try {
       draw_candidate(c);
@@ -44,7 +44,7 @@ class ReferenceRun {
     }
   }
 
-  void draw_candidate(Candidate& c) {
+  void draw_candidate(Combination& c) {
   d1:
     c[0] = draw();
   d2:
@@ -80,7 +80,7 @@ class ReferenceRun {
   }
 
   // The five scans in their order; c1 to c6 are c[0] to c[5].
-  bool eliminated(const Candidate& c) const {
+  bool eliminated(const Combination& c) const {
     for (int i = 1; i <= blocks_.numbers; ++i)
       for (int j = 0; j < 6; ++j)
         if (holds(i, c[j])) return true;
@@ -112,14 +112,14 @@ class ReferenceRun {
     return false;
   }
 
-  static bool row_holds(const Candidate& row, int x) {
+  static bool row_holds(const Combination& row, int x) {
     for (int j = 0; j < 6; ++j)
       if (row[j] == x) return true;
     return false;
   }
 
   // Row q against row p: four numbers of q in p.
-  static bool four_in_common(const Candidate& q, const Candidate& p) {
+  static bool four_in_common(const Combination& q, const Combination& p) {
     static constexpr int heads[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
     for (const auto& h : heads)
       if (row_holds(p, q[h[0]]) && row_holds(p, q[h[1]]))
@@ -132,7 +132,7 @@ class ReferenceRun {
 
   // The scan over all pairs p < q <= count of rows 0 to count of the store,
   // the candidate standing in row count.
-  static bool any_four_in_common(const std::vector<Candidate>& store, std::size_t count) {
+  static bool any_four_in_common(const std::vector<Combination>& store, std::size_t count) {
     for (std::size_t p = 0; p < count; ++p)
       for (std::size_t q = p + 1; q <= count; ++q)
         if (four_in_common(store[q], store[p])) return true;
@@ -141,12 +141,12 @@ class ReferenceRun {
 
   // Places the candidate in row accepted_count, scans all pairs (p, q), and
   // prints it when no pair has four in common.
-  void place_and_test(const Candidate& c) {
+  void place_and_test(const Combination& c) {
     const std::size_t count = accepted_count;
     if (accepted_store.size() == count) accepted_store.push_back(c);
     accepted_store[count] = c;
     if (any_four_in_common(accepted_store, count)) return;
-    Candidate row = c;
+    Combination row = c;
     for (int k = 0; k < 5; ++k)
       for (int m = k + 1; m < 6; ++m)
         if (row[k] > row[m]) std::swap(row[k], row[m]);
@@ -155,9 +155,9 @@ class ReferenceRun {
     print_draws.push_back(draws);
   }
 
-  std::vector<Candidate> accepted_store;
+  std::vector<Combination> accepted_store;
   std::size_t accepted_count = 0;
-  std::vector<Candidate> printed;          // the print rows, in order
+  std::vector<Combination> printed;        // the print rows, in order
   std::vector<std::uint64_t> print_draws;  // the draws made when each was printed
   std::uint64_t draws = 0;
   std::uint64_t completed = 0;             // candidates through D7

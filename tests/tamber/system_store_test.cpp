@@ -9,9 +9,9 @@
 
 namespace {
 
-using tamber::Candidate;
+using six_number::Combination;
 
-Candidate sorted(Candidate c) {
+Combination sorted(Combination c) {
   std::sort(c.begin(), c.end());
   return c;
 }
@@ -21,10 +21,10 @@ Candidate sorted(Candidate c) {
 TEST(TamberSystemStore, FourOrMoreInCommonInAnyOrderIsRejected) {
   ASSERT_GE(tamber::SystemStore::largest_bit_set_game(), 49);
   ASSERT_LT(tamber::SystemStore::largest_bit_set_game(), 1000);
-  const Candidate accepted{30, 2, 17, 44, 9, 25};
+  const Combination accepted{30, 2, 17, 44, 9, 25};
   struct Case {
     const char* what;
-    Candidate candidate;
+    Combination candidate;
     bool rejected;
   } cases[] = {
       {"three in common", {2, 9, 30, 1, 3, 5}, false},
@@ -55,11 +55,11 @@ TEST(TamberSystemStore, AgreesWithCountingTheNumbersInCommon) {
   const int largest = tamber::SystemStore::largest_bit_set_game();
   for (int game_size : {7, 10, 49, 63, 64, largest, largest + 1}) {
     tamber::SystemStore store(game_size);
-    std::vector<Candidate> lines;
+    std::vector<Combination> lines;
     const auto random_line = [&] {
       std::vector<std::int16_t> all;
       for (int n = 1; n <= game_size; ++n) all.push_back(static_cast<std::int16_t>(n));
-      Candidate c;
+      Combination c;
       // A small pool makes many lines meet.
       const int pool = std::min(game_size, 14);
       std::shuffle(all.begin(), all.begin() + pool, rng);
@@ -67,9 +67,9 @@ TEST(TamberSystemStore, AgreesWithCountingTheNumbersInCommon) {
       return c;
     };
     for (int i = 0; i < 4000; ++i) {
-      const Candidate c = random_line();
+      const Combination c = random_line();
       bool meets = false;
-      for (const Candidate& line : lines) {
+      for (const Combination& line : lines) {
         int common = 0;
         for (auto n : c) common += static_cast<int>(std::count(line.begin(), line.end(), n));
         meets |= common >= 4;
@@ -82,17 +82,6 @@ TEST(TamberSystemStore, AgreesWithCountingTheNumbersInCommon) {
     }
     EXPECT_GT(lines.size(), game_size >= 10 ? 1u : 0u);
   }
-}
-
-TEST(TamberEngine, PrintRowIsSortedInEveryOrder) {
-  EXPECT_EQ(tamber::print_row_of({41, 3, 33, 7, 25, 12}), (Candidate{3, 7, 12, 25, 33, 41}));
-  Candidate c{3, 7, 12, 25, 33, 41};
-  int orders = 0;
-  do {
-    ASSERT_EQ(tamber::print_row_of(c), (Candidate{3, 7, 12, 25, 33, 41}));
-    ++orders;
-  } while (std::next_permutation(c.begin(), c.end()));
-  EXPECT_EQ(orders, 720);
 }
 
 }  // namespace

@@ -11,11 +11,10 @@
 #include <thread>
 
 #include "console/program.h"
-
 #include "console/testing/test_platform.h"
 #include "console/testing/working_directory.h"
 #include "tamber/complete_note.h"
-#include "tamber/coverage.h"
+#include "tamber/coverage/coverage.h"
 #include "tamber/engine.h"
 #include "tests/support/failing_allocations.h"
 #include "tests/tamber/drawings_fixture.h"
@@ -106,12 +105,14 @@ std::vector<std::string> expected_lines(const tamber::RunParameters& p, const co
   random.reseed(static_cast<double>(static_cast<float>(seconds)));
   tamber::Engine engine(p, drawings, random);
   std::vector<std::string> lines;
-  engine.run([] {}, [&](const tamber::Candidate& row, std::int64_t n) {
-    std::string line;
-    for (const auto v : row) line += " " + std::to_string(v) + " ";
-    lines.push_back(line + " ( " + std::to_string(n) + " )");
-    return lines.size() < count;
-  });
+  engine.generate(
+      [&](const six_number::Combination& row, std::int64_t n) {
+        std::string line;
+        for (const auto v : row) line += " " + std::to_string(v) + " ";
+        lines.push_back(line + " ( " + std::to_string(n) + " )");
+        return lines.size() < count;
+      },
+      [] {});
   return lines;
 }
 
@@ -162,11 +163,11 @@ TEST(TamberProgram, ACompleteSystemWaitsWithItsNoteAndF10StillWorks) {
   const auto n = static_cast<std::int64_t>(lines.size());
   const std::string share = tamber::share_text(*tamber::count_coverage(
       10, [&] {
-        std::vector<tamber::Line> rows;
+        std::vector<six_number::Combination> rows;
         console::RandomSource random;
         random.reseed(static_cast<double>(static_cast<float>(test.clock.seconds)));
         tamber::Engine engine({10, 0, 0, 0, 0, 0}, none, random);
-        engine.run([] {}, [](const tamber::Candidate&, std::int64_t) { return true; });
+        engine.generate([](const six_number::Combination&, std::int64_t) { return true; }, [] {});
         return engine.store().accepted_store();
       }(),
       [] { return true; }));

@@ -19,7 +19,9 @@
 #include <bit>
 #include <cstdint>
 
-#include "tamber/draw.h"
+#include "six_number/combination.h"
+#include "six_number/sum_window.h"
+#include "tamber/binomial.h"
 #include "tamber/eliminations.h"
 #include "tamber/system_store.h"
 
@@ -32,36 +34,35 @@ class LineSearch {
 
   static bool searchable(int game_size) {
     if (game_size < 6 || game_size > Eliminations::largest_small_game) return false;
-    std::uint64_t sets = 1;
-    for (int i = 1; i <= 6; ++i) sets = sets * static_cast<std::uint64_t>(game_size - 6 + i) / static_cast<std::uint64_t>(i);
-    return sets <= most_sets;
+    return binomial(game_size, 6) <= most_sets;
   }
 
   // `searchable(game_size)`.
   LineSearch(int game_size, const Eliminations& eliminations, const SystemStore& store)
-      : game_size_(game_size), window_(SumWindow::for_game(game_size)), eliminations_(eliminations), store_(store) {}
+      : game_size_(game_size), window_(six_number::SumWindow::rounded_inwards(game_size)), eliminations_(eliminations),
+        store_(store) {}
 
   // True when some set passes every test (it is then in `found()`);
-  // `poll()` is called every few thousand numbers tried.
-  template <class Poll>
-  bool any_passes(Poll&& poll) {
+  // `step()` is called every few thousand numbers tried.
+  template <class Step>
+  bool any_passes(Step&& step) {
     tried_ = 0;
-    return extend(0, 0, eliminations_.banned_numbers(), poll);
+    return extend(0, 0, eliminations_.banned_numbers(), step);
   }
 
-  const Candidate& found() const { return row_; }
+  const Combination& found() const { return row_; }
 
  private:
-  static constexpr std::uint64_t poll_every = 4096;
+  static constexpr std::uint64_t step_every = 4096;
 
   // Numbers row_[0..k) are chosen, adding up to `sum`; `banned` holds the
   // numbers that cannot join them.
-  template <class Poll>
-  bool extend(int k, long sum, std::uint64_t banned, Poll& poll) {
+  template <class Step>
+  bool extend(int k, long sum, std::uint64_t banned, Step& step) {
     const int after = 5 - k;  // numbers still to come after this one
     const int first = k == 0 ? 1 : row_[static_cast<std::size_t>(k - 1)] + 1;
     for (int x = first; x <= game_size_ - after; ++x) {
-      if (++tried_ % poll_every == 0) poll();
+      if (++tried_ % step_every == 0) step();
       // The smallest and the largest sums this choice can still reach.
       if (sum + (after + 1) * x + after * (after + 1) / 2 > window_.high) break;
       if (sum + x + after * game_size_ - after * (after - 1) / 2 < window_.low) continue;
@@ -71,7 +72,7 @@ class LineSearch {
         if (!eliminations_.rejects(row_) && !store_.shares_four(row_)) return true;
         continue;
       }
-      if (extend(k + 1, sum + x, banned | banned_with(k, x), poll)) return true;
+      if (extend(k + 1, sum + x, banned | banned_with(k, x), step)) return true;
     }
     return false;
   }
@@ -88,10 +89,10 @@ class LineSearch {
   }
 
   int game_size_;
-  SumWindow window_;
+  six_number::SumWindow window_;
   const Eliminations& eliminations_;
   const SystemStore& store_;
-  Candidate row_{};
+  Combination row_{};
   std::uint64_t tried_ = 0;
 };
 

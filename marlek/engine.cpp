@@ -1,4 +1,4 @@
-#include "marlek/generation.h"
+#include "marlek/engine.h"
 
 namespace marlek {
 

@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "tamber/coverage_chunks.h"
-#include "tamber/coverage_methods.h"
+#include "console/parallel_chunks.h"
+#include "tamber/coverage/methods.h"
 
 namespace tamber::coverage {
 
@@ -23,10 +23,10 @@ namespace {
 
 class PrefixCounter {
  public:
-  PrefixCounter(int game_size, std::span<const Line> lines) : n_(game_size) {
+  PrefixCounter(int game_size, std::span<const Combination> lines) : n_(game_size) {
     // Numbers 1..n are bits 0..n-1.
     masks_.assign(static_cast<std::size_t>(n_) * (n_ - 1) / 2 * n_, 0);
-    for (const Line& line : lines) {
+    for (const Combination& line : lines) {
       int v[6];
       for (int k = 0; k < 6; ++k) v[k] = line[k] - 1;
       for (int i = 0; i < 3; ++i)
@@ -99,17 +99,18 @@ double prefix_work(int game_size) {
   return static_cast<double>(binomial(game_size, 5)) * 6.5 + static_cast<double>(binomial(game_size, 3));
 }
 
-std::optional<Count> count_by_prefixes(int game_size, std::span<const Line> lines,
-                                       const std::function<bool()>& keep_going, unsigned threads) {
+std::optional<Count> count_by_prefixes(int game_size, std::span<const Combination> lines,
+                                       const std::function<bool()>& keep_going, const console::Workers& workers) {
   if (game_size < 6) return Count{0};
   if (game_size > 64) return std::nullopt;
   const PrefixCounter counter(game_size, lines);
   struct alignas(64) Sum {
     std::uint64_t value = 0;
   };
-  std::vector<Sum> sums(std::max(1u, threads));
-  const bool done = run_chunks(counter.chunks(), threads, keep_going,
-                               [&](std::size_t chunk, unsigned worker) { sums[worker].value += counter.count(chunk); });
+  std::vector<Sum> sums(std::max(1u, workers.threads));
+  const bool done = console::run_chunks(counter.chunks(), workers, keep_going, [&](std::size_t chunk, unsigned worker) {
+    sums[worker].value += counter.count(chunk);
+  });
   if (!done) return std::nullopt;
   Count covered = 0;
   for (const Sum& sum : sums) covered += sum.value;

@@ -23,8 +23,8 @@
 #include <memory>
 #include <vector>
 
-#include "tamber/coverage_chunks.h"
-#include "tamber/coverage_methods.h"
+#include "console/parallel_chunks.h"
+#include "tamber/coverage/methods.h"
 
 namespace tamber::coverage {
 
@@ -82,9 +82,9 @@ std::uint32_t pair_code(int x, int y) {
 
 class LineCounter {
  public:
-  LineCounter(int game_size, std::span<const Line> lines)
+  LineCounter(int game_size, std::span<const Combination> lines)
       : n_(game_size), near_one_line_(draws_near_one_line(game_size)), lines_(lines) {
-    for (const Line& l : lines) top_ = std::max<int>(top_, l[5]);
+    for (const Combination& l : lines) top_ = std::max<int>(top_, l[5]);
   }
 
   // The largest number in a line: the size of the tables by number.
@@ -99,7 +99,7 @@ class LineCounter {
     const std::size_t entries = lines_.size() * 15;
     // Entries by their first number, counted then placed...
     std::vector<std::size_t> first(top_ + 2, 0);
-    for (const Line& l : lines_)
+    for (const Combination& l : lines_)
       for (int p = 0; p < 5; ++p) first[l[p] + 1] += static_cast<std::size_t>(5 - p);
     for (int x = 1; x <= top_ + 1; ++x) first[x] += first[x - 1];
     // Left uninitialised, so that the pages are touched between questions.
@@ -107,7 +107,7 @@ class LineCounter {
     std::vector<std::size_t> next(first.begin(), first.end() - 1);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
       if (i % (kStep / 15) == 0 && !keep_going()) return false;
-      const Line& l = lines_[i];
+      const Combination& l = lines_[i];
       std::uint64_t own = 15 * i;
       for (int p = 0; p < 5; ++p)
         for (int q = p + 1; q < 6; ++q) index_[next[l[p]]++] = std::uint64_t{pair_code(l[p], l[q])} << 32 | own++;
@@ -172,7 +172,7 @@ class LineCounter {
  private:
   Count new_draws(std::size_t i, Scratch& s) const {
     const Tables& t = tables();
-    const Line& l = lines_[i];
+    const Combination& l = lines_[i];
     for (int k = 0; k < 6; ++k) s.position[l[k]] = static_cast<std::uint8_t>(k + 1);
     s.touched.clear();
     s.pairs.clear();
@@ -182,7 +182,7 @@ class LineCounter {
       const std::size_t own = where_[i * 15 + pi];
       const std::uint64_t code = index_[own] >> 32;
       for (std::size_t k = own; k-- > 0 && (index_[k] >> 32) == code;) {
-        const Line& other = lines_[static_cast<std::uint32_t>(index_[k]) / 15];
+        const Combination& other = lines_[static_cast<std::uint32_t>(index_[k]) / 15];
         unsigned meet = 0;
         std::int16_t outside[6];
         int outside_count = 0;
@@ -262,7 +262,7 @@ class LineCounter {
   int n_;
   Count near_one_line_;
   int top_ = 0;
-  std::span<const Line> lines_;
+  std::span<const Combination> lines_;
   std::unique_ptr<std::uint64_t[]> index_;  // pair code << 32 | 15 line + which pair
   std::unique_ptr<std::uint32_t[]> where_;  // by 15 line + which pair: its place in index_
   std::vector<std::size_t> chunk_starts_;
@@ -280,18 +280,18 @@ double line_work(int game_size, std::size_t lines) {
   return entries * 50 + visits * 100;
 }
 
-std::optional<Count> count_by_lines(int game_size, std::span<const Line> lines, const std::function<bool()>& keep_going,
-                                    unsigned threads) {
+std::optional<Count> count_by_lines(int game_size, std::span<const Combination> lines,
+                                    const std::function<bool()>& keep_going, const console::Workers& workers) {
   if (game_size < 6) return Count{0};
   LineCounter counter(game_size, lines);
   if (!counter.build(keep_going)) return std::nullopt;
-  threads = std::max(1u, threads);
+  const unsigned threads = std::max(1u, workers.threads);
   struct alignas(64) Sum {
     Count value = 0;
   };
   std::vector<Sum> sums(threads);
   std::vector<std::unique_ptr<LineCounter::Scratch>> scratch(threads);
-  const bool done = run_chunks(counter.chunks(), threads, keep_going, [&](std::size_t chunk, unsigned worker) {
+  const bool done = console::run_chunks(counter.chunks(), workers, keep_going, [&](std::size_t chunk, unsigned worker) {
     if (!scratch[worker]) scratch[worker] = std::make_unique<LineCounter::Scratch>(counter.top());
     sums[worker].value += counter.count(chunk, *scratch[worker]);
   });

@@ -5,15 +5,14 @@
 // these answers and this table.
 
 #include <cstdint>
-#include <span>
-#include <utility>
 
 #include "console/drawings.h"
 #include "console/random.h"
 #include "marlek/eliminations.h"
 #include "marlek/generator.h"
 #include "marlek/parameters.h"
-#include "marlek/repeat_watch.h"
+#include "six_number/combination.h"
+#include "six_number/state_repeats.h"
 
 namespace marlek {
 
@@ -23,33 +22,31 @@ namespace marlek {
 // single-number block bars.
 bool nothing_can_be_printed(const Parameters& parameters, const Eliminations& eliminations);
 
-// The printed copy: the candidate sorted by exchange.
-inline Candidate sorted_for_print(const Candidate& candidate) {
-  Candidate row = candidate;
-  for (int k = 0; k < 5; ++k)
-    for (int l = k + 1; l < 6; ++l)
-      if (row[k] > row[l]) std::swap(row[k], row[l]);
-  return row;
-}
-
-// print(std::span<const std::int16_t> numbers, std::int64_t running_number);
-// poll() is called after every draw.
-template <class Print, class Poll>
+// print(const Combination& print_row, std::int64_t accepted_count) for
+// every line; step() after every draw.
+//
+// Known from the draws: a candidate, and with it the random state at the
+// start of the next one, depends on the state at its start alone, so the
+// start states walk a fixed path that ends in a cycle. When a start state
+// comes back with no line printed since it was first seen, the same
+// fruitless round follows for ever. A printed line starts the watch afresh.
+template <class Print, class Step>
 void generate(const Parameters& parameters, const Eliminations& eliminations, console::RandomSource& random,
-              Print&& print, Poll&& poll) {
+              Print&& print, Step&& step) {
   if (nothing_can_be_printed(parameters, eliminations)) return;
   CandidateGenerator generator(parameters, random);
-  RepeatWatch watch;
+  six_number::CycleWatch<std::uint32_t> starts;
   std::int64_t accepted_count = 0;
-  Candidate candidate{};
+  Combination candidate{};
   for (;;) {
-    if (watch.returns(random.state())) return;
-    const auto attempt = generator.attempt(candidate, poll);
+    if (starts.returns(random.state())) return;
+    const auto attempt = generator.attempt(candidate, step);
     if (attempt == CandidateGenerator::Attempt::never) return;
-    if (attempt == CandidateGenerator::Attempt::thrown_away || eliminations.rejects(candidate)) continue;
-    const Candidate row = sorted_for_print(candidate);
-    print(std::span<const std::int16_t>(row), ++accepted_count);
-    watch.line_printed();
+    if (attempt == CandidateGenerator::Attempt::thrown_away || eliminations.rejects_unsorted(candidate)) continue;
+    const Combination print_row = six_number::print_row_of(candidate);
+    if (eliminations.rejects_sorted(print_row)) continue;
+    print(print_row, ++accepted_count);
+    starts.restart();
   }
 }
 

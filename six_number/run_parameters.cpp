@@ -1,20 +1,18 @@
-#include "console/generator_questions.h"
+#include "six_number/run_parameters.h"
 
 #include "console/layout.h"
 
-namespace console {
+namespace six_number {
 
-void print_printer_echo_advice(Console& console) {
+using console::ask_integer_at;
+using console::print_line_at;
+
+RunParameters ask_run_parameters(console::Console& console) {
   print_line_at(console, 2, 7, "PLEASE TURN YOUR PRINTER ON AND PRESS SIMULTANEOUSLY <Ctrl><Prnt Scrn>");
   print_line_at(console, 3, 7, " -- IF YOU WANT A HARD COPY OF THE COMBINATIONS GENERATED.");
-}
-
-GeneratorAnswers ask_generator_questions(Console& console,
-                                         const std::function<void(std::int16_t)>& after_game_size) {
-  GeneratorAnswers a;
+  RunParameters a;
   console.set_colours(0, 7);
   a.game_size = ask_integer_at(console, 4, 10, "HOW MANY NUMBERS HAS YOUR LOTTO GAME: ");
-  if (after_game_size) after_game_size(a.game_size);
   console.set_colours(7, 0);
   a.drawings_used = ask_integer_at(console, 6, 10, "HOW MANY PAST DRAWINGS TO USE (RECOMM.: HUNDREDS): ");
   print_line_at(console, 8, 10, "HOW MANY DRAWINGS TO ELIMINATE ALL NUMBERS ");
@@ -29,4 +27,4 @@ GeneratorAnswers ask_generator_questions(Console& console,
   return a;
 }
 
-}  // namespace console
+}  // namespace six_number

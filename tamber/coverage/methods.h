@@ -11,7 +11,9 @@
 #include <span>
 #include <vector>
 
-#include "tamber/coverage.h"
+#include "console/parallel_chunks.h"
+#include "tamber/binomial.h"
+#include "tamber/coverage/coverage.h"
 
 namespace tamber::coverage {
 
@@ -31,9 +33,6 @@ inline unsigned bit_count(std::uint64_t v) {
 #endif
 }
 
-// C(n, k); 0 when n < k or n < 0. Exact for n up to a few million.
-Count binomial(long long n, int k);
-
 // Draws of six from game_size numbers sharing four or more with one line:
 // C(6,4) C(n-6,2) + C(6,5) (n-6) + 1.
 Count draws_near_one_line(int game_size);
@@ -41,23 +40,23 @@ Count draws_near_one_line(int game_size);
 // The lines with their numbers ascending, in their order, leaving out those
 // that are no set of six numbers of the game (a number twice, or one
 // outside 1..game_size): such a line is not part of a system of this game.
-std::vector<Line> prepare_lines(int game_size, std::span<const Line> lines);
+std::vector<Combination> prepare_lines(int game_size, std::span<const Combination> lines);
 // The same on the lines themselves, which keep their order.
-void prepare_lines_in_place(int game_size, std::vector<Line>& lines);
+void prepare_lines_in_place(int game_size, std::vector<Combination>& lines);
 
 // Walks all draws by their first five numbers, with one 64-bit mask per
 // group of three: the numbers that complete it to a group of four held by a
 // line. About C(game_size, 5) steps. Only for game sizes up to 64: returns
 // nothing for larger ones.
-std::optional<Count> count_by_prefixes(int game_size, std::span<const Line> lines,
-                                       const std::function<bool()>& keep_going, unsigned threads);
+std::optional<Count> count_by_prefixes(int game_size, std::span<const Combination> lines,
+                                       const std::function<bool()>& keep_going, const console::Workers& workers);
 
 // Adds up, line by line, the draws near the line that no earlier line is
 // near as well, found among the earlier lines that share two numbers with
 // it. Cost grows with the lines and how often their pairs repeat, not with
 // the game; any game size.
-std::optional<Count> count_by_lines(int game_size, std::span<const Line> lines, const std::function<bool()>& keep_going,
-                                    unsigned threads);
+std::optional<Count> count_by_lines(int game_size, std::span<const Combination> lines,
+                                    const std::function<bool()>& keep_going, const console::Workers& workers);
 
 // Rough times of the two in nanoseconds on one core, to choose between
 // them and the number of threads.

@@ -1,25 +1,50 @@
 #pragma once
 // A set of groups of numbers, each group packed into one key: its numbers
-// in ascending order, 15 bits each (every number is from 1 to 32767, so no
-// key is 0, which marks an empty slot). Open addressing with linear probing,
-// at most half full, grown by doubling.
+// in ascending order, 15 bits each, the first in the highest bits (every
+// number is from 1 to 32767, so no key is 0, which marks an empty slot).
+// Open addressing with linear probing, at most half full, grown by
+// doubling. A 64-bit key holds up to four numbers, a 128-bit one five.
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
-namespace tamber {
+#include "six_number/combination.h"
+
+namespace six_number {
 
 template <class Key>
 class GroupSet {
  public:
   GroupSet() : slots_(16, Key{0}), mask_(15) {}
 
+  // The key of a group given in ascending order.
   static Key key_of(std::span<const std::int16_t> ascending) {
     Key key = 0;
     for (const std::int16_t n : ascending) key = (key << 15) | static_cast<Key>(static_cast<std::uint16_t>(n));
     return key;
+  }
+
+  // The key of the numbers at `positions` (ascending) of six ascending
+  // numbers.
+  template <std::size_t size>
+  static Key key_of(const Combination& ascending, const std::array<int, size>& positions) {
+    Key key = 0;
+    for (const int p : positions)
+      key = (key << 15) | static_cast<Key>(static_cast<std::uint16_t>(ascending[static_cast<std::size_t>(p)]));
+    return key;
+  }
+
+  // Room for `count` keys without growing; the set is emptied.
+  void reserve(std::size_t count) {
+    const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(16, 2 * count));
+    slots_.assign(capacity, Key{0});
+    mask_ = capacity - 1;
+    size_ = 0;
   }
 
   bool empty() const { return size_ == 0; }
@@ -32,6 +57,16 @@ class GroupSet {
       if (here == key) return true;
       if (here == 0) return false;
     }
+  }
+
+  // True when one of the groups (positions of six, see groups_of_six.h) of
+  // the six ascending numbers is in the set.
+  template <std::size_t size, std::size_t count>
+  bool contains_any(const Combination& ascending, const std::array<std::array<int, size>, count>& groups) const {
+    if (empty()) return false;
+    for (const auto& group : groups)
+      if (contains(key_of(ascending, group))) return true;
+    return false;
   }
 
   // True when the key was new.
@@ -76,4 +111,4 @@ class GroupSet {
   std::size_t size_ = 0;
 };
 
-}  // namespace tamber
+}  // namespace six_number

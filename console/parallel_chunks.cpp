@@ -1,4 +1,4 @@
-#include "tamber/coverage_chunks.h"
+#include "console/parallel_chunks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,7 +11,7 @@
 
 #include "console/worker_thread.h"
 
-namespace tamber::coverage {
+namespace console {
 
 unsigned threads_for(double work) {
   // Below 20 ms of work a thread is not worth starting.
@@ -22,9 +22,10 @@ unsigned threads_for(double work) {
   return static_cast<unsigned>(std::min({wanted, static_cast<double>(cores), 8.0}));
 }
 
-bool run_chunks(std::size_t chunks, unsigned threads, const std::function<bool()>& keep_going,
+bool run_chunks(std::size_t chunks, const Workers& workers, const std::function<bool()>& keep_going,
                 const std::function<void(std::size_t chunk, unsigned worker)>& task) {
-  threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(std::min<std::size_t>(chunks, 64))));
+  const unsigned threads =
+      std::max(1u, std::min<unsigned>(workers.threads, static_cast<unsigned>(std::min<std::size_t>(chunks, 64))));
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
 
@@ -66,7 +67,7 @@ bool run_chunks(std::size_t chunks, unsigned threads, const std::function<bool()
       ++running;
     }
     try {
-      helpers.push_back(console::start_worker([&, worker] {
+      helpers.push_back(workers.start([&, worker] {
         work(worker);
         const std::lock_guard lock(mutex);
         if (--running == 0) done.notify_one();
@@ -117,4 +118,4 @@ bool run_chunks(std::size_t chunks, unsigned threads, const std::function<bool()
   return !stopped;
 }
 
-}  // namespace tamber::coverage
+}  // namespace console
