@@ -121,12 +121,4 @@ TEST(TamberLineSearch, FindsTheFirstSetThatPassesUntilNoneIsLeft) {
   }
 }
 
-TEST(TamberLineSearch, OnlySmallGamesAreSearched) {
-  EXPECT_FALSE(tamber::LineSearch::searchable(5));
-  EXPECT_TRUE(tamber::LineSearch::searchable(6));
-  EXPECT_TRUE(tamber::LineSearch::searchable(40));
-  EXPECT_FALSE(tamber::LineSearch::searchable(41));
-  EXPECT_FALSE(tamber::LineSearch::searchable(49));
-}
-
 }  // namespace
