@@ -216,38 +216,24 @@ TEST_F(MarlekProgram, InPlainModeTheNoteOffersNoF10) {
   EXPECT_EQ(test.display.short_notes, std::vector<std::string>{"marlek: the input has ended"});
 }
 
-// Each run can print nothing more at some point: the note shows, the
-// program waits for keys (an F10 typed with no poll to take it is seen only
-// by a waiting read), the box works, and after "y" the note is gone and the
+// A run that can print nothing more (here the single-number block holds
+// the mandatory number; the other ways a run comes to that are the
+// MarlekNothingMore tests of the engine): the note shows, the program
+// waits for keys (an F10 typed with no poll to take it is seen only by a
+// waiting read), the box works, and after "y" the note is gone and the
 // next run counts from 1.
-TEST_F(MarlekProgram, RunsThatCanPrintNothingMoreShowTheNoteAndWaitForF10) {
-  struct Case {
-    const char* why;
-    std::string data;
-    std::initializer_list<const char*> answers;
-  } cases[] = {
-      {"mandatory number 0", drawings, {"49", "3", "0", "0", "0", "0", "0"}},
-      {"mandatory number one above the game", drawings, {"49", "3", "0", "0", "0", "0", "50"}},
-      {"a game of five", drawings, {"5", "3", "0", "0", "0", "0", "1"}},
-      {"the single-number block holds the mandatory number", drawings, {"49", "3", "2", "0", "0", "0", "20"}},
-      {"the endless sixth draw of a six-number game", drawings, {"6", "0", "0", "0", "0", "0", "3"}},
-      {"start states that cycle without a line", drawings, {"7", "1", "1", "0", "0", "0", "7"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    TestPlatform test;
-    directory.write_file("DATA", c.data);
-    test.keyboard.type("y").type(answers(c.answers)).press(f10).type("q").type("y");
-    test.keyboard.type(answers({"49", "3", "0", "0", "0", "0", "7"})).f10_after_polls(300).type("n");
-    const Outcome out = run_scenario(test, "MARLEK", marlek::run);
-    ASSERT_EQ(out.status, 0);
-    ASSERT_EQ(test.display.lasting_notes.size(), 2u);
-    EXPECT_EQ(test.display.lasting_notes[0], marlek::no_more_note);
-    EXPECT_EQ(test.display.lasting_notes[1], "");
-    EXPECT_EQ(test.display.lasting, "");
-    ASSERT_EQ(test.speaker.tunes.size(), 2u);  // the box's wrong key
-    EXPECT_NE(out.row(2).find("  ( 1 )"), std::string::npos) << out.row(2);
-  }
+TEST_F(MarlekProgram, ARunThatCanPrintNothingMoreShowsTheNoteAndWaitsForF10) {
+  directory.write_file("DATA", drawings);
+  test.keyboard.type("y").type(answers({"49", "3", "2", "0", "0", "0", "20"})).press(f10).type("q").type("y");
+  test.keyboard.type(answers({"49", "3", "0", "0", "0", "0", "7"})).f10_after_polls(300).type("n");
+  const Outcome out = run();
+  ASSERT_EQ(out.status, 0);
+  ASSERT_EQ(test.display.lasting_notes.size(), 2u);
+  EXPECT_EQ(test.display.lasting_notes[0], marlek::no_more_note);
+  EXPECT_EQ(test.display.lasting_notes[1], "");
+  EXPECT_EQ(test.display.lasting, "");
+  ASSERT_EQ(test.speaker.tunes.size(), 2u);  // the box's wrong key
+  EXPECT_NE(out.row(2).find("  ( 1 )"), std::string::npos) << out.row(2);
 }
 
 TEST_F(MarlekProgram, F10ActsDuringTheEndlessSixthDraw) {
