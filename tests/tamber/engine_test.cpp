@@ -19,6 +19,7 @@ struct EngineRun {
   std::vector<Combination> printed;
   std::vector<std::uint64_t> print_draws;
   std::uint64_t draws = 0;
+  std::uint64_t d1_entries = 0;
   bool complete = false;
   bool searched_out = false;
   bool set_left = false;  // a line search on the final store finds a set
@@ -43,6 +44,7 @@ EngineRun run_engine(const RunParameters& p, const console::DrawingsTable& table
       },
       [] {});
   out.draws = engine.generator().draws();
+  out.d1_entries = engine.generator().d1_entries();
   out.complete = engine.complete();
   out.searched_out = engine.searched_out();
   if (tamber::LineSearch::searchable(p.game_size))
@@ -102,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
     // A game of 6 at the clocks where it prints its one line; at the others
     // it prints none and ends on the loop that never returns to D1, three
     // periods of the source later (SetsLeftThatAreNeverDrawnEndOnTheRepeat).
+    // Blocks of 99 bar every number: the run prints nothing and ends on the
+    // repeated state, a period of the source later, the same at any clock.
     ::testing::Values(EquivalenceCase{6, 0, 0, 0, 0, 0, 5, {0.0, 86399.99, 12345.67}},
                       EquivalenceCase{7, 0, 0, 0, 0, 0, 40},
                       EquivalenceCase{9, 0, 0, 0, 0, 0, 40}, EquivalenceCase{10, 0, 0, 0, 0, 0, 40},
@@ -110,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EquivalenceCase{49, 60, 0, 3, 7, 20, 60}, EquivalenceCase{70, 0, 0, 0, 0, 0, 150},
                       EquivalenceCase{70, 200, 1, 10, 40, 100, 60}, EquivalenceCase{100, 100, 0, 5, 20, 50, 100},
                       EquivalenceCase{100, 0, 0, 0, 0, 0, 150}, EquivalenceCase{12, 30, 0, 2, 5, 10, 20},
-                      EquivalenceCase{49, 40, 99, 99, 99, 99, 20}, EquivalenceCase{49, 40, -1, -1, -1, -3, 40},
+                      EquivalenceCase{49, 40, 99, 99, 99, 99, 20, {45296.78}}, EquivalenceCase{49, 40, -1, -1, -1, -3, 40},
                       EquivalenceCase{300, 80, 1, 10, 20, 30, 100}, EquivalenceCase{5000, 0, 0, 0, 0, 0, 50}),
     case_name);
 
@@ -286,7 +290,9 @@ TEST(TamberEngine, OnlyGamesOfUpTo40NumbersAreSearched) {
 
 // Sets that pass but are never drawn: the search finds them each time, and
 // the run still ends, on the repeated state at D1 (game of 40) or on the
-// loop that never returns to D1 (game of 6).
+// loop that never returns to D1 (game of 6: after three entries into D1 the
+// back-steps among the later steps never end, and no candidate is ever
+// complete).
 TEST(TamberEngine, SetsLeftThatAreNeverDrawnEndOnTheRepeat) {
   struct Case {
     int game_size;
@@ -299,6 +305,10 @@ TEST(TamberEngine, SetsLeftThatAreNeverDrawnEndOnTheRepeat) {
     EXPECT_TRUE(run.complete);
     EXPECT_FALSE(run.searched_out);
     EXPECT_TRUE(run.set_left);
+    if (c.game_size == 6) {
+      EXPECT_TRUE(run.printed.empty());  // the first complete candidate would be printed
+      EXPECT_EQ(run.d1_entries, 3u);
+    }
   }
 }
 
