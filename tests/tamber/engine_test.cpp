@@ -77,6 +77,7 @@ class TamberEquivalence : public ::testing::TestWithParam<EquivalenceCase> {};
 // after it (when a run ends changes nothing it prints: see
 // TheSearchEndsACompleteSmallSystemEarly).
 TEST_P(TamberEquivalence, PrintsWhatTheRulesPrint) {
+  constexpr std::uint64_t search_after_every_candidate = 1;
   const EquivalenceCase& c = GetParam();
   const auto drawings = tamber::testing::random_drawings(c.drawings_used, std::min(c.game_size, 1000),
                                                          static_cast<unsigned>(c.game_size * 7 + c.drawings_used));
@@ -85,7 +86,7 @@ TEST_P(TamberEquivalence, PrintsWhatTheRulesPrint) {
                         s16(c.pairs),     s16(c.triples),       s16(c.quads)};
   for (const double clock : c.clocks) {
     SCOPED_TRACE("clock " + std::to_string(clock));
-    const EngineRun fast = run_engine(p, table, clock, c.lines, true, 1);
+    const EngineRun fast = run_engine(p, table, clock, c.lines, true, search_after_every_candidate);
     console::RandomSource random;
     random.reseed(clock);
     tamber::testing::ReferenceRun reference(p, table, random);
@@ -114,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EquivalenceCase{49, 60, 0, 3, 7, 20, 60}, EquivalenceCase{70, 0, 0, 0, 0, 0, 150},
                       EquivalenceCase{70, 200, 1, 10, 40, 100, 60}, EquivalenceCase{100, 100, 0, 5, 20, 50, 100},
                       EquivalenceCase{100, 0, 0, 0, 0, 0, 150}, EquivalenceCase{12, 30, 0, 2, 5, 10, 20},
-                      EquivalenceCase{49, 40, 99, 99, 99, 99, 20, {45296.78}}, EquivalenceCase{49, 40, -1, -1, -1, -3, 40},
+                      EquivalenceCase{49, 40, 99, 99, 99, 99, 20, {45296.78}},
+                      EquivalenceCase{49, 40, -1, -1, -1, -3, 40},
                       EquivalenceCase{300, 80, 1, 10, 20, 30, 100}, EquivalenceCase{5000, 0, 0, 0, 0, 0, 50}),
     case_name);
 
@@ -259,7 +261,8 @@ TEST(TamberEngine, OnlyGamesOfUpTo40NumbersAreSearched) {
     SCOPED_TRACE(c.game_size);
     std::vector<tamber::testing::Drawing> every_number;
     for (int first = 1; first <= c.game_size; first += 6)
-      every_number.push_back({s16(first), s16(first + 1), s16(first + 2), s16(first + 3), s16(first + 4), s16(first + 5)});
+      every_number.push_back(
+          {s16(first), s16(first + 1), s16(first + 2), s16(first + 3), s16(first + 4), s16(first + 5)});
     const auto table = tamber::testing::drawings_table(every_number);
     const auto blocks = s16(static_cast<int>(every_number.size()));
     console::RandomSource random;
