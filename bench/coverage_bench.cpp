@@ -40,6 +40,7 @@
 #include "tamber/coverage/background_coverage.h"
 #include "tamber/coverage/methods.h"
 #include "tamber/engine.h"
+#include "tests/six_number/sets_of_six.h"
 #include "tests/tamber/coverage_reference.h"
 
 namespace {
@@ -95,19 +96,7 @@ std::vector<Combination> greedy_system(int n, std::size_t max_lines, long tries,
 }
 
 std::vector<Combination> complete_system(int n, unsigned seed) {
-  std::vector<Combination> candidates;
-  Combination l{};
-  auto fill = [&](auto&& self, int k, int from) -> void {
-    if (k == 6) {
-      candidates.push_back(l);
-      return;
-    }
-    for (int x = from; x <= n; ++x) {
-      l[k] = static_cast<std::int16_t>(x);
-      self(self, k + 1, x + 1);
-    }
-  };
-  fill(fill, 0, 1);
+  std::vector<Combination> candidates = six_number::testing::all_sets_of_six(n);
   std::mt19937 rng(seed);
   std::shuffle(candidates.begin(), candidates.end(), rng);
   QuadSet quads(n);

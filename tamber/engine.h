@@ -25,9 +25,12 @@ namespace tamber {
 
 class Engine {
  public:
-  Engine(const RunParameters& parameters, const console::DrawingsTable& drawings, console::RandomSource& random)
+  // `first_search`: the run of completed candidates without an acceptance
+  // before the first search (see SearchSchedule).
+  Engine(const RunParameters& parameters, const console::DrawingsTable& drawings, console::RandomSource& random,
+         std::uint64_t first_search = SearchSchedule::usual_first)
       : generator_(random, parameters.game_size), eliminations_(parameters, drawings), store_(parameters.game_size),
-        schedule_(LineSearch::searchable(parameters.game_size)) {}
+        schedule_(LineSearch::searchable(parameters.game_size), first_search) {}
 
   // Runs until nothing more can be printed, or until `print(print_row,
   // accepted_count)` returns false; `step()` is called before every draw

@@ -38,6 +38,11 @@ ScriptedKeyboard& ScriptedKeyboard::keys(std::string_view notation) {
   return *this;
 }
 
+ScriptedKeyboard& ScriptedKeyboard::answers(std::initializer_list<std::string_view> answers) {
+  for (const std::string_view answer : answers) type(answer).type("\r");
+  return *this;
+}
+
 ScriptedKeyboard& ScriptedKeyboard::press(KeyEvent key) {
   script_.push_back({key, -1});
   return *this;

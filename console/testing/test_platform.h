@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,8 @@ class ScriptedKeyboard : public Keyboard {
   // extended key) {F10} {Break} (Ctrl-C) {PrtSc} (Ctrl-P); "{{" is a "{".
   // For example keys("12{Left}3{End}{Enter}").
   ScriptedKeyboard& keys(std::string_view notation);
+  // Answers to questions, each typed with its Enter.
+  ScriptedKeyboard& answers(std::initializer_list<std::string_view> answers);
   ScriptedKeyboard& press(KeyEvent key);
   // A key typed while the program works: delivered to a keyboard look (a
   // non-waiting read) once `polls` such looks have passed since the key

@@ -13,16 +13,19 @@ namespace tamber {
 
 class SearchSchedule {
  public:
-  static constexpr std::uint64_t first = std::uint64_t{1} << 12;
+  // The run before the first search in the program; tests that want the
+  // end of a small system found sooner give a shorter one (1 or more).
+  static constexpr std::uint64_t usual_first = std::uint64_t{1} << 12;
 
-  explicit SearchSchedule(bool searchable) : next_(searchable ? first : never) {}
+  explicit SearchSchedule(bool searchable, std::uint64_t first = usual_first)
+      : first_(first), next_(searchable ? first : never) {}
 
   // After every completed candidate: true when a search is due now.
   bool due() { return ++since_acceptance_ == next_; }
   // A candidate was accepted: the count starts again.
   void accepted() {
     since_acceptance_ = 0;
-    if (next_ != never) next_ = first;
+    if (next_ != never) next_ = first_;
   }
   // The search found a set: the next comes after twice the run.
   void found_a_set() { next_ *= 2; }
@@ -31,6 +34,7 @@ class SearchSchedule {
 
  private:
   static constexpr std::uint64_t never = ~std::uint64_t{0};
+  std::uint64_t first_;
   std::uint64_t since_acceptance_ = 0;  // completed candidates since the last acceptance
   std::uint64_t next_;
 };

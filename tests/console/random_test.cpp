@@ -72,10 +72,25 @@ TEST(RandomTest, SameSeedDifferentLowBytesGiveDifferentNumbers) {
   EXPECT_NE(a.next(), b.next());
 }
 
-TEST(RandomTest, SetStateKeeps24Bits) {
-  RandomSource random;
-  random.set_state(0x12345678u);
-  EXPECT_EQ(random.state(), 0x345678u);
+// A source set to a state goes on from there as the source does: as one
+// that reached the state by drawing, and for a value beyond 24 bits as from
+// its low 24 bits, the state it then reports (one of the 2^24 that the
+// repeat proofs keep track of).
+TEST(RandomTest, ASetStateIsWhereTheSequenceGoesOn) {
+  RandomSource walked;
+  for (int i = 0; i < 1000; ++i) walked.next();
+  RandomSource set;
+  set.set_state(walked.state());
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(set.next_number(49), walked.next_number(49)) << i;
+
+  RandomSource wide, low;
+  wide.set_state(0x12345678u);
+  low.set_state(0x345678u);
+  EXPECT_EQ(wide.state(), low.state());
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(wide.next(), low.next()) << i;
+    ASSERT_LT(wide.state(), 1u << 24);
+  }
 }
 
 // ---------------------------------------------------------------- draws

@@ -3,26 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "console/testing/test_platform.h"
-#include "console/testing/working_directory.h"
+#include "console/testing/program_scenario.h"
 
 namespace {
 
 using console::KeyEvent;
-using console::testing::framed_row;
-using console::testing::Outcome;
-using console::testing::run_scenario;
-using console::testing::TemporaryWorkingDirectory;
-using console::testing::TestPlatform;
+using namespace console::testing;  // the test platform, scenarios and their screens
 
 const std::string three_drawings = "1,2,3\r\n4,5,6\r\n7,8,9\r\n";
-
-// The eight answers, each with its Enter.
-std::string answers(std::initializer_list<const char*> values) {
-  std::string keys;
-  for (const char* value : values) keys += std::string(value) + "\r";
-  return keys;
-}
 
 int row_of(const Outcome& out, const std::string& text) {
   for (int row = 1; row <= 24; ++row)
@@ -30,15 +18,14 @@ int row_of(const Outcome& out, const std::string& text) {
   return 0;
 }
 
-class DorvanProgram : public ::testing::Test {
+class DorvanProgram : public ::testing::Test, protected ProgramScenario {
  protected:
-  TemporaryWorkingDirectory directory;
-  TestPlatform test;
+  DorvanProgram() : ProgramScenario("DORVAN", dorvan::run) {}
 };
 
 TEST_F(DorvanProgram, HelpScreenAndAWrongKeyAtTheDataFileQuestion) {
   test.keyboard.type("q");
-  const Outcome out = run_scenario(test, "DORVAN", dorvan::run);
+  const Outcome out = run();
   EXPECT_FALSE(out.status);
   EXPECT_EQ(out.row(2), framed_row(5, " THE PROGRAM NEEDS A DATA FILE WITH PAST DRAWINGS IN ORDER"));
   EXPECT_EQ(out.row(5), framed_row(5, "     1) edlin data3"));
@@ -53,8 +40,8 @@ TEST_F(DorvanProgram, HelpScreenAndAWrongKeyAtTheDataFileQuestion) {
 }
 
 TEST_F(DorvanProgram, ExplanatoryScreenAndTheFirstQuestionInReverse) {
-  test.keyboard.type("y").type(answers({"3", "0"}));
-  const Outcome out = run_scenario(test, "DORVAN", dorvan::run);
+  test.keyboard.type("y").answers({"3", "0"});
+  const Outcome out = run();
   EXPECT_EQ(out.row(1), "");
   EXPECT_EQ(out.row(3), "     THE PROGRAM LETS YOU WORK WITH A FLEXIBLE NUMBER OF PAST DRAWINGS,");
   EXPECT_EQ(out.row(9), " DIGITS IN ANY POSITION FROM RECENT 30 OR SO DRAWINGS.");
@@ -74,8 +61,8 @@ TEST_F(DorvanProgram, ExplanatoryScreenAndTheFirstQuestionInReverse) {
 
 TEST_F(DorvanProgram, AWholeRunEndsWithReadyAndTheNarrowBox) {
   directory.write_file("data3", three_drawings);
-  test.keyboard.type("y").type(answers({"3", "0", "0", "0", "0", "0", "0", "0"})).type("n");
-  const Outcome out = run_scenario(test, "DORVAN", dorvan::run);
+  test.keyboard.type("y").answers({"3", "0", "0", "0", "0", "0", "0", "0"}).type("n");
+  const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   // 997 combinations: 1,2,3 and 4,5,6 and 7,8,9 are missing. The box
   // scrolled the last lines up two rows.
@@ -89,9 +76,9 @@ TEST_F(DorvanProgram, AWholeRunEndsWithReadyAndTheNarrowBox) {
 
 TEST_F(DorvanProgram, F10InTheBoxAfterReadyComesBackAfterYes) {
   directory.write_file("data3", three_drawings);
-  test.keyboard.type("y").type(answers({"3", "0", "0", "0", "0", "0", "0", "0"}));
+  test.keyboard.type("y").answers({"3", "0", "0", "0", "0", "0", "0", "0"});
   test.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10)).type("y").type("n");
-  const Outcome out = run_scenario(test, "DORVAN", dorvan::run);
+  const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   // Yes restarted: the held F10 opened the box as soon as the restart point
   // armed the event again, before the explanatory text; one box only.
@@ -101,9 +88,9 @@ TEST_F(DorvanProgram, F10InTheBoxAfterReadyComesBackAfterYes) {
 
 TEST_F(DorvanProgram, TheDateHeaderAndTheFirstLines) {
   directory.write_file("data3", three_drawings);
-  test.keyboard.type("Y").type(answers({"1", "0", "1", "0", "0", "0", "0", "0"}));
+  test.keyboard.type("Y").answers({"1", "0", "1", "0", "0", "0", "0", "0"});
   test.keyboard.f10_after_polls(100).type("n");
-  const Outcome out = run_scenario(test, "DORVAN", dorvan::run);
+  const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   // The box scrolled everything up two rows: the date header went first.
   EXPECT_EQ(row_of(out, " TODAY, 12-22-2026"), 0);
@@ -115,9 +102,9 @@ TEST_F(DorvanProgram, TheDateHeaderAndTheFirstLines) {
 
 TEST_F(DorvanProgram, F10DuringTheWalkAndYesNumbersFromOneAgain) {
   directory.write_file("data3", three_drawings);
-  test.keyboard.type("y").type(answers({"0", "0", "0", "0", "0", "0", "0", "0"}));
-  test.keyboard.f10_after_polls(400).type("y").type(answers({"0", "0", "0", "0", "0", "0", "0", "0"})).type("n");
-  const Outcome out = run_scenario(test, "DORVAN", dorvan::run);
+  test.keyboard.type("y").answers({"0", "0", "0", "0", "0", "0", "0", "0"});
+  test.keyboard.f10_after_polls(400).type("y").answers({"0", "0", "0", "0", "0", "0", "0", "0"}).type("n");
+  const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   // The second run printed all 1000 again from 1: the last line is numbered 1000.
   EXPECT_EQ(out.row(19), " 9  9  9  ( 1000 )");
@@ -127,16 +114,16 @@ TEST_F(DorvanProgram, F10DuringTheWalkAndYesNumbersFromOneAgain) {
 TEST_F(DorvanProgram, SynchronismAnswersBecomeBlockCounts) {
   directory.write_file("data3", three_drawings);
   // 2.9 and 1.9 give no blocks: all filters off, 1000 combinations.
-  test.keyboard.type("y").type(answers({"0", "0", "0", "0", "0", "0", "2.9", "1.9"})).type("n");
-  const Outcome off = run_scenario(test, "DORVAN", dorvan::run);
+  test.keyboard.type("y").answers({"0", "0", "0", "0", "0", "0", "2.9", "1.9"}).type("n");
+  const Outcome off = run();
   ASSERT_EQ(off.status, 0);
   EXPECT_EQ(off.row(19), " 9  9  9  ( 1000 )");
 
   // 5 and 5: one block of three (drawings 1 to 3) and two blocks of two,
   // which need drawings 1 to 4: the file holds only three.
   TestPlatform five;
-  five.keyboard.type("y").type(answers({"0", "0", "0", "0", "0", "0", "5", "5"})).type("k");
-  const Outcome short_file = run_scenario(five, "DORVAN", dorvan::run);
+  five.keyboard.type("y").answers({"0", "0", "0", "0", "0", "0", "5", "5"}).type("k");
+  const Outcome short_file = run(five);
   EXPECT_EQ(short_file.status, 1);
   EXPECT_NE(row_of(short_file, "Hit any key to return to system"), 0);
   const int report = row_of(short_file, "Hit any key to return to system") - 2;
@@ -145,21 +132,22 @@ TEST_F(DorvanProgram, SynchronismAnswersBecomeBlockCounts) {
 
 TEST_F(DorvanProgram, CountsThatCannotBeTablesStopRightAfterTheAnswer) {
   struct Case {
-    std::string keys;
+    std::initializer_list<std::string_view> answers;
     std::string message;
   } cases[] = {
-      {answers({"-1"}), "Subscript out of range"},
-      {answers({"0", "0", "0", "0", "0", "0", "-3"}), "Subscript out of range"},
-      {answers({"0", "0", "0", "0", "0", "0", "0", "30000"}), "Subscript out of range"},  // 15000 blocks of two
-      {answers({"0", "0", "0", "0", "0", "0", "1E9"}), "Overflow"},  // no 16-bit block count
+      {{"-1"}, "Subscript out of range"},
+      {{"0", "0", "0", "0", "0", "0", "-3"}, "Subscript out of range"},
+      {{"0", "0", "0", "0", "0", "0", "0", "30000"}, "Subscript out of range"},  // 15000 blocks of two
+      {{"0", "0", "0", "0", "0", "0", "1E9"}, "Overflow"},  // no 16-bit block count
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(*(c.answers.end() - 1)) + " as answer " + std::to_string(c.answers.size()));
     TestPlatform t;
-    t.keyboard.type("y").type(c.keys).type("k");
-    const Outcome out = run_scenario(t, "DORVAN", dorvan::run);
+    t.keyboard.type("y").answers(c.answers).type("k");
+    const Outcome out = run(t);
     EXPECT_EQ(out.status, 1);
     const int hit = row_of(out, "Hit any key to return to system");
-    ASSERT_NE(hit, 0) << c.keys;
+    ASSERT_NE(hit, 0);
     EXPECT_EQ(out.row(hit - 2).substr(0, c.message.size() + 11), c.message + " in module ");
     EXPECT_TRUE(t.keyboard.empty());
   }
@@ -171,8 +159,8 @@ TEST_F(DorvanProgram, NoAtTheDataFileQuestionStartsTheCommandInterpreter) {
     shown_before_shell = console::testing::readable_row(*test.display.shown, 2);
     directory.write_file("data3", three_drawings);
   };
-  test.keyboard.type("n").type(answers({"3", "0", "0", "0", "0", "0", "0", "0"})).type("n");
-  const Outcome out = run_scenario(test, "DORVAN", dorvan::run);
+  test.keyboard.type("n").answers({"3", "0", "0", "0", "0", "0", "0", "0"}).type("n");
+  const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   EXPECT_EQ(test.shell.runs, 1);
   EXPECT_EQ(shown_before_shell, " PLEASE CREATE/UPDATE data3 ! WHEN DONE, TYPE exit TO RETURN TO PROGRAM...");
@@ -182,7 +170,7 @@ TEST_F(DorvanProgram, NoAtTheDataFileQuestionStartsTheCommandInterpreter) {
 TEST_F(DorvanProgram, TheMessageBeforeTheCommandInterpreter) {
   test.keyboard.type("N");
   test.shell.action = [] {};
-  const Outcome out = run_scenario(test, "DORVAN", dorvan::run);
+  const Outcome out = run();
   EXPECT_EQ(test.shell.runs, 1);
   // After the interpreter: the explanatory screen, whether or not the file exists.
   EXPECT_EQ(out.row(3), "     THE PROGRAM LETS YOU WORK WITH A FLEXIBLE NUMBER OF PAST DRAWINGS,");
@@ -190,7 +178,7 @@ TEST_F(DorvanProgram, TheMessageBeforeTheCommandInterpreter) {
 
 TEST_F(DorvanProgram, F10DuringTheHelpScreenLeadsStraightToTheExplanatoryScreen) {
   test.keyboard.f10_after_polls(5).type("y");
-  const Outcome out = run_scenario(test, "DORVAN", dorvan::run);
+  const Outcome out = run();
   EXPECT_EQ(out.row(3), "     THE PROGRAM LETS YOU WORK WITH A FLEXIBLE NUMBER OF PAST DRAWINGS,");
   EXPECT_EQ(out.row(12), " (Try 400-500) ?");
 }
@@ -209,8 +197,8 @@ TEST_F(DorvanProgram, OneFileServesAllThreeTablesWhateverTheLetterCase) {
       here.write_file("DATA3", "9,9,9\r\n");  // too short for a block of three
     }
     TestPlatform t;
-    t.keyboard.type("y").type(answers({"3", "0", "0", "0", "0", "0", "3", "0"})).type("n");
-    const Outcome out = run_scenario(t, "DORVAN", dorvan::run);
+    t.keyboard.type("y").answers({"3", "0", "0", "0", "0", "0", "3", "0"}).type("n");
+    const Outcome out = run(t);
     ASSERT_EQ(out.status, 0);
     EXPECT_EQ(out.row(21).substr(0, 8), " READY !");
     if (directory_beside) {
@@ -222,8 +210,8 @@ TEST_F(DorvanProgram, OneFileServesAllThreeTablesWhateverTheLetterCase) {
 }
 
 TEST_F(DorvanProgram, AMissingFileIsNoticedOnlyWhenTheLoadBegins) {
-  test.keyboard.type("y").type(answers({"0", "0", "0", "0", "0", "0", "0", "0"})).type("k");
-  const Outcome out = run_scenario(test, "DORVAN", dorvan::run);
+  test.keyboard.type("y").answers({"0", "0", "0", "0", "0", "0", "0", "0"}).type("k");
+  const Outcome out = run();
   EXPECT_EQ(out.status, 1);
   EXPECT_EQ(out.row(2), " TODAY, 12-22-2026");
   EXPECT_EQ(out.row(3), "");

@@ -10,8 +10,7 @@
 #include <array>
 
 #include "console/testing/plain_output.h"
-#include "console/testing/test_platform.h"
-#include "console/testing/working_directory.h"
+#include "console/testing/program_scenario.h"
 #include "marlek/parameters.h"
 #include "tests/marlek/reference_engine.h"
 #include "tests/marlek/table_builder.h"
@@ -30,20 +29,13 @@ const std::string box_top = "         ╔" + [] {
 const std::string box_text = "         ║       RUN THE PROGRAM FOR ANOTHER SET OF NUMBERS (Yes/No) ?║";
 const std::string box_bottom = "         ╚" + box_top.substr(std::string("         ╔").size(), 60 * 3) + "╝";
 
-// The seven answers, each with its Enter, then the key of the pause.
-std::string answers(std::initializer_list<const char*> values) {
-  std::string keys;
-  for (const char* value : values) keys += std::string(value) + "\r";
-  return keys + "x";
-}
-
 const KeyEvent f10 = KeyEvent::of(KeyEvent::Kind::f10);
 
-class MarlekProgram : public ::testing::Test {
+// A run: "y" at the data question, the seven answers, and a key for the
+// pause before the lines.
+class MarlekProgram : public ::testing::Test, protected ProgramScenario {
  protected:
-  Outcome run() { return run_scenario(test, "MARLEK", marlek::run); }
-  TemporaryWorkingDirectory directory;
-  TestPlatform test;
+  MarlekProgram() : ProgramScenario("MARLEK", marlek::run) {}
 };
 
 TEST_F(MarlekProgram, HelpScreenAndAWrongKeyAtTheDataQuestion) {
@@ -124,7 +116,7 @@ TEST_F(MarlekProgram, F10OnTheHelpScreenThenYesGoesToTheParameterScreen) {
 
 TEST_F(MarlekProgram, LoadingScreenThenLinesOfTheEngineWithTheDateHeader) {
   directory.write_file("DATA", drawings);
-  test.keyboard.type("y").type(answers({"49", "3", "0", "0", "0", "0", "7"})).f10_after_polls(600).type("n");
+  test.keyboard.type("y").answers({"49", "3", "0", "0", "0", "0", "7"}).type("x").f10_after_polls(600).type("n");
   const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   // The box scrolled everything up two rows: the header's row 2 is gone and
@@ -165,7 +157,7 @@ TEST_F(MarlekProgram, LoadingScreenThenLinesOfTheEngineWithTheDateHeader) {
 
 TEST_F(MarlekProgram, WrongKeyInTheBoxPlaysTheSecondMusicAndDrawsItTwoRowsLower) {
   directory.write_file("DATA", drawings);
-  test.keyboard.type("y").type(answers({"49", "3", "0", "0", "0", "0", "7"})).f10_after_polls(200).type("qn");
+  test.keyboard.type("y").answers({"49", "3", "0", "0", "0", "0", "7"}).type("x").f10_after_polls(200).type("qn");
   const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   EXPECT_EQ(out.row(19), box_top);
@@ -180,8 +172,8 @@ TEST_F(MarlekProgram, WrongKeyInTheBoxPlaysTheSecondMusicAndDrawsItTwoRowsLower)
 
 TEST_F(MarlekProgram, YesStartsAFreshRunCountingFromOne) {
   directory.write_file("DATA", drawings);
-  test.keyboard.type("y").type(answers({"49", "3", "0", "0", "0", "0", "7"})).f10_after_polls(3000).type("Y");
-  test.keyboard.type(answers({"39", "1", "0", "0", "0", "0", "12"})).f10_after_polls(300).type("n");
+  test.keyboard.type("y").answers({"49", "3", "0", "0", "0", "0", "7"}).type("x").f10_after_polls(3000).type("Y");
+  test.keyboard.answers({"39", "1", "0", "0", "0", "0", "12"}).type("x").f10_after_polls(300).type("n");
   const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   EXPECT_NE(out.row(2).find("  ( 1 )"), std::string::npos) << out.row(2);
@@ -190,7 +182,7 @@ TEST_F(MarlekProgram, YesStartsAFreshRunCountingFromOne) {
 }
 
 TEST_F(MarlekProgram, AMissingDataFileEndsWithTheFatalErrorReport) {
-  test.keyboard.type("y").type(answers({"49", "3", "0", "0", "0", "0", "7"})).type("z");
+  test.keyboard.type("y").answers({"49", "3", "0", "0", "0", "0", "7"}).type("x").type("z");
   const Outcome out = run();
   ASSERT_TRUE(out.status);
   EXPECT_NE(*out.status, 0);
@@ -216,44 +208,30 @@ TEST_F(MarlekProgram, InPlainModeTheNoteOffersNoF10) {
   EXPECT_EQ(test.display.short_notes, std::vector<std::string>{"marlek: the input has ended"});
 }
 
-// Each run can print nothing more at some point: the note shows, the
-// program waits for keys (an F10 typed with no poll to take it is seen only
-// by a waiting read), the box works, and after "y" the note is gone and the
+// A run that can print nothing more (here the single-number block holds
+// the mandatory number; the other ways a run comes to that are the
+// MarlekNothingMore tests of the engine): the note shows, the program
+// waits for keys (an F10 typed with no poll to take it is seen only by a
+// waiting read), the box works, and after "y" the note is gone and the
 // next run counts from 1.
-TEST_F(MarlekProgram, RunsThatCanPrintNothingMoreShowTheNoteAndWaitForF10) {
-  struct Case {
-    const char* why;
-    std::string data;
-    std::initializer_list<const char*> answers;
-  } cases[] = {
-      {"mandatory number 0", drawings, {"49", "3", "0", "0", "0", "0", "0"}},
-      {"mandatory number one above the game", drawings, {"49", "3", "0", "0", "0", "0", "50"}},
-      {"a game of five", drawings, {"5", "3", "0", "0", "0", "0", "1"}},
-      {"the single-number block holds the mandatory number", drawings, {"49", "3", "2", "0", "0", "0", "20"}},
-      {"the endless sixth draw of a six-number game", drawings, {"6", "0", "0", "0", "0", "0", "3"}},
-      {"start states that cycle without a line", drawings, {"7", "1", "1", "0", "0", "0", "7"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    TestPlatform test;
-    directory.write_file("DATA", c.data);
-    test.keyboard.type("y").type(answers(c.answers)).press(f10).type("q").type("y");
-    test.keyboard.type(answers({"49", "3", "0", "0", "0", "0", "7"})).f10_after_polls(300).type("n");
-    const Outcome out = run_scenario(test, "MARLEK", marlek::run);
-    ASSERT_EQ(out.status, 0);
-    ASSERT_EQ(test.display.lasting_notes.size(), 2u);
-    EXPECT_EQ(test.display.lasting_notes[0], marlek::no_more_note);
-    EXPECT_EQ(test.display.lasting_notes[1], "");
-    EXPECT_EQ(test.display.lasting, "");
-    ASSERT_EQ(test.speaker.tunes.size(), 2u);  // the box's wrong key
-    EXPECT_NE(out.row(2).find("  ( 1 )"), std::string::npos) << out.row(2);
-  }
+TEST_F(MarlekProgram, ARunThatCanPrintNothingMoreShowsTheNoteAndWaitsForF10) {
+  directory.write_file("DATA", drawings);
+  test.keyboard.type("y").answers({"49", "3", "2", "0", "0", "0", "20"}).type("x").press(f10).type("q").type("y");
+  test.keyboard.answers({"49", "3", "0", "0", "0", "0", "7"}).type("x").f10_after_polls(300).type("n");
+  const Outcome out = run();
+  ASSERT_EQ(out.status, 0);
+  ASSERT_EQ(test.display.lasting_notes.size(), 2u);
+  EXPECT_EQ(test.display.lasting_notes[0], marlek::no_more_note);
+  EXPECT_EQ(test.display.lasting_notes[1], "");
+  EXPECT_EQ(test.display.lasting, "");
+  ASSERT_EQ(test.speaker.tunes.size(), 2u);  // the box's wrong key
+  EXPECT_NE(out.row(2).find("  ( 1 )"), std::string::npos) << out.row(2);
 }
 
 TEST_F(MarlekProgram, F10ActsDuringTheEndlessSixthDraw) {
   directory.write_file("DATA", drawings);
   // Far fewer polls than the 2^24 redraws: the box comes before the note.
-  test.keyboard.type("y").type(answers({"6", "0", "0", "0", "0", "0", "3"})).f10_after_polls(200'000).type("n");
+  test.keyboard.type("y").answers({"6", "0", "0", "0", "0", "0", "3"}).type("x").f10_after_polls(200'000).type("n");
   const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   EXPECT_TRUE(test.display.lasting_notes.empty());

@@ -12,24 +12,35 @@ namespace {
 using six_number::Combination;
 using six_number::GroupSet;
 
-// Keys of groups with the numbers ascending, the first in the highest bits.
-TEST(GroupSet, KeysOfGroupsAndOfTheirPositionsInSixNumbers) {
-  const std::int16_t pair[] = {3, 40};
-  EXPECT_EQ(GroupSet<std::uint64_t>::key_of(pair), (std::uint64_t{3} << 15) | 40);
-  const Combination row{1, 5, 9, 300, 20000, 32767};
-  const std::int16_t five[] = {1, 5, 300, 20000, 32767};
+// A group given alone and the same numbers at positions of six have one
+// key; any two other groups of numbers up to 32767, of one size or of
+// several, have different keys, and none has 0, the mark of an empty slot.
+TEST(GroupSet, EveryGroupHasAKeyOfItsOwn) {
+  const Combination row{1, 2, 16383, 16384, 32766, 32767};
+  const std::int16_t five[] = {1, 2, 16384, 32766, 32767};
   EXPECT_EQ(GroupSet<unsigned __int128>::key_of(row, std::array<int, 5>{0, 1, 3, 4, 5}),
             GroupSet<unsigned __int128>::key_of(five));
-  // Every group of every size has a key of its own.
-  std::set<unsigned __int128> keys;
+  const std::int16_t pair[] = {2, 32767};
+  EXPECT_EQ(GroupSet<std::uint64_t>::key_of(row, std::array<int, 2>{1, 5}), GroupSet<std::uint64_t>::key_of(pair));
+  std::set<std::uint64_t> keys;  // groups of two to four in 64 bits
+  std::set<unsigned __int128> wide_keys;  // of two to five in 128 bits
   const auto add = [&](const auto& groups) {
-    for (const auto& g : groups) EXPECT_TRUE(keys.insert(GroupSet<unsigned __int128>::key_of(row, g)).second);
+    for (const auto& g : groups) {
+      const auto wide = GroupSet<unsigned __int128>::key_of(row, g);
+      EXPECT_NE(wide, 0u);
+      EXPECT_TRUE(wide_keys.insert(wide).second);
+      if (g.size() > 4) continue;
+      const auto key = GroupSet<std::uint64_t>::key_of(row, g);
+      EXPECT_NE(key, 0u);
+      EXPECT_TRUE(keys.insert(key).second);
+    }
   };
   add(six_number::pairs_of_six);
   add(six_number::triples_of_six);
   add(six_number::quads_of_six);
   add(six_number::fives_of_six);
-  EXPECT_EQ(keys.size(), 15u + 20u + 15u + 6u);
+  EXPECT_EQ(keys.size(), 15u + 20u + 15u);
+  EXPECT_EQ(wide_keys.size(), 15u + 20u + 15u + 6u);
 }
 
 // Growing from empty and filled after a reserve: every key in, no other.

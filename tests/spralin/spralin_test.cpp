@@ -8,17 +8,14 @@
 #include <sstream>
 
 #include "console/testing/plain_output.h"
-#include "console/testing/test_platform.h"
+#include "console/testing/program_scenario.h"
 #include "spralin/count.h"
 #include "spralin/sampling.h"
 
 namespace {
 
 using console::KeyEvent;
-using console::testing::framed_row;
-using console::testing::Outcome;
-using console::testing::run_scenario;
-using console::testing::TestPlatform;
+using namespace console::testing;  // the test platform, scenarios and their screens
 
 // ---------------------------------------------------------------- the count
 
@@ -127,8 +124,13 @@ TEST(SpralinSampling, EqualsTheStraightforwardSampling) {
 
 // ---------------------------------------------------------------- the program
 
+class SpralinProgram : public ::testing::Test, protected ProgramScenario {
+ protected:
+  SpralinProgram() : ProgramScenario("SPRALIN", spralin::run) {}
+};
+
 // Printer echo from the first key on captures every printed line.
-console::testing::ScriptedKeyboard& with_echo(TestPlatform& test) {
+ScriptedKeyboard& with_echo(TestPlatform& test) {
   return test.keyboard.press(KeyEvent::of(KeyEvent::Kind::printer_echo));
 }
 
@@ -148,10 +150,9 @@ std::vector<std::vector<int>> combinations_in(const std::string& printed, std::s
   return result;
 }
 
-TEST(SpralinProgram, OpeningHelpQuestionsAndCountScreen) {
-  TestPlatform test;
+TEST_F(SpralinProgram, OpeningHelpQuestionsAndCountScreen) {
   test.keyboard.type("5\r2\r");  // then the key pause waits: the script ends
-  const Outcome out = run_scenario(test, "SPRALIN", spralin::run);
+  const Outcome out = run();
   EXPECT_FALSE(out.status);
   ASSERT_EQ(test.speaker.tunes.size(), 1u);  // the opening tune, both strings
   EXPECT_EQ(test.speaker.tunes[0].size(), 12u);  // 4 rests and 8 notes
@@ -170,9 +171,8 @@ TEST(SpralinProgram, OpeningHelpQuestionsAndCountScreen) {
   EXPECT_EQ(out.screen.row(), 9);
 }
 
-TEST(SpralinProgram, HelpTextInsideTheFrame) {
-  TestPlatform test;
-  const Outcome out = run_scenario(test, "SPRALIN", spralin::run);
+TEST_F(SpralinProgram, HelpTextInsideTheFrame) {
+  const Outcome out = run();
   EXPECT_EQ(out.row(4), framed_row(5, "THIS PROGRAM ACCOMODATES ANY LOTTO FORMAT, SUCH AS:"));
   EXPECT_EQ(out.row(5), framed_row(5, "4/35, 5/40, 6/40, 6/44, 6/48, 6/49, 7/80, 10/70, 10/80, ETC., ETC."));
   EXPECT_EQ(out.row(7), framed_row(5, "PRESSING FUNCTION KEY <F10> LETS YOU RUN THE PROGRAM AGAIN "));
@@ -183,10 +183,9 @@ TEST(SpralinProgram, HelpTextInsideTheFrame) {
   EXPECT_EQ(out.row(23).substr(0, 3), "╚");
 }
 
-TEST(SpralinProgram, CombinationsEqualTheStraightforwardSamplingForAFixedClock) {
-  TestPlatform test;
+TEST_F(SpralinProgram, CombinationsEqualTheStraightforwardSamplingForAFixedClock) {
   with_echo(test).type("49\r6\r").type("x").f10_after_polls(3000).type("n");
-  const Outcome out = run_scenario(test, "SPRALIN", spralin::run);
+  const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   // Printed from the first entry on: "? 49", the second question (2 lines),
   // the count screen (9 lines), then the combinations; the last one may be
@@ -200,10 +199,9 @@ TEST(SpralinProgram, CombinationsEqualTheStraightforwardSamplingForAFixedClock) 
   }
 }
 
-TEST(SpralinProgram, F10OpensTheWideBoxOnRows21To23WithoutScrolling) {
-  TestPlatform test;
+TEST_F(SpralinProgram, F10OpensTheWideBoxOnRows21To23WithoutScrolling) {
   test.keyboard.type("5\r2\r").type("x").f10_after_polls(30).type("n");
-  const Outcome out = run_scenario(test, "SPRALIN", spralin::run);
+  const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   EXPECT_EQ(out.row(3).find("║    TOTAL COMBINATIONS OF  5"), 0u);  // nothing scrolled
   EXPECT_EQ(out.row(9).size() > 0, true);
@@ -216,10 +214,9 @@ TEST(SpralinProgram, F10OpensTheWideBoxOnRows21To23WithoutScrolling) {
   EXPECT_EQ(out.row(24), "");
 }
 
-TEST(SpralinProgram, YesShowsOnlyTheTwoQuestions) {
-  TestPlatform test;
+TEST_F(SpralinProgram, YesShowsOnlyTheTwoQuestions) {
   test.keyboard.type("5\r2\r").type("x").f10_after_polls(30).type("y");
-  const Outcome out = run_scenario(test, "SPRALIN", spralin::run);
+  const Outcome out = run();
   EXPECT_FALSE(out.status);  // waits for the first answer again
   for (int row = 1; row <= 24; ++row) {
     if (row == 10) {
@@ -232,13 +229,12 @@ TEST(SpralinProgram, YesShowsOnlyTheTwoQuestions) {
   }
 }
 
-TEST(SpralinProgram, NoEndsWithTheScreenUnchangedAndWrongKeysRedrawTheBox) {
-  TestPlatform test;
+TEST_F(SpralinProgram, NoEndsWithTheScreenUnchangedAndWrongKeysRedrawTheBox) {
   test.keyboard.type("5\r2\r").type("x").f10_after_polls(30).type("q");
-  const Outcome at_box = run_scenario(test, "SPRALIN", spralin::run);
+  const Outcome at_box = run();
   TestPlatform again;
   again.keyboard.type("5\r2\r").type("x").f10_after_polls(30).type("qn");
-  const Outcome ended = run_scenario(again, "SPRALIN", spralin::run);
+  const Outcome ended = run(again);
   ASSERT_EQ(ended.status, 0);
   EXPECT_EQ(ended.rows(), at_box.rows());
   // The wrong key played the second music string (F, F, F, D).
@@ -246,10 +242,9 @@ TEST(SpralinProgram, NoEndsWithTheScreenUnchangedAndWrongKeysRedrawTheBox) {
   EXPECT_NEAR(again.speaker.tunes[1][2].frequency, 349.23, 0.01);
 }
 
-TEST(SpralinProgram, LongCombinationsContinueWithoutSplittingNumbers) {
-  TestPlatform test;
+TEST_F(SpralinProgram, LongCombinationsContinueWithoutSplittingNumbers) {
   with_echo(test).type("80\r27\r").type("x").f10_after_polls(400).type("n");
-  const Outcome out = run_scenario(test, "SPRALIN", spralin::run);
+  const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   // 27 numbers of up to 4 characters: no number is split over two rows.
   for (int row = 9; row <= 20; ++row) {
@@ -258,10 +253,9 @@ TEST(SpralinProgram, LongCombinationsContinueWithoutSplittingNumbers) {
   }
 }
 
-TEST(SpralinProgram, ExponentCountGetsARowOfItsOwn) {
-  TestPlatform test;
+TEST_F(SpralinProgram, ExponentCountGetsARowOfItsOwn) {
   test.keyboard.type("60\r30\r");
-  const Outcome out = run_scenario(test, "SPRALIN", spralin::run);
+  const Outcome out = run();
   EXPECT_EQ(out.row(3), "║    TOTAL COMBINATIONS OF  60  TAKEN  30  AT A TIME IS :" + std::string(80 - 2 - 56, ' ') + "║");
   EXPECT_EQ(out.row(4), "║    1.182645815648614D+17" + std::string(80 - 2 - 25, ' ') + "║");
   EXPECT_EQ(out.row(5).substr(0, 3), "╚");
@@ -269,10 +263,9 @@ TEST(SpralinProgram, ExponentCountGetsARowOfItsOwn) {
   EXPECT_EQ(out.screen.row(), 10);
 }
 
-TEST(SpralinProgram, EmptyAnswersAndZeroGameGiveEmptyLines) {
-  TestPlatform test;
+TEST_F(SpralinProgram, EmptyAnswersAndZeroGameGiveEmptyLines) {
   with_echo(test).type("\r\r").type("x").f10_after_polls(10).type("n");
-  const Outcome out = run_scenario(test, "SPRALIN", spralin::run);
+  const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   EXPECT_NE(out.row(3).find("TOTAL COMBINATIONS OF  0  TAKEN  0  AT A TIME IS :  1"), std::string::npos) << out.row(3);
   const auto combinations = combinations_in(test.printer.printed, 12);
@@ -282,7 +275,7 @@ TEST(SpralinProgram, EmptyAnswersAndZeroGameGiveEmptyLines) {
 
 // Plain mode: a combination of no numbers is an empty line of the output,
 // so that a reader such as head gets its lines and closes the pipe.
-TEST(SpralinProgram, PlainModeWritesCombinationsOfNoNumbersAsEmptyLines) {
+TEST_F(SpralinProgram, PlainModeWritesCombinationsOfNoNumbersAsEmptyLines) {
   struct Case {
     const char* what;
     const char* answers;
@@ -293,12 +286,12 @@ TEST(SpralinProgram, PlainModeWritesCombinationsOfNoNumbersAsEmptyLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestPlatform test;
-    console::testing::PlainOutput out(40);
-    out.attach(test);
-    test.keyboard.type(c.answers);
-    test.keyboard.idle_limit = 100'000;  // a run that writes nothing ends here
-    const Outcome result = run_scenario(test, "SPRALIN", spralin::run);
+    TestPlatform plain;
+    PlainOutput out(40);
+    out.attach(plain);
+    plain.keyboard.type(c.answers);
+    plain.keyboard.idle_limit = 100'000;  // a run that writes nothing ends here
+    const Outcome result = run(plain);
     EXPECT_EQ(result.status, 141);
     const auto press = std::find(out.lines.begin(), out.lines.end(), "          Press any key to proceed...\n");
     ASSERT_NE(press, out.lines.end());

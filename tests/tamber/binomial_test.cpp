@@ -2,18 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "tests/tamber/count_text.h"
 
 namespace {
 
-std::string text(unsigned __int128 v) {
-  std::string s;
-  do {
-    s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
-    v /= 10;
-  } while (v != 0);
-  return s;
-}
+using tamber::testing::text;
 
 TEST(Binomial, ExactUpToTheLargestGames) {
   struct Case {

@@ -10,18 +10,13 @@
 
 #include "tamber/binomial.h"
 #include "tamber/coverage/coverage.h"
+#include "tests/six_number/sets_of_six.h"
 
 namespace tamber::testing {
 
 using Count = unsigned __int128;
 
 // How many numbers two sets of six have in common.
-inline int common(const int (&draw)[6], const Combination& line) {
-  int n = 0;
-  for (int a : draw) n += static_cast<int>(std::count(line.begin(), line.end(), a));
-  return n;
-}
-
 inline int common(const Combination& a, const Combination& b) {
   int n = 0;
   for (auto x : a) n += static_cast<int>(std::count(b.begin(), b.end(), x));
@@ -32,25 +27,18 @@ inline int common(const Combination& a, const Combination& b) {
 // Only the draws that begin with `prefix` when one is given.
 inline CoverageCount reference_count(int game_size, std::span<const Combination> lines, std::vector<int> prefix = {}) {
   CoverageCount count;
-  int d[6];
-  const int n = game_size;
-  const int fixed = static_cast<int>(prefix.size());
-  auto first = [&](int i) { return i < fixed ? prefix[i] : (i == 0 ? 1 : d[i - 1] + 1); };
-  auto last = [&](int i) { return i < fixed ? prefix[i] : n; };
-  for (d[0] = first(0); d[0] <= last(0); ++d[0])
-    for (d[1] = first(1); d[1] <= last(1); ++d[1])
-      for (d[2] = first(2); d[2] <= last(2); ++d[2])
-        for (d[3] = first(3); d[3] <= last(3); ++d[3])
-          for (d[4] = first(4); d[4] <= last(4); ++d[4])
-            for (d[5] = first(5); d[5] <= last(5); ++d[5]) {
-              ++count.total;
-              for (const Combination& line : lines) {
-                if (common(d, line) >= 4) {
-                  ++count.covered;
-                  break;
-                }
-              }
-            }
+  six_number::testing::for_each_set_of_six(
+      game_size,
+      [&](const Combination& draw) {
+        ++count.total;
+        for (const Combination& line : lines) {
+          if (common(draw, line) >= 4) {
+            ++count.covered;
+            break;
+          }
+        }
+      },
+      prefix);
   return count;
 }
 

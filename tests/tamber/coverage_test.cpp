@@ -15,45 +15,22 @@
 #include "tamber/coverage/background_coverage.h"
 #include "tamber/coverage/methods.h"
 #include "tests/support/failing_allocations.h"
+#include "tests/six_number/sets_of_six.h"
+#include "tests/tamber/count_text.h"
 #include "tests/tamber/coverage_reference.h"
 
 namespace tamber {
 namespace {
 
+using six_number::testing::all_sets_of_six;
 using testing::Count;
 using testing::numbers_up_to;
 using testing::random_system;
 using testing::reference_count;
 using testing::reference_covered_few_numbers;
+using testing::text;
 
 const std::function<bool()> always = [] { return true; };
-
-std::string text(Count v) {
-  std::string s;
-  do {
-    s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
-    v /= 10;
-  } while (v != 0);
-  return s;
-}
-
-// Every set of six of the numbers 1..n.
-std::vector<Combination> all_lines(int n) {
-  std::vector<Combination> lines;
-  Combination l{};
-  auto fill = [&](auto&& self, int k, int from) -> void {
-    if (k == 6) {
-      lines.push_back(l);
-      return;
-    }
-    for (int x = from; x <= n; ++x) {
-      l[k] = static_cast<std::int16_t>(x);
-      self(self, k + 1, x + 1);
-    }
-  };
-  fill(fill, 0, 1);
-  return lines;
-}
 
 // Both ways of counting, and the choice between them, for one game.
 void expect_all_methods(int game_size, const std::vector<Combination>& lines, Count expected) {
@@ -169,7 +146,7 @@ TEST(CoverageCount, TwoLinesByInclusionAndExclusion) {
 TEST(CoverageCount, CompleteSmallSystemCoversEveryDraw) {
   std::mt19937 rng(5);
   for (const int n : {10, 12}) {
-    std::vector<Combination> candidates = all_lines(n);
+    std::vector<Combination> candidates = all_sets_of_six(n);
     std::shuffle(candidates.begin(), candidates.end(), rng);
     std::vector<Combination> lines;
     for (const Combination& c : candidates)
@@ -230,7 +207,7 @@ TEST(CoverageCount, LinesOutsideTheGameOrRepeatingANumberAreLeftOut) {
 TEST(CoverageCount, StopsWhenAsked) {
   std::mt19937 rng(3);
   const auto lines49 = random_system(rng, numbers_up_to(49), 400, 2000);
-  const auto heavy = all_lines(20);  // each line meets thousands of others
+  const auto heavy = all_sets_of_six(20);  // each line meets thousands of others
   for (const int allowed : {0, 1, 5}) {
     SCOPED_TRACE("stop after " + std::to_string(allowed) + " calls");
     for (const unsigned threads : {1u, 4u}) {
@@ -271,7 +248,7 @@ TEST(CoverageCount, AnExceptionToAbandonTheCountReachesTheCaller) {
   struct Abandon {};
   int calls = 0;
   EXPECT_THROW(coverage::count_by_lines(
-                   300, all_lines(20),
+                   300, all_sets_of_six(20),
                    [&]() -> bool {
                      if (++calls == 10) throw Abandon{};
                      return true;
@@ -295,7 +272,7 @@ TEST(BackgroundCoverage, CountsOnItsOwnThread) {
 // 1000, each meeting thousands of others) ends with the object.
 TEST(BackgroundCoverage, DestructorStopsALongCount) {
   {
-    BackgroundCoverage background(1000, all_lines(20));
+    BackgroundCoverage background(1000, all_sets_of_six(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(background.ready());
   }
@@ -311,7 +288,7 @@ TEST(BackgroundCoverage, EveryThreadOfTheCountComesFromItsStarter) {
     return console::start_worker(std::move(work));
   };
   {
-    BackgroundCoverage background(1000, all_lines(20), start);
+    BackgroundCoverage background(1000, all_sets_of_six(20), start);
     for (int k = 0; k < 10000 && started.load() < 2; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_GE(started.load(), 2);

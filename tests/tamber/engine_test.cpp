@@ -19,16 +19,20 @@ struct EngineRun {
   std::vector<Combination> printed;
   std::vector<std::uint64_t> print_draws;
   std::uint64_t draws = 0;
+  std::uint64_t d1_entries = 0;
   bool complete = false;
   bool searched_out = false;
   bool set_left = false;  // a line search on the final store finds a set
 };
 
+// `first_search`: the completed candidates without an acceptance before
+// the first search for a set left.
 EngineRun run_engine(const RunParameters& p, const console::DrawingsTable& table, double seconds,
-                     std::size_t max_lines, bool search = true) {
+                     std::size_t max_lines, bool search = true,
+                     std::uint64_t first_search = tamber::SearchSchedule::usual_first) {
   console::RandomSource random;
   random.reseed(seconds);
-  tamber::Engine engine(p, table, random);
+  tamber::Engine engine(p, table, random, first_search);
   if (!search) engine.never_search();
   EngineRun out;
   engine.generate(
@@ -40,6 +44,7 @@ EngineRun run_engine(const RunParameters& p, const console::DrawingsTable& table
       },
       [] {});
   out.draws = engine.generator().draws();
+  out.d1_entries = engine.generator().d1_entries();
   out.complete = engine.complete();
   out.searched_out = engine.searched_out();
   if (tamber::LineSearch::searchable(p.game_size))
@@ -52,6 +57,7 @@ std::int16_t s16(int v) { return static_cast<std::int16_t>(v); }
 struct EquivalenceCase {
   int game_size, drawings_used, numbers, pairs, triples, quads;
   std::size_t lines;  // compared as far as the engine prints, at most this many
+  std::vector<double> clocks = {0.0, 45296.78, 86399.99, 3600.5, 12345.67};
 };
 
 std::string case_name(const ::testing::TestParamInfo<EquivalenceCase>& info) {
@@ -66,17 +72,21 @@ class TamberEquivalence : public ::testing::TestWithParam<EquivalenceCase> {};
 
 // The first lines, and the draw at which each is printed, are the same for
 // clock values, game sizes, drawings and block answers of every kind. Small
-// games are compared up to their last line.
+// games are compared up to their last line; their runs search for a set
+// left after every candidate that is not accepted, so that they end soon
+// after it (when a run ends changes nothing it prints: see
+// TheSearchEndsACompleteSmallSystemEarly).
 TEST_P(TamberEquivalence, PrintsWhatTheRulesPrint) {
+  constexpr std::uint64_t search_after_every_candidate = 1;
   const EquivalenceCase& c = GetParam();
   const auto drawings = tamber::testing::random_drawings(c.drawings_used, std::min(c.game_size, 1000),
                                                          static_cast<unsigned>(c.game_size * 7 + c.drawings_used));
   const auto table = tamber::testing::drawings_table(drawings);
   const RunParameters p{s16(c.game_size), s16(c.drawings_used), s16(c.numbers),
                         s16(c.pairs),     s16(c.triples),       s16(c.quads)};
-  for (const double clock : {0.0, 45296.78, 86399.99, 3600.5, 12345.67}) {
+  for (const double clock : c.clocks) {
     SCOPED_TRACE("clock " + std::to_string(clock));
-    const EngineRun fast = run_engine(p, table, clock, c.lines);
+    const EngineRun fast = run_engine(p, table, clock, c.lines, true, search_after_every_candidate);
     console::RandomSource random;
     random.reseed(clock);
     tamber::testing::ReferenceRun reference(p, table, random);
@@ -92,14 +102,21 @@ TEST_P(TamberEquivalence, PrintsWhatTheRulesPrint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tamber, TamberEquivalence,
-    ::testing::Values(EquivalenceCase{6, 0, 0, 0, 0, 0, 5}, EquivalenceCase{7, 0, 0, 0, 0, 0, 40},
+    // A game of 6 at the clocks where it prints its one line; at the others
+    // it prints none and ends on the loop that never returns to D1, three
+    // periods of the source later (SetsLeftThatAreNeverDrawnEndOnTheRepeat).
+    // Blocks of 99 bar every number: the run prints nothing and ends on the
+    // repeated state, a period of the source later, the same at any clock.
+    ::testing::Values(EquivalenceCase{6, 0, 0, 0, 0, 0, 5, {0.0, 86399.99, 12345.67}},
+                      EquivalenceCase{7, 0, 0, 0, 0, 0, 40},
                       EquivalenceCase{9, 0, 0, 0, 0, 0, 40}, EquivalenceCase{10, 0, 0, 0, 0, 0, 40},
                       EquivalenceCase{12, 0, 0, 0, 0, 0, 60}, EquivalenceCase{20, 0, 0, 0, 0, 0, 40},
                       EquivalenceCase{49, 0, 0, 0, 0, 0, 150}, EquivalenceCase{49, 500, 2, 10, 40, 100, 40},
                       EquivalenceCase{49, 60, 0, 3, 7, 20, 60}, EquivalenceCase{70, 0, 0, 0, 0, 0, 150},
                       EquivalenceCase{70, 200, 1, 10, 40, 100, 60}, EquivalenceCase{100, 100, 0, 5, 20, 50, 100},
                       EquivalenceCase{100, 0, 0, 0, 0, 0, 150}, EquivalenceCase{12, 30, 0, 2, 5, 10, 20},
-                      EquivalenceCase{49, 40, 99, 99, 99, 99, 20}, EquivalenceCase{49, 40, -1, -1, -1, -3, 40},
+                      EquivalenceCase{49, 40, 99, 99, 99, 99, 20, {45296.78}},
+                      EquivalenceCase{49, 40, -1, -1, -1, -3, 40},
                       EquivalenceCase{300, 80, 1, 10, 20, 30, 100}, EquivalenceCase{5000, 0, 0, 0, 0, 0, 50}),
     case_name);
 
@@ -163,62 +180,49 @@ TEST(TamberEquivalence, TheGeneratorDrawsWhatTheRulesDrawOverAWholePeriod) {
   }
 }
 
-// Once the generator stops on a repeated state, going on drawing regardless
-// (for more than a whole period of the random source) brings no line that
-// could be printed. The search for a set left is kept out of both runs.
+// Once the generator stops on a repeated state, drawing on regardless as
+// the rules do, from the state at that entry into D1 and with the lines it
+// accepted, brings no line that could be printed. The state it found again
+// was first seen exactly one period of the random source before (the stop
+// comes before two), so from then on the run goes round in that period:
+// drawing on for more than another period shows all it can ever bring. The
+// search for a set left is kept out.
 TEST(TamberEngine, NothingNewAfterTheStateRepeats) {
-  for (int game_size : {6, 8, 10}) {
-    SCOPED_TRACE(game_size);
-    const console::DrawingsTable none(6, 0);
-    const RunParameters p{s16(game_size), 0, 0, 0, 0, 0};
-    console::RandomSource random;
-    random.reseed(45296.78);
-    tamber::Engine engine(p, none, random);
-    engine.never_search();
-    std::int64_t lines = 0;
-    engine.generate(
-        [&](const Combination&, std::int64_t count) {
-          lines = count;
-          return true;
-        },
-        [] {});
-    ASSERT_TRUE(engine.complete());
-    if (game_size == 6) {
-      EXPECT_LE(lines, 1);  // every candidate holds 1 to 6
-    }
-    const std::uint64_t at_end = engine.generator().draws();
-    EXPECT_GT(at_end, std::uint64_t{1} << 24);  // a D1 state comes back only after a whole period
-    EXPECT_LT(at_end, std::uint64_t{1} << 30);
+  constexpr std::uint64_t period = std::uint64_t{1} << 24;
+  const console::DrawingsTable none(6, 0);
+  const RunParameters p{10, 0, 0, 0, 0, 0};
+  console::RandomSource random;
+  random.reseed(45296.78);
+  tamber::Engine engine(p, none, random);
+  engine.never_search();
+  std::int64_t lines = 0;
+  engine.generate(
+      [&](const Combination&, std::int64_t count) {
+        lines = count;
+        return true;
+      },
+      [] {});
+  ASSERT_TRUE(engine.complete());
+  ASSERT_GT(lines, 0);
+  const std::uint64_t at_end = engine.generator().draws();
+  EXPECT_GT(at_end, period);  // a D1 state comes back only after a whole period
+  ASSERT_LT(at_end, 2 * period);
 
-    // The same run from the start, drawing on past that point for more
-    // than another whole period.
-    console::RandomSource again;
-    again.reseed(45296.78);
-    tamber::Engine unchecked(p, none, again);
-    unchecked.generator().ignore_repeats();
-    unchecked.never_search();
-    struct Enough {};
-    const std::uint64_t limit = at_end + (std::uint64_t{5} << 23);
-    std::int64_t printed = 0;
-    try {
-      unchecked.generate(
-          [&](const Combination&, std::int64_t count) {
-            printed = count;
-            return true;
-          },
-          [&] {
-            if (unchecked.generator().draws() > limit) throw Enough{};
-          });
-      FAIL() << "the generator stopped although told to go on";
-    } catch (const Enough&) {
-    }
-    EXPECT_EQ(printed, lines);
-  }
+  tamber::testing::ReferenceRun rules(p, none, random);
+  rules.accepted_store = engine.store().accepted_store();
+  rules.accepted_count = rules.accepted_store.size();
+  ASSERT_EQ(rules.accepted_count, static_cast<std::size_t>(lines));
+  const std::uint64_t more = period + (std::uint64_t{1} << 20);
+  rules.run(SIZE_MAX, more);
+  EXPECT_EQ(rules.draws, more);
+  EXPECT_GT(rules.completed, 0u);
+  EXPECT_TRUE(rules.printed.empty()) << rules.printed.size() << " more lines";
 }
 
 // A whole small system, also under eliminations: soon after the last line
 // (far sooner than a period of the random source) the search finds no set
-// left, and the lines are those of the run that ends on the repeated state.
+// left, and the lines are those of the run that ends on the repeated state
+// (at one clock: that run takes a period of the source).
 TEST(TamberEngine, TheSearchEndsACompleteSmallSystemEarly) {
   const RunParameters cases[] = {{10, 0, 0, 0, 0, 0}, {12, 0, 0, 0, 0, 0}, {20, 0, 0, 0, 0, 0}, {20, 30, 0, 2, 5, 10}};
   for (const RunParameters& p : cases) {
@@ -227,23 +231,71 @@ TEST(TamberEngine, TheSearchEndsACompleteSmallSystemEarly) {
       SCOPED_TRACE("game " + std::to_string(p.game_size) + ", drawings " + std::to_string(p.drawings_used) +
                    ", clock " + std::to_string(clock));
       const EngineRun early = run_engine(p, table, clock, 100000);
-      const EngineRun late = run_engine(p, table, clock, 100000, false);
-      EXPECT_EQ(early.printed, late.printed);
-      EXPECT_EQ(early.print_draws, late.print_draws);
       EXPECT_TRUE(early.complete);
       EXPECT_TRUE(early.searched_out);
       EXPECT_FALSE(early.set_left);
       ASSERT_FALSE(early.print_draws.empty());
       EXPECT_LT(early.draws - early.print_draws.back(), std::uint64_t{1} << 21);
+      if (clock != 45296.0) continue;
+      const EngineRun late = run_engine(p, table, clock, 100000, false);
+      EXPECT_EQ(early.printed, late.printed);
+      EXPECT_EQ(early.print_draws, late.print_draws);
       EXPECT_TRUE(late.complete);
       EXPECT_FALSE(late.searched_out);
     }
   }
 }
 
+// Eliminations that leave no set: every number of the game is in the
+// number block. With a search after every candidate that is not accepted,
+// a run of a game of 6 to 40 numbers ends at the first one; a game of 41
+// or more has too many sets to search, and its run draws on (until its
+// state repeats, a period of the source later). A game of 5 has no
+// candidate at all.
+TEST(TamberEngine, OnlyGamesOfUpTo40NumbersAreSearched) {
+  struct Case {
+    int game_size;
+    bool searched;
+  } cases[] = {{5, false}, {6, true}, {40, true}, {41, false}, {49, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.game_size);
+    std::vector<tamber::testing::Drawing> every_number;
+    for (int first = 1; first <= c.game_size; first += 6)
+      every_number.push_back(
+          {s16(first), s16(first + 1), s16(first + 2), s16(first + 3), s16(first + 4), s16(first + 5)});
+    const auto table = tamber::testing::drawings_table(every_number);
+    const auto blocks = s16(static_cast<int>(every_number.size()));
+    console::RandomSource random;
+    random.reseed(0.0);
+    tamber::Engine engine({s16(c.game_size), blocks, blocks, 0, 0, 0}, table, random, 1);
+    struct DrawsOn {};
+    bool drew_on = false;
+    try {
+      engine.generate(
+          [](const Combination& row, std::int64_t) {
+            ADD_FAILURE() << "printed " << ::testing::PrintToString(row);
+            return false;
+          },
+          [&] {
+            if (engine.generator().draws() > std::uint64_t{1} << 20) throw DrawsOn{};
+          });
+    } catch (const DrawsOn&) {
+      drew_on = true;
+    }
+    EXPECT_EQ(engine.searched_out(), c.searched);
+    EXPECT_EQ(engine.complete(), !drew_on);
+    EXPECT_EQ(drew_on, c.game_size > 40);
+    if (c.searched) {
+      EXPECT_LT(engine.generator().draws(), 1000u);
+    }
+  }
+}
+
 // Sets that pass but are never drawn: the search finds them each time, and
 // the run still ends, on the repeated state at D1 (game of 40) or on the
-// loop that never returns to D1 (game of 6).
+// loop that never returns to D1 (game of 6: after three entries into D1 the
+// back-steps among the later steps never end, and no candidate is ever
+// complete).
 TEST(TamberEngine, SetsLeftThatAreNeverDrawnEndOnTheRepeat) {
   struct Case {
     int game_size;
@@ -256,6 +308,10 @@ TEST(TamberEngine, SetsLeftThatAreNeverDrawnEndOnTheRepeat) {
     EXPECT_TRUE(run.complete);
     EXPECT_FALSE(run.searched_out);
     EXPECT_TRUE(run.set_left);
+    if (c.game_size == 6) {
+      EXPECT_TRUE(run.printed.empty());  // the first complete candidate would be printed
+      EXPECT_EQ(run.d1_entries, 3u);
+    }
   }
 }
 

@@ -65,7 +65,8 @@ TEST(TamberGenerator, StepsBackRedrawsAndTheSum) {
 }
 
 // With most clock values a game of 6 ends up in back-steps between the
-// later steps for ever (see the next tests); midnight gives candidates.
+// later steps for ever (see ALoopThatNeverReturnsToD1IsFound); midnight
+// gives candidates before it does.
 TEST(TamberGenerator, GameOfSixGivesOnlyOrdersOfOneToSix) {
   console::RandomSource random;
   random.reseed(0.0);
@@ -107,24 +108,16 @@ struct LoopingSource {
   std::uint32_t state() const { return step < 4 ? step : 4 + step % 2; }
 };
 
+// A scripted loop of two states. The real source in a game of 6 at
+// 12:34:56.78 falls into such a loop too (see the engine's
+// SetsLeftThatAreNeverDrawnEndOnTheRepeat).
 TEST(TamberGenerator, ALoopThatNeverReturnsToD1IsFound) {
-  // A scripted loop of two states.
   LoopingSource source;
   tamber::BasicCandidateGenerator<LoopingSource> generator(source, 49);
   Combination c;
   EXPECT_FALSE(generator.next(c, [] {}));
   EXPECT_TRUE(generator.exhausted());
   EXPECT_LT(generator.draws(), tamber::RepeatProof::cycle_search_after + 100);
-
-  // The real source in a game of 6 at 12:34:56.78: after three entries
-  // into D1 the back-steps among the later steps never end, and the loop
-  // written from the rules completes nothing either.
-  console::RandomSource random;
-  random.reseed(45296.78);
-  tamber::CandidateGenerator six(random, 6);
-  Combination c6;
-  EXPECT_FALSE(six.next(c6, [] {}));
-  EXPECT_EQ(six.d1_entries(), 3u);
 }
 
 }  // namespace

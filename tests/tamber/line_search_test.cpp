@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 
+#include "tests/six_number/sets_of_six.h"
 #include "tests/tamber/drawings_fixture.h"
 
 namespace {
@@ -13,19 +14,9 @@ using six_number::Combination;
 using tamber::RunParameters;
 using tamber::testing::Drawing;
 
-// Every set of six of 1 to n in increasing order.
-template <class Visit>
-void for_each_set(int n, Visit&& visit) {
-  Combination s{1, 2, 3, 4, 5, 6};
-  for (;;) {
-    visit(s);
-    int i = 5;
-    while (i >= 0 && s[static_cast<std::size_t>(i)] == n - 5 + i) --i;
-    if (i < 0) return;
-    ++s[static_cast<std::size_t>(i)];
-    for (int j = i + 1; j < 6; ++j) s[static_cast<std::size_t>(j)] = static_cast<std::int16_t>(s[static_cast<std::size_t>(j - 1)] + 1);
-  }
-}
+using six_number::testing::first_set_of_six;
+using six_number::testing::for_each_set_of_six;
+using six_number::testing::next_set_of_six;
 
 int in_common(const Combination& a, const Combination& b) {
   int n = 0;
@@ -34,16 +25,16 @@ int in_common(const Combination& a, const Combination& b) {
   return n;
 }
 
-// The first set that passes, by testing every set.
+// The first set at or after `from` that passes, by testing each set in
+// turn.
 std::optional<Combination> first_passing(int n, const tamber::Eliminations& eliminations,
-                                         const tamber::SystemStore& store) {
+                                         const tamber::SystemStore& store, Combination from) {
   const six_number::SumWindow window = six_number::SumWindow::rounded_inwards(n);
-  std::optional<Combination> first;
-  for_each_set(n, [&](const Combination& s) {
-    const long sum = s[0] + s[1] + s[2] + s[3] + s[4] + s[5];
-    if (!first && window.contains(sum) && !eliminations.rejects(s) && !store.shares_four(s)) first = s;
-  });
-  return first;
+  do {
+    const long sum = from[0] + from[1] + from[2] + from[3] + from[4] + from[5];
+    if (window.contains(sum) && !eliminations.rejects(from) && !store.shares_four(from)) return from;
+  } while (next_set_of_six(from, n));
+  return std::nullopt;
 }
 
 // A game of 12 whose store holds every set with at most three of `left`
@@ -76,7 +67,7 @@ TEST(TamberLineSearch, TheOneSetLeftOrNone) {
     const auto table = tamber::testing::drawings_table(c.drawings);
     const tamber::Eliminations eliminations(c.answers, table);
     tamber::SystemStore store(12);
-    for_each_set(12, [&](const Combination& s) {
+    for_each_set_of_six(12, [&](const Combination& s) {
       if (in_common(s, c.left) <= 3) store.accept(s, s);
     });
     tamber::LineSearch search(12, eliminations, store);
@@ -84,14 +75,17 @@ TEST(TamberLineSearch, TheOneSetLeftOrNone) {
     if (c.found) {
       EXPECT_EQ(search.found(), c.left);
     }
-    EXPECT_EQ(first_passing(12, eliminations, store).has_value(), c.found);  // the case is what it says
+    EXPECT_EQ(first_passing(12, eliminations, store, *first_set_of_six(12)).has_value(), c.found);  // the case is what it says
   }
 }
 
 // Systems built line by line from what the search finds, under random
 // eliminations: after every line, the search finds the same first set as
-// testing every set, up to the point where none is left. That last search
-// of a game of 20 goes through enough prefixes to poll (F10 leaves it).
+// testing every set in turn, up to the point where none is left. Every set
+// before the one found last failed then and fails still (the eliminations
+// stay and the store only grows), so the testing goes on from there. That
+// last search of a game of 20 goes through enough prefixes to poll (F10
+// leaves it).
 TEST(TamberLineSearch, FindsTheFirstSetThatPassesUntilNoneIsLeft) {
   const RunParameters cases[] = {
       {9, 0, 0, 0, 0, 0},   {14, 0, 0, 0, 0, 0},   {20, 0, 0, 0, 0, 0},  {14, 30, 0, 1, 3, 8},
@@ -109,28 +103,22 @@ TEST(TamberLineSearch, FindsTheFirstSetThatPassesUntilNoneIsLeft) {
     // A game of 40 only for its first lines: its whole system would take
     // too long.
     const int most_lines = n == 40 ? 3 : 100000;
+    Combination from = *first_set_of_six(n);
     bool passes = true;
     for (int lines = 0; passes && lines < most_lines; ++lines) {
       passes = search.any_passes([] {});
-      const std::optional<Combination> first = first_passing(n, eliminations, store);
+      const std::optional<Combination> first = first_passing(n, eliminations, store, from);
       ASSERT_EQ(passes, first.has_value()) << lines << " lines";
       if (!passes) break;
       ASSERT_EQ(search.found(), *first) << lines << " lines";
       store.accept(search.found(), search.found());
+      from = *first;
     }
     if (!passes && n == 20 && eliminations.empty()) {
       struct Stop {};
       EXPECT_THROW(search.any_passes([] { throw Stop{}; }), Stop);
     }
   }
-}
-
-TEST(TamberLineSearch, OnlySmallGamesAreSearched) {
-  EXPECT_FALSE(tamber::LineSearch::searchable(5));
-  EXPECT_TRUE(tamber::LineSearch::searchable(6));
-  EXPECT_TRUE(tamber::LineSearch::searchable(40));
-  EXPECT_FALSE(tamber::LineSearch::searchable(41));
-  EXPECT_FALSE(tamber::LineSearch::searchable(49));
 }
 
 }  // namespace

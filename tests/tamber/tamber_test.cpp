@@ -11,8 +11,7 @@
 #include <thread>
 
 #include "console/program.h"
-#include "console/testing/test_platform.h"
-#include "console/testing/working_directory.h"
+#include "console/testing/program_scenario.h"
 #include "tamber/complete_note.h"
 #include "tamber/coverage/coverage.h"
 #include "tamber/engine.h"
@@ -22,15 +21,14 @@
 namespace {
 
 using console::KeyEvent;
-using console::testing::framed_row;
-using console::testing::Outcome;
-using console::testing::run_scenario;
-using console::testing::TestPlatform;
-using console::testing::TemporaryWorkingDirectory;
+using namespace console::testing;  // the test platform, scenarios and their screens
 
 const char* const data_question = "IS Data FILE CREATED/UPDATED ON THIS DISK (Yes/No) ? ";
 
-Outcome run_tamber(TestPlatform& test) { return run_scenario(test, "TAMBER", tamber::run); }
+class TamberProgram : public ::testing::Test, protected ProgramScenario {
+ protected:
+  TamberProgram() : ProgramScenario("TAMBER", tamber::run) {}
+};
 
 std::string printed(const TestPlatform& test) { return test.printer.printed + test.printer.pending; }
 
@@ -40,12 +38,11 @@ int count_of(const std::string& text, const std::string& part) {
   return n;
 }
 
-TEST(TamberProgram, AWrongKeyRedrawsTheWholeSecondHelpScreen) {
-  TestPlatform test;
+TEST_F(TamberProgram, AWrongKeyRedrawsTheWholeSecondHelpScreen) {
   test.keyboard.type(" ");
   test.keyboard.press(KeyEvent::of(KeyEvent::Kind::printer_echo));
   test.keyboard.type("x");  // then the question waits again: the script ends
-  const Outcome out = run_tamber(test);
+  const Outcome out = run();
   EXPECT_FALSE(out.status);
   // The opening tune, then the first music string alone.
   ASSERT_EQ(test.speaker.tunes.size(), 2u);
@@ -62,28 +59,26 @@ TEST(TamberProgram, AWrongKeyRedrawsTheWholeSecondHelpScreen) {
   EXPECT_EQ(out.attribute(20, 14), console::normal_colours);
 }
 
-TEST(TamberProgram, FirstHelpScreenAndNoAtTheDataFileQuestion) {
+TEST_F(TamberProgram, FirstHelpScreenAndNoAtTheDataFileQuestion) {
   {
-    TestPlatform test;  // the first help screen, waiting for its key
-    const Outcome out = run_tamber(test);
+    TestPlatform first;  // the first help screen, waiting for its key
+    const Outcome out = run(first);
     EXPECT_EQ(out.row(4), framed_row(10, "TAMBER.EXE HAS 2 SPECIAL CAPABILITIES:"));
     EXPECT_EQ(out.row(20), framed_row(10, " TYPE HOW MANY PAST DRAWINGS TO USE."));
     EXPECT_EQ(out.row(22), framed_row(10, "        (Press a key to continue...)"));
   }
-  TestPlatform test;
   test.keyboard.type(" n");
-  const Outcome out = run_tamber(test);
+  const Outcome out = run();
   EXPECT_EQ(out.status, 0);
   EXPECT_EQ(out.row(1), "");
   EXPECT_EQ(out.row(2), "         PLEASE COPY THE data FILE ONTO THIS DISK! WHEN DONE, RUN THE PROGRAM AG");
   EXPECT_EQ(out.row(3), "AIN...");
 }
 
-TEST(TamberProgram, F10OnAHelpScreenLeadsToTheParameterScreen) {
-  TestPlatform test;
+TEST_F(TamberProgram, F10OnAHelpScreenLeadsToTheParameterScreen) {
   test.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
   test.keyboard.type(" y49\r");  // the pause's key, Yes in the box, the first answer
-  const Outcome out = run_tamber(test);
+  const Outcome out = run();
   EXPECT_FALSE(out.status);
   ASSERT_EQ(test.speaker.tunes.size(), 1u);  // the opening tune only
   EXPECT_EQ(out.row(2), framed_row(7, "PLEASE TURN YOUR PRINTER ON AND PRESS SIMULTANEOUSLY <Ctrl><Prnt Scrn>"));
@@ -120,7 +115,7 @@ std::vector<std::string> expected_lines(const tamber::RunParameters& p, const co
 // counted a wait for keys finds none and takes its time, as a user who
 // waits for the share would.
 struct PatientKeyboard : console::Keyboard {
-  PatientKeyboard(console::testing::ScriptedKeyboard& keys, const console::testing::RecordingDisplay& display)
+  PatientKeyboard(ScriptedKeyboard& keys, const RecordingDisplay& display)
       : keys(keys), display(display) {}
   std::optional<KeyEvent> read(std::chrono::milliseconds timeout) override {
     if (timeout.count() > 0 && display.lasting.find("COUNTING") != std::string::npos) {
@@ -130,26 +125,32 @@ struct PatientKeyboard : console::Keyboard {
     }
     return keys.read(timeout);
   }
-  console::testing::ScriptedKeyboard& keys;
-  const console::testing::RecordingDisplay& display;
+  ScriptedKeyboard& keys;
+  const RecordingDisplay& display;
   int waits = 0;
 };
 
-TEST(TamberProgram, ACompleteSystemWaitsWithItsNoteAndF10StillWorks) {
-  TemporaryWorkingDirectory directory;
+// TAMBER on the test platform with a PatientKeyboard, the keyboard looked at
+// every 2 ms, and the given starter of its threads.
+Outcome run_patiently(TestPlatform& test, console::WorkerStarter start_thread = console::start_worker) {
+  PatientKeyboard patient(test.keyboard, test.display);
+  console::Platform platform{test.display, patient, test.speaker, test.clock, test.shell, test.printer};
+  platform.keyboard_interval = std::chrono::milliseconds(2);
+  platform.start_thread = std::move(start_thread);
+  Outcome out;
+  out.status = console::run_program(platform, "TAMBER", tamber::run);
+  out.screen = test.display.last_screen;
+  return out;
+}
+
+TEST_F(TamberProgram, ACompleteSystemWaitsWithItsNoteAndF10StillWorks) {
   directory.write_file("DATA", "");
-  TestPlatform test;
   test.keyboard.type(" y10\r0\r0\r0\r0\r0\r ");
   // Typed ahead: only a waiting read takes it, so the F10 box can open only
   // once the program waits for events with nothing left to draw.
   test.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
   test.keyboard.type("n");
-  PatientKeyboard patient(test.keyboard, test.display);
-  console::Platform platform{test.display, patient, test.speaker, test.clock, test.shell, test.printer};
-  platform.keyboard_interval = std::chrono::milliseconds(2);
-  Outcome out;
-  out.status = console::run_program(platform, "TAMBER", tamber::run);
-  out.screen = test.display.last_screen;
+  const Outcome out = run_patiently(test);
   EXPECT_EQ(out.status, 0);
   EXPECT_TRUE(test.keyboard.empty());
 
@@ -181,7 +182,7 @@ TEST(TamberProgram, ACompleteSystemWaitsWithItsNoteAndF10StillWorks) {
 // memory for its tables. The note says so, at the terminal and in plain
 // mode (where the program then ends with its input), instead of counting
 // for ever.
-TEST(TamberProgram, AShareThatCannotBeCountedIsReportedOnTheNote) {
+TEST_F(TamberProgram, AShareThatCannotBeCountedIsReportedOnTheNote) {
   using Starter = std::function<std::thread(std::function<void()>)>;
   struct Case {
     const char* what;
@@ -196,31 +197,27 @@ TEST(TamberProgram, AShareThatCannotBeCountedIsReportedOnTheNote) {
       {"no memory for the count's tables", testing_support::starter_without_memory(), "OUT OF MEMORY"},
   };
   const console::DrawingsTable none(6, 0);
-  TemporaryWorkingDirectory directory;
   directory.write_file("DATA", "");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     {
-      TestPlatform test;
-      test.keyboard.type(" y10\r0\r0\r0\r0\r0\r ");
-      test.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
-      test.keyboard.type("n");
-      PatientKeyboard patient(test.keyboard, test.display);
-      console::Platform platform{test.display, patient, test.speaker, test.clock, test.shell, test.printer};
-      platform.keyboard_interval = std::chrono::milliseconds(2);
-      platform.start_thread = c.start;
-      EXPECT_EQ(console::run_program(platform, "TAMBER", tamber::run), 0);
-      const auto n = static_cast<std::int64_t>(expected_lines({10, 0, 0, 0, 0, 0}, none, test.clock.seconds, 1000).size());
+      TestPlatform terminal;
+      terminal.keyboard.type(" y10\r0\r0\r0\r0\r0\r ");
+      terminal.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
+      terminal.keyboard.type("n");
+      EXPECT_EQ(run_patiently(terminal, c.start).status, 0);
+      const auto n =
+          static_cast<std::int64_t>(expected_lines({10, 0, 0, 0, 0, 0}, none, terminal.clock.seconds, 1000).size());
       const std::vector<std::string> notes = {tamber::counting_note(n), tamber::uncounted_note(n, c.why), ""};
-      EXPECT_EQ(test.display.lasting_notes, notes);
-      EXPECT_TRUE(test.keyboard.empty());
+      EXPECT_EQ(terminal.display.lasting_notes, notes);
+      EXPECT_TRUE(terminal.keyboard.empty());
     }
     TestPlatform plain;
     plain.platform().plain = true;
     plain.platform().interactive = false;
     plain.platform().start_thread = c.start;
     plain.keyboard.type("\ry\r10\r0\r0\r0\r0\r0\r\r").press(KeyEvent::of(KeyEvent::Kind::input_ended));
-    const Outcome out = run_tamber(plain);
+    const Outcome out = run(plain);
     EXPECT_EQ(out.status, 0);
     ASSERT_FALSE(plain.display.lasting_notes.empty());
     EXPECT_NE(plain.display.lasting_notes.front().find("DRAWS COVERED NOT COUNTED (" + std::string(c.why) + ")"),
@@ -231,15 +228,13 @@ TEST(TamberProgram, AShareThatCannotBeCountedIsReportedOnTheNote) {
   EXPECT_LE(tamber::uncounted_note(16777216, "INTERNAL ERROR").size(), 80u);
 }
 
-TEST(TamberProgram, F10ActsAtOnceWhenTheSystemIsComplete) {
-  TemporaryWorkingDirectory directory;
+TEST_F(TamberProgram, F10ActsAtOnceWhenTheSystemIsComplete) {
   directory.write_file("DATA", "");
-  TestPlatform test;
   test.platform().keyboard_interval = std::chrono::milliseconds(2);
   test.keyboard.type(" y8\r0\r0\r0\r0\r0\r ");
   test.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
   test.keyboard.type("y");  // back to the parameter screen; the script ends there
-  const Outcome out = run_tamber(test);
+  const Outcome out = run();
   EXPECT_FALSE(out.status);
   // F10 was taken at the first wait, the count finished or not; the restart
   // clears the note.
@@ -249,17 +244,15 @@ TEST(TamberProgram, F10ActsAtOnceWhenTheSystemIsComplete) {
   EXPECT_EQ(out.row(4), framed_row(10, "HOW MANY NUMBERS HAS YOUR LOTTO GAME: ?"));
 }
 
-TEST(TamberProgram, AfterYesTheCountStartsAtOneAgain) {
-  TemporaryWorkingDirectory directory;
+TEST_F(TamberProgram, AfterYesTheCountStartsAtOneAgain) {
   directory.write_file("DATA", tamber::testing::data_file_text(tamber::testing::random_drawings(20, 49, 3)));
-  TestPlatform test;
   test.keyboard.type(" y49\r20\r1\r5\r10\r10\r ");
   test.keyboard.f10_after_polls(400);
   test.keyboard.type("y");
   test.keyboard.type("49\r0\r0\r0\r0\r0\r ");
   test.keyboard.f10_after_polls(60);
   test.keyboard.type("n");
-  const Outcome out = run_tamber(test);
+  const Outcome out = run();
   EXPECT_EQ(out.status, 0);
   // The second run's lines start at 1 again on row 4 (row 2 once the box
   // has moved the screen up two rows).
@@ -272,7 +265,7 @@ TEST(TamberProgram, AfterYesTheCountStartsAtOneAgain) {
 // Also with past drawings and every block in use: the tables of the
 // eliminations are sized by the game, which must not turn a negative size
 // into a huge one.
-TEST(TamberProgram, AGameOfFewerThanSixNumbersIsCompleteAtOnce) {
+TEST_F(TamberProgram, AGameOfFewerThanSixNumbersIsCompleteAtOnce) {
   struct Case {
     int game_size;
     const char* answers;  // drawings used and the four blocks
@@ -281,19 +274,18 @@ TEST(TamberProgram, AGameOfFewerThanSixNumbersIsCompleteAtOnce) {
       {-1, "20\r2\r5\r10\r15\r"},    {-2, "20\r0\r5\r10\r15\r"},    {-49, "20\r2\r5\r10\r15\r"},
       {-32768, "20\r2\r5\r10\r15\r"},
   };
-  TemporaryWorkingDirectory directory;
   directory.write_file("DATA", tamber::testing::data_file_text(tamber::testing::random_drawings(20, 49, 7)));
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.game_size) + ", " + c.answers);
-    TestPlatform test;
-    test.keyboard.type(" y" + std::to_string(c.game_size) + "\r" + c.answers + " ");
-    test.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
-    test.keyboard.type("n");
-    const Outcome out = run_tamber(test);
+    TestPlatform t;
+    t.keyboard.type(" y" + std::to_string(c.game_size) + "\r" + c.answers + " ");
+    t.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
+    t.keyboard.type("n");
+    const Outcome out = run(t);
     EXPECT_EQ(out.status, 0);
-    ASSERT_EQ(test.display.lasting_notes.size(), 2u);
-    EXPECT_EQ(test.display.lasting_notes[0], tamber::too_few_numbers_note(c.game_size));
-    EXPECT_EQ(test.display.lasting_notes[1], "");
+    ASSERT_EQ(t.display.lasting_notes.size(), 2u);
+    EXPECT_EQ(t.display.lasting_notes[0], tamber::too_few_numbers_note(c.game_size));
+    EXPECT_EQ(t.display.lasting_notes[1], "");
     for (const std::string& row : out.rows()) EXPECT_EQ(row.find("( 1 )"), std::string::npos) << row;
   }
   EXPECT_LE(tamber::too_few_numbers_note(-32768).size(), 80u);
@@ -325,7 +317,7 @@ int row_starting(const Outcome& out, const std::string& text) {
   return 0;
 }
 
-TEST(TamberProgram, LoadFailuresEndThroughTheFatalReport) {
+TEST_F(TamberProgram, LoadFailuresEndThroughTheFatalReport) {
   struct Case {
     const char* what;
     const char* keys;
@@ -338,11 +330,11 @@ TEST(TamberProgram, LoadFailuresEndThroughTheFatalReport) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TemporaryWorkingDirectory directory;
-    if (c.data) directory.write_file("DATA", c.data);
-    TestPlatform test;
-    test.keyboard.type(c.keys);
-    const Outcome out = run_tamber(test);
+    TemporaryWorkingDirectory here;
+    if (c.data) here.write_file("DATA", c.data);
+    TestPlatform t;
+    t.keyboard.type(c.keys);
+    const Outcome out = run(t);
     EXPECT_EQ(out.status, 1);
     EXPECT_NE(row_starting(out, c.message + " in module TAMBER   at address "), 0);
   }
@@ -350,15 +342,13 @@ TEST(TamberProgram, LoadFailuresEndThroughTheFatalReport) {
 
 // The run's tables (here the first of them, the generator's 2 MiB of
 // states seen) cannot be had: the fatal error report, not an escape.
-TEST(TamberProgram, ARunWithoutMemoryForItsTablesEndsThroughTheFatalReport) {
-  TemporaryWorkingDirectory directory;
+TEST_F(TamberProgram, ARunWithoutMemoryForItsTablesEndsThroughTheFatalReport) {
   directory.write_file("DATA", "");
-  TestPlatform test;
   test.keyboard.type(" y49\r0\r0\r0\r0\r0\r k");
   std::optional<Outcome> out;
   {
     const testing_support::FailingAllocations large_ones(std::size_t{1} << 20);
-    out = run_tamber(test);
+    out = run();
     EXPECT_GT(large_ones.refused(), 0u);
   }
   EXPECT_EQ(out->status, 1);
