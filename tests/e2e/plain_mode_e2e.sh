@@ -13,8 +13,10 @@ e2e_init "$@"
 need_program spralin dorvan
 EXAMPLES="$(cd "$(dirname "$0")/../../examples" && pwd)"
 COMBINATION='^( +[0-9]+)+  \( [0-9]+ \)$'
+# Every program of the suite that this build has.
+source "$(dirname "$0")/../../tools/programs.sh"
 PROGRAMS=()
-for program in spralin dorvan tamber marlek; do
+for program in $(suite_programs); do
   [ -x "$BUILD_DIR/$program" ] && PROGRAMS+=("$program")
 done
 cp "$EXAMPLES/data3" "$EXAMPLES/DATA" "$WORK/"
