@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The programs of the suite: every top-level folder with a main.cpp (its
 # manual page is man/NAME.6.in). Sourced by ./run, ./test and the checks;
 # CMakeLists.txt finds them the same way.
