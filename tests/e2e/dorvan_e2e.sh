@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program dorvan
-command -v faketime >/dev/null || { echo "$E2E_NAME: faketime is not installed" >&2; exit 1; }
+need_command faketime
 
 FIRST_QUESTION="WHAT IS THE TOTAL NUMBER OF PAST DRAWINGS YOU WANT TO USE ?"
 

@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program dorvan
-command -v iconv >/dev/null || { echo "$E2E_NAME: iconv is not installed" >&2; exit 1; }
+need_command iconv
 
 EXAMPLES="$(cd "$(dirname "$0")/../../examples" && pwd)"
 NOTE="Reading the file data3 as UTF-16 text"

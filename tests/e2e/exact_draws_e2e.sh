@@ -7,7 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program tamber marlek
-command -v faketime >/dev/null || { echo "$E2E_NAME: faketime is not installed" >&2; exit 1; }
+need_command faketime
 cd "$WORK"
 : >DATA
 export DONT_FAKE_MONOTONIC=1

@@ -8,9 +8,13 @@
 #   e2e_init "$@"              once, with the script's arguments (BUILD_DIR)
 #   e2e_start [options] CMD... run CMD in the pane (see e2e_start)
 #   wait_for TEXT              until the pane shows TEXT (fixed string)
+#   wait_until T MESSAGE CMD.. until the command CMD succeeds
 #   send_keys KEY...           tmux key names (F10, Enter, C-c) or words
 #   type_text TEXT             literal characters
+#   press_until KEY CMD...     KEY once a second until CMD succeeds
 #   fail MESSAGE               report, show the pane, exit 1
+# and further down the ways through each program's questions and boxes, and
+# a stand-in lp (stand_in_lp).
 
 set -euo pipefail
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -55,6 +59,14 @@ need_program() {
   local program
   for program in "$@"; do
     [ -x "$BUILD_DIR/$program" ] || { echo "$E2E_NAME: $BUILD_DIR/$program is not built" >&2; exit 1; }
+  done
+}
+
+# need_command COMMAND...: tools the check needs (faketime, iconv).
+need_command() {
+  local command
+  for command in "$@"; do
+    command -v "$command" >/dev/null || { echo "$E2E_NAME: $command is not installed" >&2; exit 1; }
   done
 }
 
@@ -110,67 +122,64 @@ fail() {
   exit 1
 }
 
-# wait_for TEXT [TIMEOUT]: until the pane shows TEXT (a fixed string).
-wait_for() {
-  local text=$1 timeout=${2:-$E2E_TIMEOUT}
+# wait_until TIMEOUT MESSAGE COMMAND...: until COMMAND succeeds, tried
+# every E2E_POLL seconds; after TIMEOUT seconds the check fails with MESSAGE.
+wait_until() {
+  local timeout=$1 message=$2
+  shift 2
   local deadline=$((SECONDS + timeout))
-  while :; do
-    if pane | grep -F -q -- "$text"; then return 0; fi
-    [ "$SECONDS" -ge "$deadline" ] && fail "no \"$text\" within ${timeout}s"
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$message"
     sleep "$E2E_POLL"
   done
 }
 
-# wait_for_row ROW TEXT [TIMEOUT]: until row ROW of the pane is exactly TEXT.
-wait_for_row() {
-  local row=$1 text=$2 timeout=${3:-$E2E_TIMEOUT}
-  local deadline=$((SECONDS + timeout))
-  while :; do
-    if [ "$(pane_row "$row")" = "$text" ]; then return 0; fi
-    [ "$SECONDS" -ge "$deadline" ] && fail "row $row is not \"$text\" within ${timeout}s"
-    sleep "$E2E_POLL"
+# What wait_until waits for on the pane.
+shows() { pane | grep -F -q -- "$1"; }
+shows_no() { ! shows "$1"; }
+row_is() { [ "$(pane_row "$1")" = "$2" ]; }
+last_row_is() { [ "$(pane | grep -v '^$' | tail -n 1)" = "$1" ]; }
+rows_like() { [ "$(pane | grep -E -c -- "$1" || true)" -ge "$2" ]; }
+# The screen's rows 1 to 23, and whether they are no longer ROWS.
+screen_rows() { pane | sed -n '1,23p'; }
+screen_moved_from() { [ "$(screen_rows)" != "$1" ]; }
+# The program has ended: its status marker is in the pane's history.
+exited() { pane_history | grep -q '^EXIT=[0-9]*$'; }
+# A file matching the glob PATTERN exists.
+file_exists() {
+  local file
+  for file in $1; do
+    [ -e "$file" ] && return 0
   done
+  return 1
 }
 
-# wait_for_last_row TEXT [TIMEOUT]: until the last row with text is TEXT.
+# The waits on the pane, each with an optional TIMEOUT in seconds:
+#   wait_for TEXT             until the pane shows TEXT (a fixed string)
+#   wait_for_row ROW TEXT     until row ROW is exactly TEXT
+#   wait_for_last_row TEXT    until the last row with text is TEXT
+#   wait_for_gone TEXT        until the pane no longer shows TEXT
+#   wait_for_lines PATTERN N  until N rows match the extended regular
+#                             expression PATTERN
+wait_for() { wait_until "${2:-$E2E_TIMEOUT}" "no \"$1\" within ${2:-$E2E_TIMEOUT}s" shows "$1"; }
+wait_for_row() { wait_until "${3:-$E2E_TIMEOUT}" "row $1 is not \"$2\" within ${3:-$E2E_TIMEOUT}s" row_is "$1" "$2"; }
 wait_for_last_row() {
-  local text=$1 timeout=${2:-$E2E_TIMEOUT}
-  local deadline=$((SECONDS + timeout))
-  while :; do
-    if [ "$(pane | grep -v '^$' | tail -n 1)" = "$text" ]; then return 0; fi
-    [ "$SECONDS" -ge "$deadline" ] && fail "the last row with text is not \"$text\" within ${timeout}s"
-    sleep "$E2E_POLL"
-  done
+  wait_until "${2:-$E2E_TIMEOUT}" "the last row with text is not \"$1\" within ${2:-$E2E_TIMEOUT}s" last_row_is "$1"
 }
-
-# wait_for_gone TEXT [TIMEOUT]: until the pane no longer shows TEXT.
-wait_for_gone() {
-  local text=$1 timeout=${2:-$E2E_TIMEOUT}
-  local deadline=$((SECONDS + timeout))
-  while pane | grep -F -q -- "$text"; do
-    [ "$SECONDS" -ge "$deadline" ] && fail "\"$text\" still shown after ${timeout}s"
-    sleep "$E2E_POLL"
-  done
-}
-
-# wait_for_lines PATTERN COUNT: until COUNT rows of the pane match the
-# extended regular expression PATTERN.
+wait_for_gone() { wait_until "${2:-$E2E_TIMEOUT}" "\"$1\" still shown after ${2:-$E2E_TIMEOUT}s" shows_no "$1"; }
 wait_for_lines() {
-  local pattern=$1 count=$2 timeout=${3:-$E2E_TIMEOUT}
-  local deadline=$((SECONDS + timeout))
-  while :; do
-    if [ "$(pane | grep -E -c -- "$pattern" || true)" -ge "$count" ]; then return 0; fi
-    [ "$SECONDS" -ge "$deadline" ] && fail "fewer than $count rows like /$pattern/ within ${timeout}s"
-    sleep "$E2E_POLL"
-  done
+  wait_until "${3:-$E2E_TIMEOUT}" "fewer than $2 rows like /$1/ within ${3:-$E2E_TIMEOUT}s" rows_like "$1" "$2"
 }
+
+# wait_for_file PATTERN MESSAGE: until a file matching the glob exists.
+wait_for_file() { wait_until "$E2E_TIMEOUT" "$2" file_exists "$1"; }
 
 expect_shown() {
-  pane | grep -F -q -- "$1" || fail "expected \"$1\" on the screen"
+  shows "$1" || fail "expected \"$1\" on the screen"
 }
 
 expect_not_shown() {
-  if pane | grep -F -q -- "$1"; then fail "did not expect \"$1\" on the screen"; fi
+  shows_no "$1" || fail "did not expect \"$1\" on the screen"
 }
 
 expect_row() {
@@ -193,30 +202,47 @@ wait_for_exit() {
   pane_history | sed -n 's/^EXIT=\([0-9]*\)$/\1/p' | tail -n 1
 }
 
-# press_until_exit KEY...: for a key wait that first discards what was typed
-# during a pause: press the keys once a second until the program has ended;
-# prints the status like wait_for_exit.
-press_until_exit() {
-  local deadline=$((SECONDS + E2E_TIMEOUT)) i
+# press_until KEY COMMAND...: for a key wait that first discards what was
+# typed before it (during a tune or a pause): press KEY once a second until
+# COMMAND succeeds (a second gives a key that is taken the time to show).
+press_until() {
+  local key=$1 deadline=$((SECONDS + E2E_TIMEOUT)) i
+  shift
   while :; do
-    send_keys "$@"
+    send_keys "$key"
     for i in $(seq 10); do
-      if pane_history | grep -q '^EXIT=[0-9]*$'; then
-        wait_for_exit
-        return 0
-      fi
+      "$@" && return 0
       sleep "$E2E_POLL"
     done
-    [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end on a key"
+    [ "$SECONDS" -lt "$deadline" ] || fail "pressing $key did not lead to: $*"
   done
 }
 
+# press_until_exit KEY: press_until the program has ended; prints the status
+# like wait_for_exit.
+press_until_exit() {
+  press_until "$1" exited
+  wait_for_exit
+}
+
+# still_running WHAT: half a second on, the program has not ended (on WHAT).
+still_running() {
+  sleep 0.5
+  if exited; then fail "the program ended on $1"; fi
+}
+
+# end_with_n: "n" (in the run-again box) ends the program with status 0 and
+# leaves the terminal in the modes a shell expects.
+end_with_n() {
+  send_keys n
+  local status
+  status=$(wait_for_exit)
+  [ "$status" = 0 ] || fail "exit status $status after n, expected 0"
+  expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+}
+
 program_pid() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  while [ ! -s "$WORK/program.pid" ]; do
-    [ "$SECONDS" -ge "$deadline" ] && fail "the program did not start"
-    sleep "$E2E_POLL"
-  done
+  wait_until "$E2E_TIMEOUT" "the program did not start" test -s "$WORK/program.pid"
   cat "$WORK/program.pid"
 }
 
@@ -287,6 +313,25 @@ NARROW_BOX_TOP="╔$(printf '═%.0s' $(seq 30))╗"
 NARROW_BOX_TEXT1="║ RUN THE PROGRAM FOR ANOTHER  ║"
 NARROW_BOX_TEXT2="║  SET OF NUMBERS (Yes/No) ?   ║"
 NARROW_BOX_BOTTOM="╚$(printf '═%.0s' $(seq 30))╝"
+
+# Shown instead of the screen while the terminal is smaller than 80 x 24.
+ENLARGE="Please enlarge the terminal to at least 80 x 24"
+
+# expect_break_held COLUMNS ROWS: Ctrl-C typed while the window is COLUMNS x
+# ROWS, too small, is held; once the window is 80 x 25 again it ends the
+# program with "*Break*", status 130 and the terminal restored.
+expect_break_held() {
+  tm resize-window -t e2e -x "$1" -y "$2"
+  wait_for "$ENLARGE"
+  send_keys C-c
+  still_running "Ctrl-C while too small"
+  tm resize-window -t e2e -x 80 -y 25
+  local status
+  status=$(wait_for_exit)
+  [ "$status" = 130 ] || fail "exit status $status after Ctrl-C, expected 130"
+  pane_history | grep -q -F "*Break*" || fail "no *Break* shown"
+  expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+}
 
 # The text of row ROW from column COLUMN on, LENGTH characters (UTF-8 aware).
 row_part() {
@@ -391,18 +436,106 @@ expect_combinations() {
     } END { exit bad }' "$3" >&2 || fail "lines that are no combinations of $2 out of $1"
 }
 
-# wait_for_file PATTERN WHAT: until a file matching the glob exists.
-wait_for_file() {
-  local deadline=$((SECONDS + E2E_TIMEOUT)) file
-  while :; do
-    for file in $1; do
-      [ -e "$file" ] && return 0
-    done
-    [ "$SECONDS" -lt "$deadline" ] || fail "$2"
-    sleep "$E2E_POLL"
+# ---------------------------------------------------------------- a stand-in lp
+# stand_in_lp KIND: $WORK/bin/lp (put $WORK/bin first in the program's PATH)
+# of one of these kinds:
+#   copying    copies each job to $WORK/job.PID, then notes PID in $WORK/jobs.done
+#   stalled    notes its PID in $WORK/lp.pids, never reads and never ends
+#   failing    notes its PID in $WORK/lp.pids and fails at once, without reading
+#   rejecting  reads the whole job, then fails
+# The failures say "lp: The printer or class does not exist." on standard error.
+stand_in_lp() {
+  local failure='echo "lp: The printer or class does not exist." >&2; exit 1'
+  mkdir -p "$WORK/bin"
+  # shellcheck disable=SC2016 # the lines of the stand-in, expanded when it runs
+  {
+    printf '#!/bin/sh\nWORK=%q\n' "$WORK"
+    case "$1" in
+      copying) printf '%s\n' 'cat > "$WORK/job.$$"' 'echo "$$" >> "$WORK/jobs.done"' ;;
+      stalled) printf '%s\n' 'echo "$$" >> "$WORK/lp.pids"' 'exec sleep 60' ;;
+      failing) printf '%s\n' 'echo "$$" >> "$WORK/lp.pids"' "$failure" ;;
+      rejecting) printf '%s\n' 'cat > /dev/null' "$failure" ;;
+      *) fail "no stand-in lp of the kind $1" ;;
+    esac
+  } >"$WORK/bin/lp"
+  chmod +x "$WORK/bin/lp"
+}
+
+# How many of the stand-in lp processes noted in lp.pids are still there
+# (zombies included).
+living_lps() {
+  local pid count=0
+  [ -f "$WORK/lp.pids" ] || { echo 0; return; }
+  while read -r pid; do [ -e "/proc/$pid" ] && count=$((count + 1)); done <"$WORK/lp.pids"
+  echo "$count"
+}
+no_living_lps() { [ "$(living_lps)" = 0 ]; }
+
+# Kills the stand-in lp processes noted so far and forgets them.
+end_stand_in_lps() {
+  local pid
+  [ -f "$WORK/lp.pids" ] || return 0
+  while read -r pid; do kill -KILL "$pid" 2>/dev/null || true; done <"$WORK/lp.pids"
+  rm -f "$WORK/lp.pids"
+}
+
+# ---------------------------------------------------------------- SPRALIN
+SPRALIN_PROMPT1="(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ?"
+SPRALIN_PROMPT2="(4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ?"
+
+# spralin_generation GAME SIZE: from SPRALIN's first question to its
+# combinations, once 20 rows of them are shown.
+spralin_generation() {
+  wait_for "$SPRALIN_PROMPT1"
+  answer "$1"
+  wait_for "$SPRALIN_PROMPT2"
+  answer "$2"
+  wait_for "Press any key to proceed..."
+  send_keys x
+  wait_for_lines "^( +[0-9]+){$2} *\$" 20
+}
+
+# open_wide_box: F10, until the wide run-again box is shown whole.
+open_wide_box() {
+  send_keys F10
+  wait_for "$WIDE_BOX_TEXT"
+  wait_for "$WIDE_BOX_BOTTOM"
+}
+
+# ---------------------------------------------------------------- TAMBER and MARLEK
+TAMBER_DATA_QUESTION="IS Data FILE CREATED/UPDATED ON THIS DISK (Yes/No) ? "
+# The six questions of the parameter screen of TAMBER and MARLEK, in order.
+SIX_NUMBER_PROMPTS=(
+  "HOW MANY NUMBERS HAS YOUR LOTTO GAME: "
+  "HOW MANY PAST DRAWINGS TO USE (RECOMM.: HUNDREDS): "
+  "(RECOMMENDED:0, OR 1, OR 2) : "
+  "(RECOMMENDED:UP TO 10) : "
+  "(RECOMMENDED:UP TO NEXT 40) : "
+  "(RECOMMENDED: UP TO 100) : "
+)
+
+# tamber_to_parameters: TAMBER from its start past the key pause of its
+# first help screen and "y" at the data-file question, to the first question
+# of the parameter screen. The keys are pressed until taken (each key wait
+# discards what was typed during the tune before it).
+tamber_to_parameters() {
+  wait_for "(Press a key to continue...)"
+  press_until x shows "$TAMBER_DATA_QUESTION"
+  press_until y shows "${SIX_NUMBER_PROMPTS[0]}? "
+}
+
+# answer_six_number_questions A1 ... A6: each answer once its question
+# shows its "? ".
+answer_six_number_questions() {
+  local i=0 answer_text
+  for answer_text in "$@"; do
+    wait_for "${SIX_NUMBER_PROMPTS[$i]}? "
+    answer "$answer_text"
+    i=$((i + 1))
   done
 }
 
+# ---------------------------------------------------------------- DORVAN
 # DORVAN's questions.
 DORVAN_DATA_QUESTION="          IS data3 CREATED AND UPDATED (Y/N) ? "
 # The seven after the first, in order.

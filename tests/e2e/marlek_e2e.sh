@@ -8,15 +8,10 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program marlek
-command -v faketime >/dev/null || { echo "$E2E_NAME: faketime is not installed" >&2; exit 1; }
+need_command faketime
 
 printf '1,2,3,4,5,6\r\n10,20,30,40,41,42\r\n7,8,9,11,12,13\r\n' >"$WORK/DATA"
-mkdir "$WORK/bin"
-cat >"$WORK/bin/lp" <<EOF2
-#!/bin/sh
-cat > "$WORK/job.\$\$"
-EOF2
-chmod +x "$WORK/bin/lp"
+stand_in_lp copying
 
 LINE_ROW='^( +[0-9]+ ){6} \( [0-9]+ \)$'
 NOTE=" NO FURTHER COMBINATION CAN BE GENERATED WITH THESE ANSWERS. F10: RUN AGAIN"  # the pane drops the trailing blank
@@ -29,21 +24,14 @@ FIRST_LINES=" 5  7  30  31  37  46  ( 1 )
  5  7  15  24  45  47  ( 4 )
  6  7  17  27  36  48  ( 5 )"
 
-# answer_at TEXT VALUE: once the prompt and its "? " are shown.
-answer_at() {
-  wait_for "$1? "
-  answer "$2"
-}
-
+# seven_answers A1 ... A6: the six answers, up to the seventh question.
 seven_answers() {
-  answer_at "HOW MANY NUMBERS HAS YOUR LOTTO GAME: " "$1"
-  answer_at "HOW MANY PAST DRAWINGS TO USE (RECOMM.: HUNDREDS): " "$2"
-  answer_at "(RECOMMENDED:0, OR 1, OR 2) : " "$3"
-  answer_at "(RECOMMENDED:UP TO 10) : " "$4"
-  answer_at "(RECOMMENDED:UP TO NEXT 40) : " "$5"
-  answer_at "(RECOMMENDED: UP TO 100) : " "$6"
+  answer_six_number_questions "$@"
   wait_for "ENTER THE MANDATORY NUMBER : ? "
 }
+
+# printer_has_lines COUNT: the printer has got COUNT lines of the run.
+printer_has_lines() { [ "$(cat "$WORK"/job.* 2>/dev/null | grep -c -E "$LINE_ROW" || true)" -ge "$1" ]; }
 
 step "help screen and the data question"
 e2e_start -e "PATH=$WORK/bin:$PATH" -e DONT_FAKE_MONOTONIC=1 -- \
@@ -66,11 +54,7 @@ send_keys x
 
 step "the first lines of the run"
 wait_for_lines "$LINE_ROW" 18
-deadline=$((SECONDS + E2E_TIMEOUT))
-until [ "$(cat "$WORK"/job.* 2>/dev/null | grep -c -E "$LINE_ROW" || true)" -ge 5 ]; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the printer got fewer than 5 lines"
-  sleep "$E2E_POLL"
-done
+wait_until "$E2E_TIMEOUT" "the printer got fewer than 5 lines" printer_has_lines 5
 # The job holds the date header as well.
 grep -q -F " TODAY, 12-22-2026" "$WORK"/job.* || fail "no date header in the printer echo"
 first=$(grep -m 5 -h -E "$LINE_ROW" "$WORK"/job.*)
@@ -92,11 +76,8 @@ awk '{ n = $(NF - 1); if (NR > 1 && n != last + 1) exit 1; last = n }' "$WORK/un
 
 step "a wrong key draws the box again two rows lower"
 send_keys q
-deadline=$((SECONDS + E2E_TIMEOUT))
-until [ "$(pane_row 19 | cut -c10-)" = "$WIDE_BOX_TOP" ]; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the box was not drawn again"
-  sleep "$E2E_POLL"
-done
+box_top_on_row_19() { [ "$(pane_row 19 | cut -c10-)" = "$WIDE_BOX_TOP" ]; }
+wait_until "$E2E_TIMEOUT" "the box was not drawn again" box_top_on_row_19
 expect_row_part 21 10 "$WIDE_BOX_TOP"
 expect_row_part 23 10 "$WIDE_BOX_BOTTOM"
 
@@ -117,7 +98,7 @@ send_keys F10
 wait_for "$WIDE_BOX_BOTTOM"
 expect_row_part 21 10 "$WIDE_BOX_TOP"
 send_keys y
-wait_for "HOW MANY NUMBERS HAS YOUR LOTTO GAME: ? "
+wait_for "${SIX_NUMBER_PROMPTS[0]}? "
 expect_row 25 ""
 
 step "six numbers: the endless sixth draw is recognised"
@@ -129,7 +110,4 @@ wait_for "$NOTE"
 pane | sed -n '4,20p' | grep -E "$LINE_ROW" | grep -v -F " 1  2  3  4  5  6  (" && fail "a line of six numbers that is not 1 to 6"
 send_keys F10
 wait_for "$WIDE_BOX_BOTTOM"
-send_keys n
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status, expected 0"
-expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+end_with_n

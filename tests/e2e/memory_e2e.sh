@@ -41,6 +41,17 @@ no_escape() {
   if grep -q -E 'std::|bad_alloc|max_size' run.out run.err; then fail "an escaped exception: $(cat run.err)"; fi
 }
 
+# terminal_run LIMIT_KIB GAME: TAMBER in a terminal under the limit, a
+# system of GAME numbers without past drawings, up to the key after the
+# answers.
+terminal_run() {
+  e2e_start -e "GLIBC_TUNABLES=$GLIBC_TUNABLES" -- sh -c "ulimit -v $1 && exec \"\$0\"" "$BUILD_DIR/tamber"
+  tamber_to_parameters
+  answer_six_number_questions "$2" 0 0 0 0 0
+  wait_for "(Just press a key to go further...)"
+  send_keys x
+}
+
 step "plain mode: a 1,000-number system runs out of memory"
 plain_run "$SYSTEM_LIMIT_KIB" 1000 0 0 0 0 0
 [ "$status" = 1 ] || fail "status $status, expected 1: $(tail -n 2 run.err)"
@@ -66,18 +77,7 @@ for game in -2 -49 -32768 0 5; do
 done
 
 step "in a terminal: the report, its key wait, the terminal restored"
-e2e_start -e "GLIBC_TUNABLES=$GLIBC_TUNABLES" -- sh -c "ulimit -v $SYSTEM_LIMIT_KIB && exec \"\$0\"" "$BUILD_DIR/tamber"
-wait_for "(Press a key to continue...)"
-send_keys x
-wait_for "IS Data FILE CREATED/UPDATED ON THIS DISK (Yes/No) ? "
-send_keys y
-for answer in 1000 0 0 0 0 0; do
-  wait_for "? "
-  sleep 0.2
-  answer "$answer"
-done
-wait_for "(Just press a key to go further...)"
-send_keys x
+terminal_run "$SYSTEM_LIMIT_KIB" 1000
 wait_for "$REPORT" 60
 wait_for "Hit any key to return to system"
 status=$(press_until_exit x)
@@ -87,24 +87,10 @@ expect_not_shown "std::"
 tm kill-session -t e2e
 
 step "in a terminal: the note of a share that cannot be counted, then F10"
-e2e_start -e "GLIBC_TUNABLES=$GLIBC_TUNABLES" -- sh -c "ulimit -v $COUNT_LIMIT_KIB && exec \"\$0\"" "$BUILD_DIR/tamber"
-wait_for "(Press a key to continue...)"
-send_keys x
-wait_for "IS Data FILE CREATED/UPDATED ON THIS DISK (Yes/No) ? "
-send_keys y
-for answer in 120 0 0 0 0 0; do
-  wait_for "? "
-  sleep 0.2
-  answer "$answer"
-done
-wait_for "(Just press a key to go further...)"
-send_keys x
+terminal_run "$COUNT_LIMIT_KIB" 120
 wait_for "DRAWS COVERED NOT COUNTED (" 60
 pane_row 25 | grep -q -E '^ SYSTEM COMPLETE: [0-9]+ LINES, DRAWS COVERED NOT COUNTED \((OUT OF MEMORY|NO THREAD)\)' ||
   fail "row 25 is \"$(pane_row 25)\""
 send_keys F10
 wait_for "SET OF NUMBERS (Yes/No) ?"
-send_keys n
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status, expected 0"
-expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+end_with_n

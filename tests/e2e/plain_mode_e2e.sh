@@ -13,8 +13,10 @@ e2e_init "$@"
 need_program spralin dorvan
 EXAMPLES="$(cd "$(dirname "$0")/../../examples" && pwd)"
 COMBINATION='^( +[0-9]+)+  \( [0-9]+ \)$'
+# Every program of the suite that this build has.
+source "$(dirname "$0")/../../tools/programs.sh"
 PROGRAMS=()
-for program in spralin dorvan tamber marlek; do
+for program in $(suite_programs); do
   [ -x "$BUILD_DIR/$program" ] && PROGRAMS+=("$program")
 done
 cp "$EXAMPLES/data3" "$EXAMPLES/DATA" "$WORK/"
@@ -136,11 +138,8 @@ program=$!
 exec 3>answers.fifo
 printf '49\n' >&3
 QUESTION='    (4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ? '
-deadline=$((SECONDS + 10))
-until [ "$(tail -c ${#QUESTION} asked.txt)" = "$QUESTION" ]; do
-  [ "$SECONDS" -lt "$deadline" ] || { exec 3>&-; fail "the second question is not written: $(tail -n 2 asked.txt)"; }
-  sleep 0.1
-done
+asked() { [ "$(tail -c ${#QUESTION} asked.txt)" = "$QUESTION" ]; }
+wait_until 10 "the second question is not written" asked
 exec 3>&-
 wait "$program" && status=0 || status=$?
 [ "$status" = 0 ] || fail "status $status after the question"
@@ -172,11 +171,8 @@ answer 6
 wait_for "Press any key to proceed..."
 expect_shown " TOTAL COMBINATIONS OF  49  TAKEN  6  AT A TIME IS :  13983816"
 send_keys Enter
-deadline=$((SECONDS + 10))
-until [ "$(grep -c -E '^( +[0-9]+){6} *$' combos.txt)" -ge 5 ]; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "no combinations in the file"
-  sleep 0.1
-done
+in_file() { [ "$(grep -c -E '^( +[0-9]+){6} *$' combos.txt)" -ge 5 ]; }
+wait_until 10 "no combinations in the file" in_file
 kill -TERM "$(cat program.pid)"
 status=$(wait_for_exit)
 [ "$status" = 143 ] || fail "SIGTERM gave status $status"
@@ -184,12 +180,18 @@ if pane | grep -q -E '^( +[0-9]+){6} *$'; then fail "combinations on the termina
 grep -q -F '    (35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ? 49' combos.txt || fail "the file lacks the dialog"
 
 step "SIGTERM and SIGINT"
+# While the combinations come, the answers' input still open.
 for signal in TERM INT; do
-  { printf '49\n6\n\n'; sleep 5; } | "$BUILD_DIR/spralin" >/dev/null &
-  program=$!  # the last of the pipeline: spralin itself
-  sleep 0.5
+  rm -f signal.fifo
+  mkfifo signal.fifo
+  "$BUILD_DIR/spralin" <signal.fifo >signal.txt &
+  program=$!
+  exec 3>signal.fifo
+  printf '49\n6\n\n' >&3
+  wait_until 10 "no combinations before SIG$signal" grep -q -E '^( +[0-9]+){6} *$' signal.txt
   kill -"$signal" "$program"
   wait "$program" && status=0 || status=$?
+  exec 3>&-
   expected=$([ "$signal" = TERM ] && echo 143 || echo 130)
   [ "$status" = "$expected" ] || fail "SIG$signal gave status $status"
 done

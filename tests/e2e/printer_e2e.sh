@@ -8,25 +8,12 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program spralin
-command -v faketime >/dev/null || { echo "$E2E_NAME: faketime is not installed" >&2; exit 1; }
+need_command faketime
 
-mkdir "$WORK/bin"
-cat >"$WORK/bin/lp" <<EOF
-#!/bin/sh
-cat > "$WORK/job.\$\$"
-echo "\$\$" >> "$WORK/jobs.done"
-EOF
-chmod +x "$WORK/bin/lp"
+stand_in_lp copying
 
-printed_lines() { cat "$WORK"/job.* 2>/dev/null | wc -l; }
-
-wait_for_file_lines() {
-  local count=$1 deadline=$((SECONDS + E2E_TIMEOUT))
-  until [ "$(printed_lines)" -ge "$count" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the printer got fewer than $count lines"
-    sleep "$E2E_POLL"
-  done
-}
+# printed_lines COUNT: the printer has got COUNT lines.
+printed_lines() { [ "$(cat "$WORK"/job.* 2>/dev/null | wc -l)" -ge "$1" ]; }
 
 step "Ctrl-P at the first question starts a print job"
 e2e_start -e "PATH=$WORK/bin:$PATH" -e DONT_FAKE_MONOTONIC=1 -- \
@@ -43,7 +30,7 @@ wait_for "(4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ? "
 answer 6
 wait_for "Press any key to proceed..."
 send_keys x
-wait_for_file_lines 200
+wait_until "$E2E_TIMEOUT" "the printer got fewer than 200 lines" printed_lines 200
 
 step "Ctrl-P again ends the job"
 send_keys C-p
@@ -52,18 +39,12 @@ wait_for_file "$WORK/jobs.done" "the print job was not closed"
 job=$(ls "$WORK"/job.*)
 size=$(wc -c <"$job")
 # The combinations go on on the screen, no longer to the printer.
-before=$(pane | sed -n '1,23p')
-deadline=$((SECONDS + E2E_TIMEOUT))
-while [ "$(pane | sed -n '1,23p')" = "$before" ]; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the generation stopped"
-  sleep "$E2E_POLL"
-done
+before=$(screen_rows)
+wait_until "$E2E_TIMEOUT" "the generation stopped" screen_moved_from "$before"
 [ "$(wc -c <"$job")" -eq "$size" ] || fail "the printer still gets text after Ctrl-P"
 send_keys F10
 wait_for "$WIDE_BOX_TEXT"
-send_keys n
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status, expected 0"
+end_with_n
 
 step "what the printer got"
 # The text from the moment echo came on: the first answer, the second
@@ -110,9 +91,7 @@ dorvan_answer_questions 3 0 0 0 0 0 0 0
 wait_for "$NARROW_BOX_BOTTOM"
 send_keys C-p
 wait_for_file "$WORK/jobs.done" "the print job was not closed"
-send_keys n
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status, expected 0"
+end_with_n
 
 step "DORVAN on paper: date header, 997 combinations, READY"
 job=$(ls "$WORK"/job.*)

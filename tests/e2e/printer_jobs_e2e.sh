@@ -10,34 +10,13 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program spralin
 
-PROMPT1="(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ?"
+PROMPT1=$SPRALIN_PROMPT1
 # At most this many lp processes and threads of the program may stay.
 MOST_JOBS=5
 MOST_THREADS=8
 
-mkdir "$WORK/bin"
-# lp that never reads its input and never ends; its process ids are kept.
-cat >"$WORK/bin/lp" <<EOF
-#!/bin/sh
-echo "\$\$" >> "$WORK/lp.pids"
-exec sleep 60
-EOF
-chmod +x "$WORK/bin/lp"
-
-# The stand-in lp processes still there (zombies included).
-living_lps() {
-  local pid count=0
-  [ -f "$WORK/lp.pids" ] || { echo 0; return; }
-  while read -r pid; do [ -e "/proc/$pid" ] && count=$((count + 1)); done <"$WORK/lp.pids"
-  echo "$count"
-}
-
-end_stalled_lps() {
-  local pid
-  [ -f "$WORK/lp.pids" ] || return 0
-  while read -r pid; do kill -KILL "$pid" 2>/dev/null || true; done <"$WORK/lp.pids"
-}
-trap 'rc=$?; set +e; end_stalled_lps; (exit "$rc"); e2e_cleanup' EXIT
+stand_in_lp stalled
+trap 'rc=$?; set +e; end_stand_in_lps; (exit "$rc"); e2e_cleanup' EXIT
 
 step "200 times Ctrl-P at the first question"
 e2e_start -e "PATH=$WORK/bin:$PATH" -- "$BUILD_DIR/spralin"
@@ -68,14 +47,8 @@ wait_for "Printer echo is off: lp is still busy with"
 expect_shown "$PROMPT1"
 
 step "at the end the jobs still running are ended and told"
-answer 49
-wait_for "(4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ?"
-answer 6
-wait_for "Press any key to proceed..."
-send_keys x
-wait_for_lines '^( +[0-9]+){6} *$' 10
-send_keys F10
-wait_for "$WIDE_BOX_TEXT"
+spralin_generation 49 6
+open_wide_box
 started=$SECONDS
 send_keys n
 status=$(wait_for_exit 10)
@@ -83,19 +56,13 @@ status=$(wait_for_exit 10)
 [ $((SECONDS - started)) -le 7 ] || fail "the end took $((SECONDS - started)) s"
 grep -E -q "^spralin: printer: [0-9]+ print jobs? that lp had not finished (was|were) ended$" <<<"$(pane_history)" ||
   fail "no report of the ended jobs"
-sleep 0.5
-jobs=$(living_lps)
-[ "$jobs" = 0 ] || fail "$jobs lp processes left after the end"
+# An ended lp is gone within moments; one left behind would live on for a minute.
+wait_until 2 "lp processes left after the end" no_living_lps
 tm kill-session -t e2e
 
 step "an lp that fails at once is told while the question waits, and reaped"
 rm -f "$WORK/lp.pids"
-cat >"$WORK/bin/lp" <<EOF
-#!/bin/sh
-echo "\$\$" >> "$WORK/lp.pids"
-echo "lp: The printer or class does not exist." >&2
-exit 1
-EOF
+stand_in_lp failing
 e2e_start -e "PATH=$WORK/bin:$PATH" -- "$BUILD_DIR/spralin"
 wait_for "$PROMPT1"
 send_keys C-p

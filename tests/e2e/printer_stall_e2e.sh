@@ -11,26 +11,14 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program spralin
 
-PROMPT1="(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ?"
-PROMPT2="(4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ?"
+PROMPT1=$SPRALIN_PROMPT1
+PROMPT2=$SPRALIN_PROMPT2
 UNDELIVERED='^spralin: printer: [0-9]+ bytes of the echo were not delivered to lp$'
 WAIT_NOTE=" WAITING FOR THE PRINTER (Ctrl-P: ECHO OFF)"
 
-mkdir "$WORK/bin"
 # lp that never reads its input; its process ids are kept to end it after.
-cat >"$WORK/bin/lp" <<EOF
-#!/bin/sh
-echo "\$\$" >> "$WORK/lp.pids"
-exec sleep 60
-EOF
-chmod +x "$WORK/bin/lp"
-
-end_stalled_lps() {
-  local pid
-  [ -f "$WORK/lp.pids" ] || return 0
-  while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$WORK/lp.pids"
-  rm -f "$WORK/lp.pids"
-}
+stand_in_lp stalled
+trap 'rc=$?; set +e; end_stand_in_lps; (exit "$rc"); e2e_cleanup' EXIT
 
 # Echo on at the first question, then the combinations stream.
 start_echoed_generation() {
@@ -44,27 +32,23 @@ start_echoed_generation() {
   send_keys x
 }
 
-# Until the screen, full of combinations, stands still for a second: the
-# program waits for lp.
+# Until the program says on row 25 that it waits for lp; then the screen,
+# full of combinations, stands still for a second, the note still there.
 wait_until_still() {
-  local deadline=$((SECONDS + E2E_TIMEOUT)) before now
+  local before now
+  wait_for_row 25 "$WAIT_NOTE"
   before=$(pane)
-  while :; do
-    sleep 1
-    now=$(pane)
-    if [ "$now" = "$before" ] && [ "$(number_rows <<<"$now" | wc -l)" -ge 20 ]; then return 0; fi
-    [ "$SECONDS" -lt "$deadline" ] || fail "the generation never waited for lp"
-    before=$now
-  done
+  sleep 1
+  now=$(pane)
+  [ "$now" = "$before" ] || fail "the screen moved while the program said it waited for lp"
+  [ "$(number_rows <<<"$now" | wc -l)" -ge 20 ] || fail "the screen is not full of combinations"
+  expect_row 25 "$WAIT_NOTE"
 }
 
-step "a stalled lp: the generation stops once a megabyte waits"
+step "a stalled lp: the generation stops once a megabyte waits, and row 25 tells of the wait"
 e2e_start -e "PATH=$WORK/bin:$PATH" -- "$BUILD_DIR/spralin"
 start_echoed_generation
 wait_until_still
-
-step "row 25 tells of the wait"
-wait_for_row 25 "$WAIT_NOTE" 3
 
 step "F10 opens the box during the wait, and the note goes"
 send_keys F10
@@ -83,23 +67,18 @@ grep -B1 -x "EXIT=0" <<<"$history" | head -n 1 | grep -E -q "$UNDELIVERED" ||
   fail "no report of the undelivered echo right above the marker"
 grep -F -q "$WIDE_BOX_TEXT" <<<"$history" || fail "the last screen is not shown"
 tm kill-session -t e2e
-end_stalled_lps
+end_stand_in_lps
 
 step "Ctrl-P during the wait: the note goes and the combinations go on"
 e2e_start -e "PATH=$WORK/bin:$PATH" -- "$BUILD_DIR/spralin"
 start_echoed_generation
 wait_until_still
-wait_for_row 25 "$WAIT_NOTE" 3
-before=$(pane | sed -n '1,23p')
+before=$(screen_rows)
 send_keys C-p
 wait_for_row 25 "" 2
-deadline=$((SECONDS + E2E_TIMEOUT))
-while [ "$(pane | sed -n '1,23p')" = "$before" ]; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the generation did not go on"
-  sleep "$E2E_POLL"
-done
+wait_until "$E2E_TIMEOUT" "the generation did not go on" screen_moved_from "$before"
 tm kill-session -t e2e
-end_stalled_lps
+end_stand_in_lps
 
 step "SIGTERM during the wait ends the program at once"
 E2E_AFTER='stty -a; echo MODES-SHOWN' e2e_start -e "PATH=$WORK/bin:$PATH" -- "$BUILD_DIR/spralin"
@@ -117,15 +96,10 @@ grep -B1 -x "EXIT=143" <<<"$history" | head -n 1 | grep -E -q "$UNDELIVERED" ||
   fail "no report of the undelivered echo after SIGTERM"
 expect_sane_modes "$(sed -n '/^EXIT=/,/^MODES-SHOWN$/p' <<<"$history" | tr '\n' ' ')"
 tm kill-session -t e2e
-end_stalled_lps
+end_stand_in_lps
 
 step "a job that lp rejects is told after the terminal is restored"
-cat >"$WORK/bin/lp" <<'EOF'
-#!/bin/sh
-cat > /dev/null
-echo "lp: The printer or class does not exist." >&2
-exit 1
-EOF
+stand_in_lp rejecting
 e2e_start -e "PATH=$WORK/bin:$PATH" -- "$BUILD_DIR/spralin"
 wait_for "$PROMPT1"
 send_keys C-p
@@ -137,9 +111,7 @@ wait_for "Press any key to proceed..."
 send_keys x
 send_keys F10
 wait_for "$WIDE_BOX_TEXT"
-send_keys n
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status, expected 0"
+end_with_n
 grep -B1 -x "EXIT=0" <<<"$(pane_history)" | head -n 1 |
   grep -x -q -F "spralin: printer: lp: The printer or class does not exist." ||
   fail "the rejected job is not told right above the marker"

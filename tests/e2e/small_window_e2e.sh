@@ -7,42 +7,21 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program tamber
 
-ENLARGE="Please enlarge the terminal to at least 80 x 24"
-FIRST_QUESTION="HOW MANY NUMBERS HAS YOUR LOTTO GAME: "
+FIRST_QUESTION=${SIX_NUMBER_PROMPTS[0]}
 NOTE_START=" SYSTEM COMPLETE: "
 printf '1,2,3,4,5,6\r\n' >"$WORK/DATA"
 
-still_running() {
-  sleep 0.5
-  if pane_history | grep -q '^EXIT='; then fail "the program ended on $1"; fi
-}
-
-# The key waits after a tune discard what came before: press the key until
-# the text shows.
-press_until() {
-  local deadline=$((SECONDS + E2E_TIMEOUT)) i
-  while :; do
-    send_keys "$2"
-    for i in $(seq 10); do
-      pane | grep -F -q -- "$1" && return 0
-      sleep "$E2E_POLL"
-    done
-    [ "$SECONDS" -lt "$deadline" ] || fail "no \"$1\" after pressing $2"
-  done
-}
+# Row 25 begins with the note.
+note_shown() { [[ "$(pane_row 25)" == "$NOTE_START"* ]]; }
 
 step "a complete system of 12 numbers and its note"
 e2e_start -- "$BUILD_DIR/tamber"
-press_until "(Yes/No) ? " x
-press_until "$FIRST_QUESTION? " y
-for a in 12 0 0 0 0 0; do
-  answer "$a"
-  sleep 0.2
-done
+tamber_to_parameters
+answer_six_number_questions 12 0 0 0 0 0
 wait_for "(Just press a key to go further...)"
 send_keys x
 wait_for "OF ALL DRAWS"
-[[ "$(pane_row 25)" == "$NOTE_START"* ]] || fail "row 25 is \"$(pane_row 25)\""
+note_shown || fail "row 25 is \"$(pane_row 25)\""
 
 step "too small for longer than a note may stand over it; F10 and a key meanwhile"
 tm resize-window -t e2e -x 60 -y 20
@@ -57,11 +36,7 @@ expect_not_shown "SYSTEM COMPLETE"
 step "enlarged: the screen, the note and the box of the held F10"
 tm resize-window -t e2e -x 80 -y 25
 wait_for_gone "$ENLARGE"
-deadline=$((SECONDS + E2E_TIMEOUT))
-until [[ "$(pane_row 25)" == "$NOTE_START"* ]]; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the note is not back on row 25"
-  sleep "$E2E_POLL"
-done
+wait_until "$E2E_TIMEOUT" "the note is not back on row 25" note_shown
 wait_for "$NARROW_BOX_TEXT2"
 expect_row_part 21 45 "$NARROW_BOX_TEXT1"
 expect_row_part 22 45 "$NARROW_BOX_TEXT2"
@@ -71,12 +46,4 @@ step "\"y\", then Ctrl-C at a question while too small: held until enlarged"
 send_keys y
 wait_for "$FIRST_QUESTION? "
 expect_row 25 ""
-tm resize-window -t e2e -x 70 -y 25
-wait_for "$ENLARGE"
-send_keys C-c
-still_running "Ctrl-C while too small"
-tm resize-window -t e2e -x 80 -y 25
-status=$(wait_for_exit)
-[ "$status" = 130 ] || fail "exit status $status after Ctrl-C, expected 130"
-pane_history | grep -q -F "*Break*" || fail "no *Break* shown"
-expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+expect_break_held 70 25

@@ -63,9 +63,7 @@ start_stalled() {
 # Ends the step's session; the program there ends on the hang-up.
 end_step() {
   tm kill-session -t e2e
-  local deadline=$((SECONDS + 3))
-  while [ -d "/proc/$PID" ] && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
-  [ ! -d "/proc/$PID" ] || fail "the program did not end on the hang-up"
+  wait_until 3 "the program did not end on the hang-up" test ! -d "/proc/$PID"
   PID=""
 }
 

@@ -4,12 +4,12 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program spralin
-command -v faketime >/dev/null || { echo "$E2E_NAME: faketime is not installed" >&2; exit 1; }
+need_command faketime
 
 QUESTION1="HOW MANY NUMBERS HAS YOUR LOTTO GAME...."
-PROMPT1="(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : "
+PROMPT1=$SPRALIN_PROMPT1
 QUESTION2="HOW MANY NUMBERS IN A COMBINATION WOULD YOU LIKE ..."
-PROMPT2="(4, 5, 6, 7, 9, 10, 11, 20, ETC.) : "
+PROMPT2=$SPRALIN_PROMPT2
 COMBINATION_ROW='^( +[0-9]+){6} *$'
 
 expect_wide_box() {
@@ -18,11 +18,20 @@ expect_wide_box() {
   expect_row_part 23 10 "$WIDE_BOX_BOTTOM"
 }
 
+# expect_reference_under_box GAME SIZE: with the wide box open, rows 1 to 20
+# are 20 consecutive combinations of the frozen clock's first 256 + 24.
+expect_reference_under_box() {
+  spralin_reference "$SECONDS_FROZEN" "$1" "$2" 280 >"$WORK/reference_$1_$2.txt"
+  pane | sed -n '1,20p' | number_rows >"$WORK/shown_$1_$2.txt"
+  [ "$(wc -l <"$WORK/shown_$1_$2.txt")" -eq 20 ] || fail "rows 1 to 20 are not all combinations"
+  expect_window "$WORK/reference_$1_$2.txt" "$WORK/shown_$1_$2.txt"
+}
+
 # ---------------------------------------------------------------- one whole run
 step "opening: title frame and help text after the tune"
 e2e_start -- "$BUILD_DIR/spralin"
 wait_for "THIS PROGRAM ACCOMODATES ANY LOTTO FORMAT, SUCH AS:"
-wait_for "$PROMPT1?"
+wait_for "$PROMPT1"
 expect_row 1 "$FRAME_TOP"
 expect_row 23 "$FRAME_BOTTOM"
 expect_row_part 2 1 "║"
@@ -34,14 +43,14 @@ expect_row_part 6 5 "THE COMBINATIONS GENERATED ARE PURELY RANDOM."
 expect_row_part 7 5 "PRESSING FUNCTION KEY <F10> LETS YOU RUN THE PROGRAM AGAIN "
 expect_row_part 8 5 "AND SWITCH TO DIFFERENT LOTTO FORMATS."
 expect_row_part 10 5 "$QUESTION1"
-expect_row_part 11 5 "$PROMPT1?"
+expect_row_part 11 5 "$PROMPT1"
 
 step "the two answers"
 answer 49
-wait_for "$PROMPT1? 49"
-wait_for "$PROMPT2?"
+wait_for "$PROMPT1 49"
+wait_for "$PROMPT2"
 expect_row_part 13 5 "$QUESTION2"
-expect_row_part 14 5 "$PROMPT2?"
+expect_row_part 14 5 "$PROMPT2"
 answer 6
 
 step "count screen"
@@ -58,9 +67,7 @@ send_keys x
 wait_for_lines "$COMBINATION_ROW" 20
 
 step "F10 opens the wide box on rows 21 to 23"
-send_keys F10
-wait_for "$WIDE_BOX_TEXT"
-wait_for "$WIDE_BOX_BOTTOM"
+open_wide_box
 expect_wide_box
 pane | sed -n '1,20p' | number_rows >"$WORK/under_box.txt"
 [ "$(wc -l <"$WORK/under_box.txt")" -eq 20 ] || fail "rows 1 to 20 are not all combinations"
@@ -71,9 +78,7 @@ pane | sed -n '1,20p' | number_rows | cmp -s - "$WORK/under_box.txt" || fail "th
 pane >"$WORK/last_screen.txt"
 
 step "\"n\" ends the program, the last screen stays"
-send_keys n
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status, expected 0"
+end_with_n
 # The last screen as it was, then the shell's marker below it.
 history=$(pane_history)
 marker_line=$(grep -n '^EXIT=0$' <<<"$history" | tail -n 1 | cut -d: -f1)
@@ -83,7 +88,6 @@ box_line=$(grep -n -F "$WIDE_BOX_BOTTOM" <<<"$history" | tail -n 1 | cut -d: -f1
 sed -n "$((box_line - 22)),${box_line}p" <<<"$history" >"$WORK/after_exit.txt"
 sed -n '1,23p' "$WORK/last_screen.txt" | cmp -s - "$WORK/after_exit.txt" ||
   fail "the screen after the end differs from the last screen: $(diff "$WORK/last_screen.txt" "$WORK/after_exit.txt" || true)"
-expect_sane_modes "$(stty -a -F "$(pane_tty)")"
 tm kill-session -t e2e
 
 # ---------------------------------------------------------------- exact combinations
@@ -97,35 +101,19 @@ tm kill-session -t e2e
 SECONDS_FROZEN=45296
 step "frozen clock: 6 of 49"
 e2e_start -e DONT_FAKE_MONOTONIC=1 -- faketime -f '2026-12-22 12:34:56' "$BUILD_DIR/spralin"
-wait_for "$PROMPT1?"
-answer 49
-wait_for "$PROMPT2?"
-answer 6
-wait_for "Press any key to proceed..."
-send_keys x
-wait_for_lines "$COMBINATION_ROW" 20
-send_keys F10
-wait_for "$WIDE_BOX_TEXT"
-spralin_reference "$SECONDS_FROZEN" 49 6 280 >"$WORK/reference_49_6.txt"
-pane | sed -n '1,20p' | number_rows >"$WORK/shown_49_6.txt"
-[ "$(wc -l <"$WORK/shown_49_6.txt")" -eq 20 ] || fail "rows 1 to 20 are not all combinations"
-expect_window "$WORK/reference_49_6.txt" "$WORK/shown_49_6.txt"
+spralin_generation 49 6
+open_wide_box
+expect_reference_under_box 49 6
 
 step "frozen clock: 7 of 35 after a restart"
 send_keys y
-wait_for "$PROMPT1?"
+wait_for "$PROMPT1"
 answer 35
-wait_for "$PROMPT2?"
+wait_for "$PROMPT2"
 answer 7
 wait_for " TOTAL COMBINATIONS OF  35  TAKEN  7  AT A TIME IS :  6724520"
 send_keys x
 wait_for_lines '^( +[0-9]+){7} *$' 20
-send_keys F10
-wait_for "$WIDE_BOX_TEXT"
-spralin_reference "$SECONDS_FROZEN" 35 7 280 >"$WORK/reference_35_7.txt"
-pane | sed -n '1,20p' | number_rows >"$WORK/shown_35_7.txt"
-[ "$(wc -l <"$WORK/shown_35_7.txt")" -eq 20 ] || fail "rows 1 to 20 are not all combinations"
-expect_window "$WORK/reference_35_7.txt" "$WORK/shown_35_7.txt"
-send_keys n
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status, expected 0"
+open_wide_box
+expect_reference_under_box 35 7
+end_with_n

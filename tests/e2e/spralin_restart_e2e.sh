@@ -7,32 +7,15 @@ e2e_init "$@"
 need_program spralin
 
 QUESTION1="    HOW MANY NUMBERS HAS YOUR LOTTO GAME...."
-PROMPT1="    (35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ?"
+PROMPT1="    $SPRALIN_PROMPT1"
 QUESTION2="    HOW MANY NUMBERS IN A COMBINATION WOULD YOU LIKE ..."
-PROMPT2="    (4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ?"
-
-# From the first question to combinations streaming.
-start_generation() {
-  wait_for "${PROMPT1#    }"
-  answer "$1"
-  wait_for "${PROMPT2#    }"
-  answer "$2"
-  wait_for "Press any key to proceed..."
-  send_keys x
-  wait_for_lines "$3" 20
-}
-
-open_box() {
-  send_keys F10
-  wait_for "$WIDE_BOX_TEXT"
-  wait_for "$WIDE_BOX_BOTTOM"
-}
+PROMPT2="    $SPRALIN_PROMPT2"
 
 # ---------------------------------------------------------------- restart
 step "restart: F10 and y leave only the two questions"
 e2e_start -- "$BUILD_DIR/spralin"
-start_generation 49 6 '^( +[0-9]+){6} *$'
-open_box
+spralin_generation 49 6
+open_wide_box
 send_keys y
 wait_for_row 11 "$PROMPT1"
 expected=$(printf '\n\n\n\n\n\n\n\n\n%s\n%s\n\n\n\n\n\n\n\n\n\n\n\n\n\n' "$QUESTION1" "$PROMPT1")
@@ -51,7 +34,7 @@ send_keys x
 wait_for_lines '^( +[0-9]+){5} *$' 20
 
 step "a wrong key in the box draws it again; y restarts"
-open_box
+open_wide_box
 pane | sed -n '1,20p' >"$WORK/before_wrong_key.txt"
 send_keys z
 # The box stays where it is and nothing scrolls; the second tune plays.
@@ -62,31 +45,19 @@ expect_row_part 23 10 "$WIDE_BOX_BOTTOM"
 pane | sed -n '1,20p' | cmp -s - "$WORK/before_wrong_key.txt" || fail "a wrong key moved the screen"
 # Keys typed while the tune plays are discarded when the prompt asks again,
 # and the box looks the same before and after: type y until it is taken.
-deadline=$((SECONDS + E2E_TIMEOUT))
-until [ "$(pane_row 11)" = "$PROMPT1" ]; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "y in the box after a wrong key did not restart"
-  send_keys y
-  for _ in $(seq 30); do
-    [ "$(pane_row 11)" = "$PROMPT1" ] && break
-    sleep "$E2E_POLL"
-  done
-done
+first_question_asked() { [[ "$(pane_row 11)" == "$PROMPT1"* ]]; }
+press_until y first_question_asked
 # A y that came after the one taken would stand in the entry: Esc clears it.
 send_keys Escape
 wait_for_row 11 "$PROMPT1"
 
 step "Ctrl-C during generation is held until the next question"
-start_generation 49 6 '^( +[0-9]+){6} *$'
+spralin_generation 49 6
 send_keys C-c
 # The combinations keep coming: the break waits for a line entry.
-pane | sed -n '1,23p' >"$WORK/at_break.txt"
-deadline=$((SECONDS + E2E_TIMEOUT))
-while pane | sed -n '1,23p' | cmp -s - "$WORK/at_break.txt"; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the generation stopped at Ctrl-C"
-  sleep "$E2E_POLL"
-done
+wait_until "$E2E_TIMEOUT" "the generation stopped at Ctrl-C" screen_moved_from "$(screen_rows)"
 expect_not_shown "*Break*"
-open_box
+open_wide_box
 send_keys y
 wait_for "*Break*"
 status=$(wait_for_exit)
@@ -104,9 +75,9 @@ tm kill-session -t e2e
 
 step "Ctrl-C held through the box ends at its wrong-key tune"
 e2e_start -- "$BUILD_DIR/spralin"
-start_generation 49 6 '^( +[0-9]+){6} *$'
+spralin_generation 49 6
 send_keys C-c
-open_box
+open_wide_box
 send_keys z
 wait_for "*Break*"
 status=$(wait_for_exit)
@@ -127,7 +98,7 @@ for case in TERM:143 HUP:129 SEGV:139; do
   expected=${case##*:}
   step "SIG$signal during generation restores the terminal"
   E2E_AFTER='stty -a; echo MODES-SHOWN' e2e_start -- "$BUILD_DIR/spralin"
-  start_generation 49 6 '^( +[0-9]+){6} *$'
+  spralin_generation 49 6
   pid=$(program_pid)
   kill "-$signal" "$pid"
   wait_for "MODES-SHOWN"

@@ -7,11 +7,10 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program tamber
-command -v faketime >/dev/null || { echo "$E2E_NAME: faketime is not installed" >&2; exit 1; }
+need_command faketime
 
-DATA_QUESTION="IS Data FILE CREATED/UPDATED ON THIS DISK (Yes/No) ? "
-FIRST_QUESTION="HOW MANY NUMBERS HAS YOUR LOTTO GAME: "
-LAST_QUESTION="(RECOMMENDED: UP TO 100) : "
+DATA_QUESTION=$TAMBER_DATA_QUESTION
+FIRST_QUESTION=${SIX_NUMBER_PROMPTS[0]}
 COMBINATION_ROW='^( +[0-9]+){6} +\( [0-9]+ \)$'
 
 # The 30 drawings of the fixture, most recent first; the first holds
@@ -21,38 +20,10 @@ for i in $(seq 2 30); do
   printf '%d,%d,%d,%d,%d,%d\r\n' $((i % 40 + 7)) $((i % 37 + 8)) $((i % 29 + 9)) 30 40 49 >>"$WORK/DATA"
 done
 
-PROMPTS=(
-  "$FIRST_QUESTION"
-  "HOW MANY PAST DRAWINGS TO USE (RECOMM.: HUNDREDS): "
-  "(RECOMMENDED:0, OR 1, OR 2) : "
-  "(RECOMMENDED:UP TO 10) : "
-  "(RECOMMENDED:UP TO NEXT 40) : "
-  "$LAST_QUESTION"
-)
-
-# answer_parameters A1 ... A6: each answer once its question shows its "? ".
+# answer_parameters A1 ... A6: the six answers, then the key pause after them.
 answer_parameters() {
-  local i=0 a
-  for a in "$@"; do
-    wait_for "${PROMPTS[$i]}? "
-    answer "$a"
-    i=$((i + 1))
-  done
+  answer_six_number_questions "$@"
   wait_for "(Just press a key to go further...)"
-}
-
-# press_until TEXT KEY: for a key wait that discards what was typed during
-# a tune: press KEY every second until the pane shows TEXT.
-press_until() {
-  local deadline=$((SECONDS + E2E_TIMEOUT)) i
-  while :; do
-    send_keys "$2"
-    for i in $(seq 10); do
-      pane | grep -F -q -- "$1" && return 0
-      sleep "$E2E_POLL"
-    done
-    [ "$SECONDS" -lt "$deadline" ] || fail "no \"$1\" after pressing $2"
-  done
 }
 
 step "opening and first help screen"
@@ -75,7 +46,7 @@ expect_row_part 20 15 "$DATA_QUESTION"
 expect_row 23 "$FRAME_BOTTOM"
 
 step "parameter screen: a system of 12 numbers"
-press_until "$FIRST_QUESTION?" y
+press_until y shows "$FIRST_QUESTION?"
 expect_no_wakeups "the question wakes up"
 answer_parameters 12 0 0 0 0 0
 expect_row_part 2 7 "PLEASE TURN YOUR PRINTER ON AND PRESS SIMULTANEOUSLY <Ctrl><Prnt Scrn>"
@@ -125,7 +96,4 @@ pane | grep -E "$COMBINATION_ROW" | sed -E 's/.*\( ([0-9]+) \)$/\1/' |
   fail "the running numbers are not consecutive"
 
 step "\"n\" ends the program"
-send_keys n
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status, expected 0"
-expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+end_with_n

@@ -10,6 +10,14 @@ need_program dorvan
 
 BOX_TEXT="SET OF NUMBERS (Yes/No) ?"
 
+# The box's bottom edge, the last row it draws, stands on row 23 from column
+# 45 (its glyphs differ between the locales).
+box_drawn() {
+  local row
+  row=$(pane_row 23)
+  [ "${#row}" -eq 76 ]
+}
+
 # box_screen LOCALE: DORVAN with its box up; the drawn screen (text, and
 # text with attributes) saved as drawn.txt and drawn_attributes.txt.
 box_screen() {
@@ -18,7 +26,7 @@ box_screen() {
   send_keys F10
   send_keys x  # F10 acts once the key wait is over
   wait_for "$BOX_TEXT"
-  sleep 0.3
+  wait_until "$E2E_TIMEOUT" "the box has no bottom edge" box_drawn
   pane >"$WORK/drawn.txt"
   tm capture-pane -p -e -t "$E2E_TARGET" >"$WORK/drawn_attributes.txt"
 }

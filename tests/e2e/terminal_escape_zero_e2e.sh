@@ -6,35 +6,23 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program spralin
 
-PROMPT1="(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ?"
-PROMPT2="(4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ?"
-
-# wait_for_entry TEXT: until the first question's entry (row 11 from column
-# 5, inside the frame) shows TEXT after its "?", and nothing more.
-wait_for_entry() {
-  local expected="$PROMPT1$1" deadline=$((SECONDS + E2E_TIMEOUT))
-  until [ "$(row_part 11 5 $((${#expected} + 2)))" = "$expected  " ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the entry does not show \"$expected\""
-    sleep "$E2E_POLL"
-  done
+# entry_shows TEXT: the first question's entry (row 11 from column 5,
+# inside the frame) shows TEXT after its "?", and nothing more.
+entry_shows() {
+  local expected="$SPRALIN_PROMPT1$1"
+  [ "$(row_part 11 5 $((${#expected} + 2)))" = "$expected  " ]
 }
+wait_for_entry() { wait_until "$E2E_TIMEOUT" "the entry does not show \"$SPRALIN_PROMPT1$1\"" entry_shows "$1"; }
 
 start_generation() {
   wait_for_entry ""
-  answer 49
-  wait_for "$PROMPT2"
-  answer 6
-  wait_for "Press any key to proceed..."
-  send_keys x
-  wait_for_lines '^( +[0-9]+){6} *$' 20
+  spralin_generation 49 6
 }
 
 end_in_box() {
   wait_for "$WIDE_BOX_TEXT"
   wait_for "$WIDE_BOX_BOTTOM"
-  send_keys n
-  status=$(wait_for_exit)
-  [ "$status" = 0 ] || fail "exit status $status after n in the box, expected 0"
+  end_with_n
   tm kill-session -t e2e
 }
 

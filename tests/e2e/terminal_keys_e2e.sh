@@ -9,26 +9,13 @@ e2e_init "$@"
 need_program spralin
 
 QUESTION2="HOW MANY NUMBERS IN A COMBINATION WOULD YOU LIKE ..."
-PROMPT1="(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : "
+PROMPT1=$SPRALIN_PROMPT1
 BOX_TEXT="RUN THE PROGRAM FOR ANOTHER SET OF NUMBERS (Yes/No) ?"
-ENLARGE="Please enlarge the terminal to at least 80 x 24"
-
-# still_running: the program has not ended meanwhile.
-still_running() {
-  sleep 0.5
-  if pane_history | grep -q '^EXIT='; then fail "the program ended on $1"; fi
-}
 
 for locale in C.UTF-8 C; do
   step "$locale: bytes that are no character answer the box as wrong keys"
   e2e_start -e LANG=$locale -e LC_ALL=$locale -- "$BUILD_DIR/spralin"
-  wait_for "$PROMPT1?"
-  answer 49
-  wait_for "$QUESTION2"
-  answer 6
-  wait_for "Press any key to proceed..."
-  send_keys x
-  wait_for_lines '^( +[0-9]+){6} *$' 20
+  spralin_generation 49 6
   send_keys F10
   wait_for "$BOX_TEXT"
   # A Latin-1 e acute, an 8-bit meta "a", a broken UTF-8 sequence, a
@@ -39,15 +26,13 @@ for locale in C.UTF-8 C; do
   done
   still_running "bytes that are no character"
   expect_shown "$BOX_TEXT"
-  send_keys n
-  status=$(wait_for_exit)
-  [ "$status" = 0 ] || fail "exit status $status after n, expected 0"
+  end_with_n
   tm kill-session -t e2e
 done
 
 step "too small: keys typed meanwhile are dropped, F10 is held"
 e2e_start -- "$BUILD_DIR/spralin"
-wait_for "$PROMPT1?"
+wait_for "$PROMPT1"
 tm resize-window -t e2e -x 79 -y 24
 wait_for "$ENLARGE"
 send_keys F10
@@ -56,8 +41,8 @@ send_keys C-p
 answer 6
 still_running "keys while too small"
 tm resize-window -t e2e -x 80 -y 25
-wait_for "$PROMPT1?"
-expect_row_part 11 5 "$PROMPT1?    "
+wait_for "$PROMPT1"
+expect_row_part 11 5 "$PROMPT1    "
 expect_not_shown "$QUESTION2"
 expect_not_shown "$BOX_TEXT"
 expect_not_shown "Printer"
@@ -65,34 +50,26 @@ expect_not_shown "Printer"
 step "the question takes its answer once it is shown, then the held F10 acts"
 answer 49
 wait_for "$BOX_TEXT"
-expect_row_part 11 5 "$PROMPT1? 49"
+expect_row_part 11 5 "$PROMPT1 49"
 expect_not_shown "$QUESTION2"
 send_keys y
 wait_for_gone "$BOX_TEXT"
-wait_for "$PROMPT1?"
+wait_for "$PROMPT1"
 answer 49
 wait_for "$QUESTION2"
 
 step "too small again: Ctrl-C is held until the screen shows"
-tm resize-window -t e2e -x 60 -y 24
-wait_for "$ENLARGE"
-send_keys C-c
-still_running "Ctrl-C while too small"
-tm resize-window -t e2e -x 80 -y 25
-status=$(wait_for_exit)
-[ "$status" = 130 ] || fail "exit status $status after Ctrl-C, expected 130"
-expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+expect_break_held 60 24
 tm kill-session -t e2e
 
 step "a real hang-up still ends the program, without a signal too"
 # In a session of its own the program gets no SIGHUP when the terminal
 # goes: the terminal's hang-up alone must end it.
 e2e_start -- setsid "$BUILD_DIR/spralin"
-wait_for "$PROMPT1?"
+wait_for "$PROMPT1"
 pid=$(program_pid)
 tm kill-session -t e2e
-deadline=$((SECONDS + E2E_TIMEOUT))
-while kill -0 "$pid" 2>/dev/null; do
-  [ "$SECONDS" -lt "$deadline" ] || { kill "$pid"; fail "the program outlived its terminal"; }
-  sleep "$E2E_POLL"
-done
+gone() { ! kill -0 "$pid" 2>/dev/null; }
+# A program that outlives the check is ended.
+trap 'rc=$?; set +e; gone || kill "$pid"; (exit "$rc"); e2e_cleanup' EXIT
+wait_until "$E2E_TIMEOUT" "the program outlived its terminal" gone
