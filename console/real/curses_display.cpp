@@ -230,6 +230,7 @@ void CursesDisplay::tick(Clock::time_point now) {
   const bool over = note_.over_screen();
   if (!note_.expire(now) || suspended_ || finished_) return;
   take_note_away(line, over);
+  if (note_.shown()) draw_note();  // the lasting note a short one stood over
   present();
 }
 
@@ -238,6 +239,10 @@ void CursesDisplay::short_note(std::string_view message) { put_note(message, fal
 void CursesDisplay::lasting_note(std::string_view message) {
   if (!message.empty()) {
     put_note(message, true);
+    return;
+  }
+  if (note_.shown() && !note_.lasting()) {
+    note_.forget_beneath();  // a short note stands over it: it stays its time
     return;
   }
   if (!note_.shown()) {

@@ -7,6 +7,11 @@
 namespace console {
 
 void TimedNote::show(std::wstring text, bool lasting, int lines, Clock::time_point now) {
+  if (lasting) {
+    beneath_.clear();
+  } else if (lasting_ && (shown() || out_of_sight_)) {
+    beneath_ = std::move(text_);
+  }
   text_ = std::move(text);
   lasting_ = lasting;
   line_ = -1;
@@ -21,6 +26,7 @@ void TimedNote::place(int lines, Clock::time_point now) {
 }
 
 void TimedNote::put(int lines, Clock::time_point now) {
+  lines_ = lines;
   const bool was_shown = shown();
   const bool was_over = over_screen();
   if (lines > Screen::scroll_rows) {
@@ -41,6 +47,7 @@ void TimedNote::put(int lines, Clock::time_point now) {
 
 void TimedNote::clear() {
   text_.clear();
+  beneath_.clear();
   line_ = -1;
   lasting_ = false;
   out_of_sight_ = false;
@@ -51,6 +58,10 @@ bool TimedNote::expire(Clock::time_point now) {
   if (lasting_) {
     line_ = -1;
     out_of_sight_ = true;
+  } else if (!beneath_.empty()) {
+    std::wstring lasting = std::move(beneath_);
+    beneath_.clear();
+    show(std::move(lasting), true, lines_, now);
   } else {
     clear();
   }

@@ -17,18 +17,25 @@ class TimedNote {
   static constexpr auto time_over = std::chrono::seconds(4);
 
   // A new note in place of any other on a terminal of `lines` rows.
-  // `lasting`: no end of its own where it stands below the screen.
+  // `lasting`: no end of its own where it stands below the screen. A short
+  // note shown over a lasting one stands in its place for its time; the
+  // lasting note comes back after it.
   void show(std::wstring text, bool lasting, int lines, Clock::time_point now);
   // The terminal now has `lines` rows: the note moves along. A lasting note
   // that now stands over the screen gets the short time from now on; one
   // out of sight shows again.
   void place(int lines, Clock::time_point now);
   void clear();
+  // The lasting note beneath a short one is no more: the short note stays
+  // for its time, and nothing comes back after it.
+  void forget_beneath() { beneath_.clear(); }
   // Takes the note away once its time is up (a lasting note only out of
-  // sight); true when it went.
+  // sight, a short one over a lasting note gives way to it); true when it
+  // went. shown() then tells whether a lasting note came back.
   bool expire(Clock::time_point now);
 
   bool shown() const { return line_ >= 0; }
+  bool lasting() const { return lasting_; }
   // The terminal line (0-based) of the note; -1 when none is shown.
   int line() const { return line_; }
   bool over_screen() const { return shown() && over_screen_; }
@@ -46,6 +53,8 @@ class TimedNote {
   bool lasting_ = false;
   bool out_of_sight_ = false;  // a lasting note that waits for room
   Clock::time_point until_{};
+  std::wstring beneath_;  // the lasting note a short one stands over
+  int lines_ = 0;         // the terminal's rows when the note was put
 };
 
 }  // namespace console

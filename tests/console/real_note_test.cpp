@@ -119,6 +119,41 @@ TEST(TimedNote, ALastingNoteOutOfSightComesBackWithTheNextSize) {
   EXPECT_FALSE(brief.shown());
 }
 
+// A short note over a lasting one (a printer that failed while TAMBER's
+// complete system is told): the lasting note comes back after it.
+TEST(TimedNote, ALastingNoteComesBackAfterAShortNoteOverIt) {
+  for (const int lines : {25, 24}) {
+    SCOPED_TRACE(lines);
+    TimedNote note;
+    note.show(L"lasting", true, lines, start);
+    note.show(L"short", false, lines, start + 1h);
+    EXPECT_EQ(note.text(), L"short");
+    EXPECT_FALSE(note.expire(start + 1h + 3s));
+    EXPECT_TRUE(note.expire(start + 1h + 8s));
+    EXPECT_TRUE(note.shown());
+    EXPECT_EQ(note.text(), L"lasting");
+    EXPECT_TRUE(note.lasting());
+    EXPECT_EQ(note.line(), lines - 1 < 24 ? 23 : 24);
+    // Below the screen it stays; over it, its short while again.
+    EXPECT_EQ(note.expire(start + 2h), lines == 24);
+  }
+  // Forgotten while the short note stands (the program took it away): only
+  // the short note, and nothing after it.
+  TimedNote note;
+  note.show(L"lasting", true, 25, start);
+  note.show(L"short", false, 25, start + 1s);
+  note.forget_beneath();
+  EXPECT_EQ(note.text(), L"short");
+  EXPECT_TRUE(note.expire(start + 1h));
+  EXPECT_FALSE(note.shown());
+  // A new lasting note takes the place of both.
+  note.show(L"old", true, 25, start);
+  note.show(L"short", false, 25, start + 1s);
+  note.show(L"new", true, 25, start + 2s);
+  EXPECT_FALSE(note.expire(start + 1h));
+  EXPECT_EQ(note.text(), L"new");
+}
+
 TEST(TimedNote, ANewNoteReplacesTheOldAndClearTakesItAway) {
   TimedNote note;
   note.show(L"first", false, 24, start);
