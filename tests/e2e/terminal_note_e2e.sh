@@ -38,10 +38,10 @@ sleep 9  # longer than a short note lasts
 expect_row 25 "LASTING NOTE"
 expect_row 24 "ROW 24"
 
-step "a short note replaces it and goes by itself"
+step "a short note stands over it for its time, then the lasting note is back"
 type_text s
 wait_for_row 25 "SHORT NOTE"
-wait_for_row 25 "" 15
+wait_for_row 25 "LASTING NOTE" 15
 
 step "an empty message clears a lasting note at once"
 type_text n
