@@ -158,6 +158,9 @@ int sound(Shared& shared, snd_pcm_t* pcm, const std::vector<std::int16_t>& sampl
     }
   }
   // Without blocking, the drain only starts; the state tells when it is over.
+  // Until then the device holds samples it has not taken, which may be for
+  // good (a plugin that blocks inside the drain).
+  shared.offering(true);
   snd_pcm_drain(pcm);
   while (snd_pcm_state(pcm) == SND_PCM_STATE_DRAINING) {
     if (shared.stopping(tune)) {

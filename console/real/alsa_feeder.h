@@ -24,8 +24,9 @@ class AlsaFeeder {
     bool done = true;          // the last tune has sounded out, or was stopped
     bool unavailable = false;  // no device could be opened; none is tried again
     std::string failure;       // why the open device failed ("" while it works)
-    // Since when the device has been offered samples (or is being opened)
-    // without taking any; none while it keeps up or has nothing to take.
+    // Since when the device has been offered samples (or is being opened,
+    // or is draining the last of a tune) without taking any; none while it
+    // keeps up or has nothing to take.
     std::optional<Clock::time_point> waiting_since;
   };
 

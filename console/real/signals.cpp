@@ -124,6 +124,15 @@ void install_signal_handlers() {
   sigemptyset(&ignore.sa_mask);
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, nullptr);
+
+  // An ignored SIGCHLD is inherited across exec, and with it the system
+  // reaps the children unseen: lp's end and exit status would be lost
+  // (waitpid fails), and its process descriptor, readable for good, would
+  // wake every wait at once. The programs wait for their children.
+  struct sigaction child {};
+  sigemptyset(&child.sa_mask);
+  child.sa_handler = SIG_DFL;
+  ::sigaction(SIGCHLD, &child, nullptr);
 }
 
 bool termination_requested() {

@@ -5,6 +5,8 @@
 // signals restore the terminal as far as that can be done safely inside a
 // signal handler and then take their default action. SIGPIPE is ignored, so
 // that a printer or a reader of the output that went away shows up as EPIPE.
+// SIGCHLD takes its default action even when it was ignored at the start,
+// so that the children (lp, the command interpreter) can be waited for.
 
 #include <signal.h>
 

@@ -110,8 +110,9 @@ class RealSpeaker : public ::testing::Test {
   enum class Fifo { unopened, full, opened };
   //   unopened  nobody has it open
   //   full      a reader that never reads holds it open, and it is full
+  //             but for `room` bytes
   //   opened    a reader holds it open, nothing in it yet
-  int use_fifo(Fifo kind) {
+  int use_fifo(Fifo kind, std::size_t room = 0) {
     Opened fifo{(dir_ / ("fifo" + std::to_string(fifos_.size()))).string(), -1};
     EXPECT_EQ(::mkfifo(fifo.path.c_str(), 0600), 0);
     if (kind != Fifo::unopened) {
@@ -125,6 +126,13 @@ class RealSpeaker : public ::testing::Test {
       while (::write(writer, zeros.data(), zeros.size()) > 0) {
       }
       ::close(writer);
+      std::vector<char> taken(room);
+      for (std::size_t got = 0; got < room;) {
+        const ssize_t n = ::read(fifo.reader, taken.data() + got, room - got);
+        EXPECT_GT(n, 0);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+      }
     }
     fifos_.push_back(fifo);
     use_device(file_device(fifo.path));
@@ -295,6 +303,28 @@ TEST_F(RealSpeaker, ADeviceThatTakesNothingOrFailsIsGivenUpOnce) {
     EXPECT_GE(next, length_of(one_quarter) - 0.05);
     EXPECT_LE(next, length_of(one_quarter) + 0.5);
     EXPECT_EQ(listener.notes.size(), 1u);
+  }
+}
+
+// A FIFO with room for about one tune: the samples all go in, and the
+// device then stalls while it drains them out. It is given up as well, and
+// the later tunes keep their length.
+TEST_F(RealSpeaker, ADeviceThatStallsWhileItDrainsIsGivenUp) {
+  const std::size_t tune_bytes = 2 * AlsaSpeaker::sample_rate * length_of(one_quarter);
+  for (const std::size_t room : {tune_bytes - 2000, tune_bytes}) {
+    SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
+    use_fifo(Fifo::full, room);
+    Listener listener;
+    AlsaSpeaker speaker(listener.tell());
+    play(speaker, one_quarter);
+    for (int tune = 2; tune <= 3; ++tune) {
+      SCOPED_TRACE("tune " + std::to_string(tune));
+      const double took = play(speaker, one_quarter);
+      EXPECT_GE(took, length_of(one_quarter) - 0.05);
+      EXPECT_LE(took, length_of(one_quarter) + 0.3);
+    }
+    ASSERT_EQ(listener.notes.size(), 1u);
+    EXPECT_EQ(listener.notes[0], "Sound is off: the sound device took nothing for a second");
   }
 }
 

@@ -5,7 +5,8 @@
 # jobs beyond them refused with a note; at the end the program gives lp its
 # few seconds, then ends the jobs still running and says so on standard
 # error, leaving no lp process behind. An lp that fails at once while a
-# question waits is told then, and reaped.
+# question waits is told then, and reaped, also when the program was
+# started with SIGCHLD ignored (which would have the system reap lp unseen).
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program spralin
@@ -69,4 +70,14 @@ send_keys C-p
 wait_for_row 25 "Printer echo is off: lp: The printer or class does not exist." 3
 jobs=$(living_lps)
 [ "$jobs" = 0 ] || fail "the failed lp was not reaped"
+expect_shown "$PROMPT1"
+tm kill-session -t e2e
+
+step "the same when the program is started with SIGCHLD ignored, and it waits idle"
+rm -f "$WORK/lp.pids"
+e2e_start -e "PATH=$WORK/bin:$PATH" -- bash -c "trap '' CHLD; exec \"\$0\"" "$BUILD_DIR/spralin"
+wait_for "$PROMPT1"
+send_keys C-p
+wait_for_row 25 "Printer echo is off: lp: The printer or class does not exist." 3
+expect_idle 10 "the program is busy at the question after the failed lp"
 expect_shown "$PROMPT1"
