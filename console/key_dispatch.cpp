@@ -38,19 +38,19 @@ void Console::look() {
 // can act: what the run-again box or a report prints is kept beyond the
 // bound, so that a stalled printer never keeps the user from answering.
 // A wait that lasts says so on row 25 until the program goes on; the note
-// that stood there before comes back then, unless the printer's failure
-// was told meanwhile.
+// that stood there before comes back then. When the printer failed
+// meanwhile, its short note stands over the wait note: the display then
+// forgets the wait note beneath it, and the short note keeps its time
+// (unless the program has a lasting note of its own, which takes the place
+// of both).
 void Console::wait_for_printer() {
   if (!f10_can_act() || !echo_.behind()) return;
   render(false);
   struct WaitNote {
     Console& console;
-    const std::size_t failures_before = console.echo_.failures_told();
     bool shown = false;
     ~WaitNote() {
-      if (shown && console.echo_.failures_told() == failures_before) {
-        console.platform_.display.lasting_note(console.lasting_note_);
-      }
+      if (shown) console.platform_.display.lasting_note(console.lasting_note_);
     }
   } note{*this};
   const auto note_at = std::chrono::steady_clock::now() + platform_.printer_note_delay;

@@ -33,10 +33,7 @@ void PrinterEcho::switch_off() {
 void PrinterEcho::flush() {
   if (!on_) return;
   if (auto failure = printer_.flush()) {
-    on_ = false;
-    screen_.remove_observer(this);
-    ++failures_told_;
-    printer_.close();
+    switch_off();
     display_.short_note("Printer echo is off: " + *failure);
   }
 }

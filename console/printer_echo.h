@@ -42,8 +42,6 @@ class PrinterEcho final : public ScreenObserver {
   std::size_t backlog() const { return printer_.backlog(); }
   // On, and further behind than the limit.
   bool behind() const { return on_ && printer_.backlog() > backlog_limit; }
-  // How many failures of the printer were told (each in a short note).
-  std::size_t failures_told() const { return failures_told_; }
 
   // A line typed at a prompt, with its line end, once it is entered (its
   // editing on the screen is not echoed: see Muted).
@@ -76,7 +74,6 @@ class PrinterEcho final : public ScreenObserver {
   std::atomic<bool>& look_due_;
   bool on_ = false;
   int muted_ = 0;
-  std::size_t failures_told_ = 0;
 };
 
 }  // namespace console

@@ -164,6 +164,7 @@ class RecordingPrinter : public Printer {
   void wait_writable(std::chrono::milliseconds) override {
     ++waits;
     if (stalled_waits > 0) --stalled_waits;
+    if (waits == fail_after_waits) fail_at_flush = true;
   }
   // The rest of the backlog goes on to the job in the background.
   void close() override {
@@ -175,6 +176,7 @@ class RecordingPrinter : public Printer {
   bool can_open = true;
   bool fail_at_flush = false;
   long stalled_waits = 0;
+  long fail_after_waits = -1;  // fail_at_flush from this wait on (-1: never)
   int jobs = 0;
   int closes = 0;
   long waits = 0;

@@ -401,16 +401,21 @@ TEST(ConsolePrinterEcho, TheWaitForThePrinterIsToldOnRow25) {
     long stalled_waits;
     std::string before;  // the program's own note, "" none
     Notes notes;         // every lasting note shown or cleared, in order
+    long fail_after_waits = -1;
   };
   const Case cases[] = {
       {50, "", {printer_wait_note, ""}},
       {50, " SYSTEM COMPLETE ", {" SYSTEM COMPLETE ", printer_wait_note, " SYSTEM COMPLETE "}},
       {0, " SYSTEM COMPLETE ", {" SYSTEM COMPLETE "}},
+      // The printer fails while the program waits: the wait note is given
+      // up too (it would come back after the short note of the failure).
+      {-1, "", {printer_wait_note, ""}, 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before + " after " + std::to_string(c.stalled_waits));
     TestPlatform test;
     test.printer.stalled_waits = c.stalled_waits;
+    test.printer.fail_after_waits = c.fail_after_waits;
     test.keyboard.press_after_polls(key(KeyEvent::Kind::printer_echo), 0);
     long printed = 0;
     const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
@@ -422,6 +427,9 @@ TEST(ConsolePrinterEcho, TheWaitForThePrinterIsToldOnRow25) {
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(printed, 300'000);
     EXPECT_EQ(test.display.lasting_notes, c.notes);
+    if (c.fail_after_waits >= 0) {
+      EXPECT_EQ(test.display.short_notes, Notes{"Printer echo is off: lp: no default destination"});
+    }
   }
 }
 
