@@ -34,8 +34,19 @@ e2e_init() {
   command -v tmux >/dev/null || { echo "$E2E_NAME: tmux is not installed" >&2; exit 1; }
 }
 
+# e2e_on_exit COMMAND: COMMAND (a line of shell) runs when the script ends,
+# before the tmux server goes, in the order the hooks were added.
+E2E_EXIT_HOOKS=()
+e2e_on_exit() { E2E_EXIT_HOOKS+=("$1"); }
+
+# At the end, whatever the status: the exit hooks, then the stand-in lp
+# processes still noted, then the tmux server and the working directory;
+# the script's status is kept.
 e2e_cleanup() {
-  local status=$?
+  local status=$? hook
+  set +e
+  for hook in "${E2E_EXIT_HOOKS[@]}"; do eval "$hook"; done
+  end_stand_in_lps
   tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
   # E2E_KEEP=1 keeps the working directory for a look afterwards.
   if [ -n "${E2E_KEEP:-}" ]; then echo "$E2E_NAME: kept $WORK"; else rm -rf "$WORK"; fi
@@ -471,7 +482,8 @@ living_lps() {
 }
 no_living_lps() { [ "$(living_lps)" = 0 ]; }
 
-# Kills the stand-in lp processes noted so far and forgets them.
+# Kills the stand-in lp processes noted so far and forgets them (the cleanup
+# at the end of every script does it too).
 end_stand_in_lps() {
   local pid
   [ -f "$WORK/lp.pids" ] || return 0

@@ -17,7 +17,6 @@ MOST_JOBS=5
 MOST_THREADS=8
 
 stand_in_lp stalled
-trap 'rc=$?; set +e; end_stand_in_lps; (exit "$rc"); e2e_cleanup' EXIT
 
 step "200 times Ctrl-P at the first question"
 e2e_start -e "PATH=$WORK/bin:$PATH" -- "$BUILD_DIR/spralin"

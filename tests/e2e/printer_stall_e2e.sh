@@ -18,7 +18,6 @@ WAIT_NOTE=" WAITING FOR THE PRINTER (Ctrl-P: ECHO OFF)"
 
 # lp that never reads its input; its process ids are kept to end it after.
 stand_in_lp stalled
-trap 'rc=$?; set +e; end_stand_in_lps; (exit "$rc"); e2e_cleanup' EXIT
 
 # Echo on at the first question, then the combinations stream.
 start_echoed_generation() {

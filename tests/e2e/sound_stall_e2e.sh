@@ -21,7 +21,7 @@ end_program() {
   fi
   PID=""
 }
-trap 'status=$?; set +e; end_program; (exit "$status"); e2e_cleanup' EXIT
+e2e_on_exit end_program
 
 PROMPT1="(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ?"
 SOUND_OFF="Sound is off: the sound device took nothing for a second"

@@ -71,5 +71,5 @@ pid=$(program_pid)
 tm kill-session -t e2e
 gone() { ! kill -0 "$pid" 2>/dev/null; }
 # A program that outlives the check is ended.
-trap 'rc=$?; set +e; gone || kill "$pid"; (exit "$rc"); e2e_cleanup' EXIT
+e2e_on_exit 'gone || kill "$pid"'
 wait_until "$E2E_TIMEOUT" "the program outlived its terminal" gone
