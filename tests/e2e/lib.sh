@@ -81,20 +81,22 @@ need_command() {
   done
 }
 
-# e2e_start [-x COLUMNS] [-y ROWS] [-t TERM] [-e NAME=VALUE]... -- CMD...
+# e2e_start [-x COLUMNS] [-y ROWS] [-t TERM] [-e NAME=VALUE]... [-m] -- CMD...
 # Runs CMD in a fresh session with the working directory $WORK, a UTF-8
 # locale, and after it "EXIT=<status>" on a line of its own; the pane then
 # stays open (the shell sleeps) so that its last screen can be read. The
 # process id of CMD (the same process after exec) is in $WORK/program.pid.
-# Further commands to run after the marker go in E2E_AFTER.
+# With -m the terminal modes (stty -a) and "MODES-SHOWN" follow the marker,
+# for expect_end.
 e2e_start() {
-  local columns=80 rows=25 term="" env_lines=""
+  local columns=80 rows=25 term="" env_lines="" after=":"
   while [ $# -gt 0 ]; do
     case "$1" in
       -x) columns=$2; shift 2 ;;
       -y) rows=$2; shift 2 ;;
       -t) term=$2; shift 2 ;;
       -e) env_lines+="export $(printf '%q' "$2")"$'\n'; shift 2 ;;
+      -m) after="stty -a; echo MODES-SHOWN"; shift ;;
       --) shift; break ;;
       *) break ;;
     esac
@@ -108,7 +110,7 @@ e2e_start() {
     printf '%s' "$env_lines"
     echo "sh -c 'echo \$\$ > program.pid; exec \"\$@\"' program $command"
     echo "echo EXIT=\$?"
-    echo "${E2E_AFTER:-:}"
+    echo "$after"
     echo "exec sleep 100000"
   } >"$WORK/driver.sh"
   rm -f "$WORK/program.pid"
@@ -211,6 +213,18 @@ answer() {
 wait_for_exit() {
   wait_for "EXIT=" "${1:-$E2E_TIMEOUT}"
   pane_history | sed -n 's/^EXIT=\([0-9]*\)$/\1/p' | tail -n 1
+}
+
+# expect_end STATUS [TIMEOUT]: the program, started with e2e_start -m, has
+# ended with STATUS, and the terminal modes shown after it are the ones a
+# shell expects.
+expect_end() {
+  wait_for "MODES-SHOWN" "${2:-$E2E_TIMEOUT}"
+  local history status
+  history=$(pane_history)
+  status=$(sed -n 's/^EXIT=\([0-9]*\)$/\1/p' <<<"$history" | tail -n 1)
+  [ "$status" = "$1" ] || fail "exit status $status, expected $1"
+  expect_sane_modes "$(sed -n '/^EXIT=/,/^MODES-SHOWN$/p' <<<"$history" | tr '\n' ' ')"
 }
 
 # press_until KEY COMMAND...: for a key wait that first discards what was

@@ -80,20 +80,16 @@ tm kill-session -t e2e
 end_stand_in_lps
 
 step "SIGTERM during the wait ends the program at once"
-E2E_AFTER='stty -a; echo MODES-SHOWN' e2e_start -e "PATH=$WORK/bin:$PATH" -- "$BUILD_DIR/spralin"
+e2e_start -m -e "PATH=$WORK/bin:$PATH" -- "$BUILD_DIR/spralin"
 start_echoed_generation
 wait_until_still
 pid=$(program_pid)
 started=$SECONDS
 kill -TERM "$pid"
-wait_for "MODES-SHOWN" 3
-history=$(pane_history)
-status=$(sed -n 's/^EXIT=\([0-9]*\)$/\1/p' <<<"$history" | tail -n 1)
-[ "$status" = 143 ] || fail "exit status $status after SIGTERM, expected 143"
+expect_end 143 3
 [ $((SECONDS - started)) -le 2 ] || fail "SIGTERM took $((SECONDS - started)) s"
-grep -B1 -x "EXIT=143" <<<"$history" | head -n 1 | grep -E -q "$UNDELIVERED" ||
+grep -B1 -x "EXIT=143" <<<"$(pane_history)" | head -n 1 | grep -E -q "$UNDELIVERED" ||
   fail "no report of the undelivered echo after SIGTERM"
-expect_sane_modes "$(sed -n '/^EXIT=/,/^MODES-SHOWN$/p' <<<"$history" | tr '\n' ' ')"
 tm kill-session -t e2e
 end_stand_in_lps
 

@@ -54,7 +54,7 @@ start_stalled() {
     # Until the pipe is full, whatever it holds.
     timeout 0.5 cat /dev/zero >&3 || true
   fi
-  E2E_AFTER='stty -a; echo MODES-SHOWN' e2e_start -e "HOME=$WORK/home" \
+  e2e_start -m -e "HOME=$WORK/home" \
     -e "XDG_CONFIG_HOME=$WORK/home/.config" -- "$BUILD_DIR/spralin"
   PID=$(program_pid)
   STARTED=$(now)
@@ -67,23 +67,12 @@ end_step() {
   PID=""
 }
 
-# expect_end STATUS: the program has ended with STATUS within 2 s, and the
-# terminal is back in the modes a shell expects.
-expect_end() {
-  wait_for "MODES-SHOWN" 2
-  local history status
-  history=$(pane_history)
-  status=$(sed -n 's/^EXIT=\([0-9]*\)$/\1/p' <<<"$history" | tail -n 1)
-  [ "$status" = "$1" ] || fail "exit status $status, expected $1"
-  expect_sane_modes "$(sed -n '/^EXIT=/,/^MODES-SHOWN$/p' <<<"$history" | tr '\n' ' ')"
-}
-
 for kind in unopened full; do
   step "$kind: Ctrl-C during the tune shows *Break*"
   start_stalled "$kind"
   sleep 0.5
   send_keys C-c
-  expect_end 130
+  expect_end 130 2
   grep -x -q -F "*Break*" <<<"$(pane_history)" || fail "no *Break* row"
   end_step
 
@@ -92,7 +81,7 @@ for kind in unopened full; do
     start_stalled "$kind"
     sleep 0.5
     kill -"$signal" "$PID"
-    case $signal in TERM) expect_end 143 ;; HUP) expect_end 129 ;; esac
+    case $signal in TERM) expect_end 143 2 ;; HUP) expect_end 129 2 ;; esac
     end_step
   done
 

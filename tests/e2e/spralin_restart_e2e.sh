@@ -97,19 +97,14 @@ for case in TERM:143 HUP:129 SEGV:139; do
   signal=${case%%:*}
   expected=${case##*:}
   step "SIG$signal during generation restores the terminal"
-  E2E_AFTER='stty -a; echo MODES-SHOWN' e2e_start -- "$BUILD_DIR/spralin"
+  e2e_start -m -- "$BUILD_DIR/spralin"
   spralin_generation 49 6
   pid=$(program_pid)
   kill "-$signal" "$pid"
-  wait_for "MODES-SHOWN"
-  history=$(pane_history)
-  status=$(sed -n 's/^EXIT=\([0-9]*\)$/\1/p' <<<"$history" | tail -n 1)
-  [ "$status" = "$expected" ] || fail "exit status $status after SIG$signal, expected $expected"
+  expect_end "$expected"
   # The last screen stays: combinations right above the marker (the shell
   # may report a crash on a line of its own in between).
-  above=$(grep -B3 -x "EXIT=$status" <<<"$history" | head -n 3 | number_rows | wc -l)
+  above=$(grep -B3 -x "EXIT=$expected" <<<"$(pane_history)" | head -n 3 | number_rows | wc -l)
   [ "$above" -ge 2 ] || fail "the last screen is not above the shell marker after SIG$signal"
-  modes=$(sed -n '/^EXIT=/,/^MODES-SHOWN$/p' <<<"$history" | tr '\n' ' ')
-  expect_sane_modes "$modes"
   tm kill-session -t e2e
 done
