@@ -75,9 +75,7 @@ for d3 in 0 1 2 3 4 5 6 7 8 9; do expected+=" 9  9  $d3  ( $((counter++)) )"$'\n
 
 step "n ends the program, the last screen stays"
 pane | sed -n '1,23p' >"$WORK/last_screen.txt"
-send_keys n
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status, expected 0"
+end_with_n
 history=$(pane_history)
 box_line=$(grep -n -F "$NARROW_BOX_BOTTOM" <<<"$history" | tail -n 1 | cut -d: -f1)
 [ -n "$box_line" ] || fail "the box is gone after the end"
@@ -85,7 +83,6 @@ sed -n "$((box_line - 22)),${box_line}p" <<<"$history" | cmp -s - "$WORK/last_sc
   fail "the screen after the end is not the last screen"
 marker_line=$(grep -n -x 'EXIT=0' <<<"$history" | tail -n 1 | cut -d: -f1)
 [ "$marker_line" -gt "$box_line" ] || fail "the shell marker is not below the last screen"
-expect_sane_modes "$(stty -a -F "$(pane_tty)")"
 tm kill-session -t e2e
 
 # ---------------------------------------------------------------- restarts, date header

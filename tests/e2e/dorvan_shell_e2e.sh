@@ -58,9 +58,7 @@ wait_for " READY !"
 wait_for "$NARROW_BOX_BOTTOM"
 expect_row 19 " 9  9  9  ( 998 )"
 expect_row_part 21 1 " READY !"
-send_keys n
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status, expected 0"
+end_with_n
 tm kill-session -t e2e
 
 # ---------------------------------------------------------------- a termination signal
@@ -81,8 +79,7 @@ wait_for "$DORVAN_DATA_QUESTION"
 send_keys n
 wait_for "STAND-IN SHELL: waiting"
 kill -TERM "$(program_pid)"
-status=$(wait_for_exit 10)
-[ "$status" = 143 ] || fail "exit status $status, expected 143"
+expect_exit 143 10
 [ -e "$WORK/got-hangup" ] || fail "the interpreter was not told"
 expect_sane_modes "$(stty -a -F "$(pane_tty)")"
 tm kill-session -t e2e
@@ -111,8 +108,7 @@ EOF
   send_keys Enter
   wait_for_file "$WORK/job-ready" "the job did not start"
   kill -TERM "$(program_pid)"
-  status=$(wait_for_exit 10)
-  [ "$status" = 143 ] || fail "exit status $status, expected 143"
+  expect_exit 143 10
   wait_for_file "$WORK/got-hangup" "the job was not hung up"
   expect_sane_modes "$(stty -a -F "$(pane_tty)")"
   tm kill-session -t e2e

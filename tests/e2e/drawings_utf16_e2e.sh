@@ -49,6 +49,4 @@ last_shown=$(pane | grep -E '^ [0-9]  [0-9]  [0-9]  \( [0-9]+ \)$' | tail -n 3)
 last_plain=$(grep -E '^ [0-9]  [0-9]  [0-9]  \( [0-9]+ \)$' plain.txt | tail -n 3)
 [ -n "$last_shown" ] && [ "$last_shown" = "$last_plain" ] ||
   fail "the screen ends with \"$last_shown\", the plain run with \"$last_plain\""
-send_keys n
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status, expected 0"
+end_with_n

@@ -215,6 +215,13 @@ wait_for_exit() {
   pane_history | sed -n 's/^EXIT=\([0-9]*\)$/\1/p' | tail -n 1
 }
 
+# expect_exit STATUS [TIMEOUT]: the program ends with STATUS.
+expect_exit() {
+  local status
+  status=$(wait_for_exit "${2:-$E2E_TIMEOUT}")
+  [ "$status" = "$1" ] || fail "exit status $status, expected $1"
+}
+
 # expect_end STATUS [TIMEOUT]: the program, started with e2e_start -m, has
 # ended with STATUS, and the terminal modes shown after it are the ones a
 # shell expects.
@@ -260,9 +267,7 @@ still_running() {
 # leaves the terminal in the modes a shell expects.
 end_with_n() {
   send_keys n
-  local status
-  status=$(wait_for_exit)
-  [ "$status" = 0 ] || fail "exit status $status after n, expected 0"
+  expect_exit 0
   expect_sane_modes "$(stty -a -F "$(pane_tty)")"
 }
 
@@ -351,9 +356,7 @@ expect_break_held() {
   send_keys C-c
   still_running "Ctrl-C while too small"
   tm resize-window -t e2e -x 80 -y 25
-  local status
-  status=$(wait_for_exit)
-  [ "$status" = 130 ] || fail "exit status $status after Ctrl-C, expected 130"
+  expect_exit 130
   pane_history | grep -q -F "*Break*" || fail "no *Break* shown"
   expect_sane_modes "$(stty -a -F "$(pane_tty)")"
 }

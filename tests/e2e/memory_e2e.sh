@@ -80,8 +80,8 @@ step "in a terminal: the report, its key wait, the terminal restored"
 terminal_run "$SYSTEM_LIMIT_KIB" 1000
 wait_for "$REPORT" 60
 wait_for "Hit any key to return to system"
-status=$(press_until_exit x)
-[ "$status" = 1 ] || fail "exit status $status, expected 1"
+press_until x exited
+expect_exit 1
 expect_sane_modes "$(stty -a -F "$(pane_tty)")"
 expect_not_shown "std::"
 tm kill-session -t e2e

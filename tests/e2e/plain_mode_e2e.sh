@@ -174,8 +174,7 @@ send_keys Enter
 in_file() { [ "$(grep -c -E '^( +[0-9]+){6} *$' combos.txt)" -ge 5 ]; }
 wait_until 10 "no combinations in the file" in_file
 kill -TERM "$(cat program.pid)"
-status=$(wait_for_exit)
-[ "$status" = 143 ] || fail "SIGTERM gave status $status"
+expect_exit 143
 if pane | grep -q -E '^( +[0-9]+){6} *$'; then fail "combinations on the terminal"; fi
 grep -q -F '    (35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ? 49' combos.txt || fail "the file lacks the dialog"
 

@@ -51,8 +51,7 @@ spralin_generation 49 6
 open_wide_box
 started=$SECONDS
 send_keys n
-status=$(wait_for_exit 10)
-[ "$status" = 0 ] || fail "exit status $status, expected 0"
+expect_exit 0 10
 [ $((SECONDS - started)) -le 7 ] || fail "the end took $((SECONDS - started)) s"
 grep -E -q "^spralin: printer: [0-9]+ print jobs? that lp had not finished (was|were) ended$" <<<"$(pane_history)" ||
   fail "no report of the ended jobs"

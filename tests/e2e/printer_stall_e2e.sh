@@ -57,8 +57,7 @@ wait_for_row 25 "" 2
 step "n ends the program within the end's wait for lp"
 started=$SECONDS
 send_keys n
-status=$(wait_for_exit 8)
-[ "$status" = 0 ] || fail "exit status $status, expected 0"
+expect_exit 0 8
 [ $((SECONDS - started)) -le 6 ] || fail "the end waited $((SECONDS - started)) s for lp"
 history=$(pane_history)
 # After the last screen, right above the shell's marker.

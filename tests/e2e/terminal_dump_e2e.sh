@@ -49,9 +49,7 @@ same() {
 for locale in C.UTF-8 C; do
   step "$locale: the end on No"
   box_screen $locale
-  send_keys n
-  status=$(wait_for_exit)
-  [ "$status" = 0 ] || fail "exit status $status, expected 0"
+  end_with_n
   written_out finished
   grep -q "\[7m" "$WORK/finished_attributes.txt" || fail "no reverse video in the last screen"
   # The drawn screen down to the box, then the written one.
@@ -62,8 +60,7 @@ for locale in C.UTF-8 C; do
   step "$locale: a crash writes the same screen"
   box_screen $locale
   kill -SEGV "$(program_pid)"
-  status=$(wait_for_exit)
-  [ "$status" = 139 ] || fail "exit status $status, expected 139"
+  expect_exit 139
   written_out crashed
   same finished.txt crashed.txt
   same finished_attributes.txt crashed_attributes.txt

@@ -53,8 +53,7 @@ wait_for_row 25 "LASTING NOTE"
 
 step "the last screen written out has no note"
 type_text q
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status, expected 0"
+expect_exit 0
 pane_history | grep -q "^MORE" || fail "the last screen is not written out"
 if pane_history | grep -q "NOTE"; then fail "the note entered the last screen"; fi
 tm kill-session -t e2e
@@ -68,6 +67,5 @@ sleep 1
 expect_row 24 "LASTING NOTE"
 wait_for_row 24 "ROW 24" 10
 type_text q
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status, expected 0"
+expect_exit 0
 if pane_history | grep -q "NOTE"; then fail "the note entered the last screen"; fi

@@ -10,8 +10,7 @@ need_program spralin dorvan
 # expect_refusal MESSAGE: the pane shows only the refusal and the marker of
 # status 1, and the terminal is as the shell left it.
 expect_refusal() {
-  status=$(wait_for_exit)
-  [ "$status" = 1 ] || fail "exit status $status, expected 1"
+  expect_exit 1
   [ "$(pane | grep -v '^$' | head -n 1)" = "$1" ] || fail "the first row is not the refusal"
   [ "$(pane | grep -c -v '^$')" = 2 ] || fail "more on the screen than the refusal"
   expect_sane_modes "$(stty -a -F "$(pane_tty)")"
