@@ -137,7 +137,7 @@ mkfifo answers.fifo
 program=$!
 exec 3>answers.fifo
 printf '49\n' >&3
-QUESTION='    (4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ? '
+QUESTION="    $SPRALIN_PROMPT2 "
 asked() { [ "$(tail -c ${#QUESTION} asked.txt)" = "$QUESTION" ]; }
 wait_until 10 "the second question is not written" asked
 exec 3>&-
@@ -164,9 +164,9 @@ done
 step "answers typed at a terminal, the output to a file: the questions show there"
 e2e_start -- sh -c 'exec "$0" >combos.txt' "$BUILD_DIR/spralin"
 wait_for "HOW MANY NUMBERS HAS YOUR LOTTO GAME...."
-wait_for_last_row "    (35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ?"
+wait_for_last_row "    $SPRALIN_PROMPT1"
 answer 49
-wait_for_last_row "    (4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ?"
+wait_for_last_row "    $SPRALIN_PROMPT2"
 answer 6
 wait_for "Press any key to proceed..."
 expect_shown " TOTAL COMBINATIONS OF  49  TAKEN  6  AT A TIME IS :  13983816"
@@ -176,7 +176,7 @@ wait_until 10 "no combinations in the file" in_file
 kill -TERM "$(cat program.pid)"
 expect_exit 143
 if pane | grep -q -E '^( +[0-9]+){6} *$'; then fail "combinations on the terminal"; fi
-grep -q -F '    (35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ? 49' combos.txt || fail "the file lacks the dialog"
+grep -q -F "    $SPRALIN_PROMPT1 49" combos.txt || fail "the file lacks the dialog"
 
 step "SIGTERM and SIGINT"
 # While the combinations come, the answers' input still open.

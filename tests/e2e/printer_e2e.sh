@@ -18,15 +18,15 @@ printed_lines() { [ "$(cat "$WORK"/job.* 2>/dev/null | wc -l)" -ge "$1" ]; }
 step "Ctrl-P at the first question starts a print job"
 e2e_start -e "PATH=$WORK/bin:$PATH" -e DONT_FAKE_MONOTONIC=1 -- \
   faketime -f '2026-12-22 12:34:56' "$BUILD_DIR/spralin"
-wait_for "(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ? "
+wait_for "$SPRALIN_PROMPT1 "
 send_keys C-p
 wait_for_file "$WORK/job.*" "no print job started"
 # Ctrl-P is no key: the entry is still empty.
-expect_shown "(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ?  "
+expect_shown "$SPRALIN_PROMPT1  "
 
 step "answers, count screen and combinations go to the printer"
 answer 49
-wait_for "(4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ? "
+wait_for "$SPRALIN_PROMPT2 "
 answer 6
 wait_for "Press any key to proceed..."
 send_keys x
@@ -54,7 +54,7 @@ head -n 12 "$job" | sed 's/ *$//' >"$WORK/printed_head.txt"
 cat >"$WORK/expected_head.txt" <<EOF
 49
 HOW MANY NUMBERS IN A COMBINATION WOULD YOU LIKE ...
-(4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ? 6
+$SPRALIN_PROMPT2 6
 
 $FRAME_TOP
  TOTAL COMBINATIONS OF  49  TAKEN  6  AT A TIME IS :  13983816

@@ -23,7 +23,7 @@ end_program() {
 }
 e2e_on_exit end_program
 
-PROMPT1="(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ?"
+PROMPT1=$SPRALIN_PROMPT1
 SOUND_OFF="Sound is off: the sound device took nothing for a second"
 # The opening tune: 2 s and 25/18 s at tempo 180.
 TUNE_SECONDS=3.39
