@@ -489,6 +489,19 @@ stand_in_lp() {
   chmod +x "$WORK/bin/lp"
 }
 
+# printer_has_lines COUNT [PATTERN]: the jobs of the copying stand-in lp
+# hold at least COUNT lines, or COUNT lines that match the extended regular
+# expression PATTERN.
+printer_has_lines() {
+  local lines
+  if [ $# -gt 1 ]; then
+    lines=$(cat "$WORK"/job.* 2>/dev/null | grep -c -E -- "$2" || true)
+  else
+    lines=$(cat "$WORK"/job.* 2>/dev/null | wc -l || true)
+  fi
+  [ "$lines" -ge "$1" ]
+}
+
 # How many of the stand-in lp processes noted in lp.pids are still there
 # (zombies included).
 living_lps() {

@@ -30,9 +30,6 @@ seven_answers() {
   wait_for "ENTER THE MANDATORY NUMBER : ? "
 }
 
-# printer_has_lines COUNT: the printer has got COUNT lines of the run.
-printer_has_lines() { [ "$(cat "$WORK"/job.* 2>/dev/null | grep -c -E "$LINE_ROW" || true)" -ge "$1" ]; }
-
 step "help screen and the data question"
 e2e_start -e "PATH=$WORK/bin:$PATH" -e DONT_FAKE_MONOTONIC=1 -- \
   faketime -f '2026-12-22 12:34:56' "$BUILD_DIR/marlek"
@@ -54,7 +51,7 @@ send_keys x
 
 step "the first lines of the run"
 wait_for_lines "$LINE_ROW" 18
-wait_until "$E2E_TIMEOUT" "the printer got fewer than 5 lines" printer_has_lines 5
+wait_until "$E2E_TIMEOUT" "the printer got fewer than 5 lines" printer_has_lines 5 "$LINE_ROW"
 # The job holds the date header as well.
 grep -q -F " TODAY, 12-22-2026" "$WORK"/job.* || fail "no date header in the printer echo"
 first=$(grep -m 5 -h -E "$LINE_ROW" "$WORK"/job.*)

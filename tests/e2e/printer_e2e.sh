@@ -12,9 +12,6 @@ need_command faketime
 
 stand_in_lp copying
 
-# printed_lines COUNT: the printer has got COUNT lines.
-printed_lines() { [ "$(cat "$WORK"/job.* 2>/dev/null | wc -l)" -ge "$1" ]; }
-
 step "Ctrl-P at the first question starts a print job"
 e2e_start -e "PATH=$WORK/bin:$PATH" -e DONT_FAKE_MONOTONIC=1 -- \
   faketime -f '2026-12-22 12:34:56' "$BUILD_DIR/spralin"
@@ -30,7 +27,7 @@ wait_for "$SPRALIN_PROMPT2 "
 answer 6
 wait_for "Press any key to proceed..."
 send_keys x
-wait_until "$E2E_TIMEOUT" "the printer got fewer than 200 lines" printed_lines 200
+wait_until "$E2E_TIMEOUT" "the printer got fewer than 200 lines" printer_has_lines 200
 
 step "Ctrl-P again ends the job"
 send_keys C-p
