@@ -25,16 +25,16 @@ pid=$(program_pid)
 keys=()
 for _ in $(seq 200); do keys+=(C-p); done
 send_keys "${keys[@]}"
-# Until the last of them is taken: the job count stands still.
-deadline=$((SECONDS + E2E_TIMEOUT))
-before=-1
-while :; do
+wait_for_file "$WORK/lp.pids" "no print job started"
+# Until the last of them is taken: the job count stands still for a second.
+started_lps() { wc -l <"$WORK/lp.pids"; }
+count_stands_still() {
+  local before
+  before=$(started_lps)
   sleep 1
-  now=$(wc -l <"$WORK/lp.pids")
-  [ "$now" = "$before" ] && break
-  [ "$SECONDS" -lt "$deadline" ] || fail "lp is still being started"
-  before=$now
-done
+  [ "$(started_lps)" = "$before" ]
+}
+wait_until "$E2E_TIMEOUT" "lp is still being started" count_stands_still
 
 step "only a few lp processes and threads stay"
 jobs=$(living_lps)
