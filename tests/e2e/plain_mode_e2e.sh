@@ -173,7 +173,7 @@ expect_shown " TOTAL COMBINATIONS OF  49  TAKEN  6  AT A TIME IS :  13983816"
 send_keys Enter
 in_file() { [ "$(grep -c -E '^( +[0-9]+){6} *$' combos.txt)" -ge 5 ]; }
 wait_until 10 "no combinations in the file" in_file
-kill -TERM "$(cat program.pid)"
+kill -TERM "$(program_pid)"
 expect_exit 143
 if pane | grep -q -E '^( +[0-9]+){6} *$'; then fail "combinations on the terminal"; fi
 grep -q -F "    $SPRALIN_PROMPT1 49" combos.txt || fail "the file lacks the dialog"
