@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <new>
-#include <system_error>
 #include <thread>
 
 #include "console/program.h"
@@ -183,17 +181,13 @@ TEST_F(TamberProgram, ACompleteSystemWaitsWithItsNoteAndF10StillWorks) {
 // mode (where the program then ends with its input), instead of counting
 // for ever.
 TEST_F(TamberProgram, AShareThatCannotBeCountedIsReportedOnTheNote) {
-  using Starter = std::function<std::thread(std::function<void()>)>;
   struct Case {
     const char* what;
-    Starter start;
+    console::WorkerStarter start;
     const char* why;
   } cases[] = {
-      {"no thread", [](std::function<void()>) -> std::thread {
-         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-       }, "NO THREAD"},
-      {"no memory for the thread", [](std::function<void()>) -> std::thread { throw std::bad_alloc(); },
-       "OUT OF MEMORY"},
+      {"no thread", testing_support::starter_without_thread(), "NO THREAD"},
+      {"no memory for the thread", testing_support::starter_without_memory_for_thread(), "OUT OF MEMORY"},
       {"no memory for the count's tables", testing_support::starter_without_memory(), "OUT OF MEMORY"},
   };
   const console::DrawingsTable none(6, 0);
