@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "console/program.h"
+#include "console/testing/plain_output.h"
 #include "console/testing/program_scenario.h"
 #include "tamber/complete_note.h"
 #include "tamber/coverage/coverage.h"
@@ -191,6 +192,9 @@ TEST_F(TamberProgram, AShareThatCannotBeCountedIsReportedOnTheNote) {
       {"no memory for the count's tables", testing_support::starter_without_memory(), "OUT OF MEMORY"},
   };
   const console::DrawingsTable none(6, 0);
+  // Every case makes the same run: the same answers, a new platform's clock.
+  const auto n =
+      static_cast<std::int64_t>(expected_lines({10, 0, 0, 0, 0, 0}, none, FixedClock().seconds, 1000).size());
   directory.write_file("DATA", "");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -200,15 +204,13 @@ TEST_F(TamberProgram, AShareThatCannotBeCountedIsReportedOnTheNote) {
       terminal.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
       terminal.keyboard.type("n");
       EXPECT_EQ(run_patiently(terminal, c.start).status, 0);
-      const auto n =
-          static_cast<std::int64_t>(expected_lines({10, 0, 0, 0, 0, 0}, none, terminal.clock.seconds, 1000).size());
       const std::vector<std::string> notes = {tamber::counting_note(n), tamber::uncounted_note(n, c.why), ""};
       EXPECT_EQ(terminal.display.lasting_notes, notes);
       EXPECT_TRUE(terminal.keyboard.empty());
     }
     TestPlatform plain;
-    plain.platform().plain = true;
-    plain.platform().interactive = false;
+    PlainOutput output;
+    output.attach(plain);
     plain.platform().start_thread = c.start;
     plain.keyboard.type("\ry\r10\r0\r0\r0\r0\r0\r\r").press(KeyEvent::of(KeyEvent::Kind::input_ended));
     const Outcome out = run(plain);
