@@ -498,7 +498,7 @@ TEST(ConsolePrinterEcho, EventsDuringTheWaitForAStalledPrinter) {
 TEST(ConsolePrinterEcho, PromptsAndEntriesReachThePrinterOnce) {
   struct Case {
     const char* name;
-    const char* keys;  // typed at the entry
+    std::string keys;  // typed at the entry
     bool plain;
     int prompt_width;  // dots before the "? " on row 24
     std::string printed;
@@ -511,7 +511,8 @@ TEST(ConsolePrinterEcho, PromptsAndEntriesReachThePrinterOnce) {
       {"a bad entry asked again", "abc{Enter}7{Enter}", false, 3, "...? abc\nRedo from start\n? 7\n", 0},
       {"a prompt ending in column 80", "5{Enter}", false, 78, dots78 + "? 5\n", 0},
       {"an empty entry after column 80", "{Enter}", false, 78, dots78 + "? \n", 0},
-      {"a line that scrolls its start away", "", false, 3, "...? " + std::string(199, '0') + "7\n", 0},
+      {"a line that scrolls its start away", std::string(199, '0') + "7{Enter}", false, 3,
+       "...? " + std::string(199, '0') + "7\n", 0},
       {"Ctrl-Break in an entry", "12{Break}", false, 3, "...? \n*Break*\n", 130},
       {"plain mode", "5{Enter}", true, 3, "...? 5\n", 0},
   };
@@ -520,11 +521,7 @@ TEST(ConsolePrinterEcho, PromptsAndEntriesReachThePrinterOnce) {
     TestPlatform test;
     test.platform().plain = c.plain;
     test.keyboard.press_after_polls(key(KeyEvent::Kind::printer_echo), 0);
-    if (*c.keys != 0) {
-      test.keyboard.keys(c.keys);
-    } else {
-      test.keyboard.type(std::string(199, '0') + "7\r");
-    }
+    test.keyboard.keys(c.keys);
     const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
       console.step_boundary();  // echo on
       console.locate(24, 1);

@@ -20,12 +20,6 @@ std::vector<KeyEvent> keys_of(std::string_view notation) {
   return keys;
 }
 
-std::string trimmed_row(const Screen& screen, int row) {
-  std::string text = screen.row_text(row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 // Keys fed to an editor that starts at a place on the screen: the text and
 // cursor it holds, what the screen shows and where its cursor stands.
 TEST(LineEditor, KeysEditTheLineOnTheScreen) {
@@ -65,7 +59,7 @@ TEST(LineEditor, KeysEditTheLineOnTheScreen) {
     for (const KeyEvent& key : keys_of(c.keys)) EXPECT_EQ(editor.press(key), LineEditor::Outcome::edited);
     EXPECT_EQ(editor.text(), c.text);
     EXPECT_EQ(editor.cursor(), c.cursor);
-    for (const auto& [row, text] : c.rows) EXPECT_EQ(trimmed_row(screen, row), text) << "row " << row;
+    for (const auto& [row, text] : c.rows) EXPECT_EQ(testing::readable_row(screen, row), text) << "row " << row;
     EXPECT_EQ(screen.row(), c.cursor_row);
     EXPECT_EQ(screen.column(), c.cursor_column);
   }
@@ -84,8 +78,8 @@ TEST(LineEditor, EnterAndTheLineAsEntered) {
   EXPECT_EQ(screen.row(), 3);
   EXPECT_EQ(screen.column(), 80);
   EXPECT_TRUE(screen.pending());
-  EXPECT_EQ(trimmed_row(screen, 3), std::string(80, 'x'));
-  EXPECT_EQ(trimmed_row(screen, 4), "");
+  EXPECT_EQ(testing::readable_row(screen, 3), std::string(80, 'x'));
+  EXPECT_EQ(testing::readable_row(screen, 4), "");
 }
 
 // A line holds 255 characters: one more is refused and changes nothing,
@@ -97,7 +91,7 @@ TEST(LineEditor, TheLongestLine) {
   for (std::size_t i = 0; i < LineEditor::longest; ++i) editor.press(KeyEvent::character('7'));
   EXPECT_EQ(editor.press(KeyEvent::character('8')), LineEditor::Outcome::refused);
   EXPECT_EQ(editor.text(), std::string(LineEditor::longest, '7'));
-  EXPECT_EQ(trimmed_row(screen, 4), std::string(LineEditor::longest + 2 - 3 * 80, '7'));
+  EXPECT_EQ(testing::readable_row(screen, 4), std::string(LineEditor::longest + 2 - 3 * 80, '7'));
   EXPECT_EQ(editor.press(KeyEvent::character(8)), LineEditor::Outcome::edited);
   EXPECT_EQ(editor.press(KeyEvent::character('8')), LineEditor::Outcome::edited);
   EXPECT_EQ(editor.text(), std::string(LineEditor::longest - 1, '7') + "8");

@@ -8,14 +8,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <string>
-#include <system_error>
 #include <thread>
 
 #include "console/console.h"
 #include "console/dialogs.h"
 #include "console/testing/test_platform.h"
+#include "console/worker_thread.h"
+#include "tests/support/failing_allocations.h"
 
 namespace {
 
@@ -57,10 +57,8 @@ bool same_mask(const sigset_t& a, const sigset_t& b) {
 // No thread from the system, or no memory for one.
 TEST(LookTicker, AThreadThatCannotStartLeavesTheSignalsAsTheyWere) {
   const console::WorkerStarter failing[] = {
-      [](std::function<void()>) -> std::thread {
-        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-      },
-      [](std::function<void()>) -> std::thread { throw std::bad_alloc(); },
+      testing_support::starter_without_thread(),
+      testing_support::starter_without_memory_for_thread(),
   };
   for (const auto& start : failing) {
     sigset_t before, after;
@@ -111,7 +109,7 @@ TEST(LookTicker, APausedTickerSleepsUntilThePauseEnds) {
   std::atomic<bool> due{false};
   std::atomic<long> ticker_thread{0};
   console::LookTicker ticker(due, 5ms, [&](std::function<void()> work) {
-    return std::thread([&ticker_thread, work = std::move(work)] {
+    return console::start_worker([&ticker_thread, work = std::move(work)] {
       ticker_thread = thread_id();
       work();
     });

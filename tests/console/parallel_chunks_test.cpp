@@ -5,10 +5,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <new>
-#include <system_error>
 #include <thread>
 #include <vector>
+
+#include "tests/support/failing_allocations.h"
 
 namespace console {
 namespace {
@@ -43,16 +43,15 @@ TEST(ParallelChunks, HelpersThatCannotStartLeaveTheirChunksToTheOthers) {
   struct Case {
     const char* what;
     int threads_given;  // before the starter fails
-    bool no_memory;
-  } cases[] = {{"no thread", 0, false}, {"no memory for a thread", 0, true}, {"one thread, then none", 1, false}};
+    WorkerStarter failing;
+  } cases[] = {{"no thread", 0, testing_support::starter_without_thread()},
+               {"no memory for a thread", 0, testing_support::starter_without_memory_for_thread()},
+               {"one thread, then none", 1, testing_support::starter_without_thread()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     int started = 0;
     const WorkerStarter start = [&](std::function<void()> work) -> std::thread {
-      if (started == c.threads_given) {
-        if (c.no_memory) throw std::bad_alloc();
-        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-      }
+      if (started == c.threads_given) return c.failing(std::move(work));
       ++started;
       return start_worker(std::move(work));
     };

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
+
+#include "tests/support/single_precision_draw.h"
 
 namespace console {
 namespace {
@@ -134,9 +135,7 @@ TEST(RandomDraw, EveryStateOfTheSourceDrawsTheExactNumber) {
       const int number = random.next_number(c.game_size);
       const std::int64_t scaled = std::int64_t{random.state()} * c.game_size;  // r x game_size x 2^24
       wrong += !((number - 1) * scale <= scaled && scaled < number * scale);
-      const float single = static_cast<float>(random.state()) / 16777216.0f * static_cast<float>(c.game_size);
-      const std::int64_t floor = scaled >= 0 ? scaled / scale : -((-scaled + scale - 1) / scale);
-      differs += static_cast<std::int64_t>(std::floor(single)) != floor;
+      differs += testing_support::single_precision_draw_differs(random.state(), c.game_size);
     }
     EXPECT_EQ(wrong, 0u);
     EXPECT_EQ(differs, c.single_precision_differs);

@@ -102,9 +102,8 @@ TEST(PlainKeyboard, ReadsNoFurtherThanTheLineAPromptTakes) {
   const std::string answers = "n\nls -l\nexit\n300\n";
   testing_real::ScratchDirectory scratch;
   const auto file = scratch / "answers";
-  ::close(::open(file.c_str(), O_WRONLY | O_CREAT, 0644));
   {
-    const int fd = ::open(file.c_str(), O_WRONLY);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT, 0644);
     ASSERT_EQ(::write(fd, answers.data(), answers.size()), ssize_t(answers.size()));
     ::close(fd);
   }

@@ -22,6 +22,7 @@ using namespace std::chrono_literals;
 using testing_real::IgnoreBrokenPipes;
 using testing_real::ScopedVariable;
 using testing_real::ScratchDirectory;
+using testing_real::StandardInputFrom;
 using Messages = std::vector<std::string>;
 
 class LpPrinterTest : public ::testing::Test {
@@ -300,19 +301,23 @@ TEST_F(LpPrinterTest, AWaitForKeysWakesWhenThePrinterWantsAttention) {
   // Standard input: a pipe that nobody writes to.
   int quiet[2];
   ASSERT_EQ(::pipe(quiet), 0);
-  const int saved_input = ::dup(STDIN_FILENO);
-  ::dup2(quiet[0], STDIN_FILENO);
+  const StandardInputFrom input(quiet[0]);
+  ::close(quiet[0]);
   LpPrinter printer;
   watch_beside_input(printer.attention_descriptor());
+  // However the test ends, the wait no longer watches the printer before it
+  // goes, and the pipe's write end is closed.
+  const struct Unwatch {
+    int quiet_writer;
+    ~Unwatch() {
+      watch_beside_input(-1);
+      ::close(quiet_writer);
+    }
+  } unwatch{quiet[1]};
   lp("sleep 0.2\nexit 1");
   std::string why;
   ASSERT_TRUE(printer.open(why)) << why;
   const InputWait woken = wait_for_input(60s);
-  watch_beside_input(-1);
-  ::dup2(saved_input, STDIN_FILENO);
-  ::close(saved_input);
-  ::close(quiet[0]);
-  ::close(quiet[1]);
   EXPECT_TRUE(woken.attention);
   EXPECT_FALSE(woken.ready);
   EXPECT_EQ(printer.flush(), std::optional<std::string>("lp failed (exit status 1)"));

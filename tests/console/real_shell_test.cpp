@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@ namespace {
 
 using testing_real::ScopedVariable;
 using testing_real::ScratchDirectory;
+using testing_real::StandardInputFrom;
 
 TEST(SystemShell, ChoosesShellVariableOrBinSh) {
   struct Case {
@@ -37,32 +37,6 @@ TEST(SystemShell, ChoosesShellVariableOrBinSh) {
     EXPECT_EQ(choose_shell(c.variable), c.expected) << (c.variable ? c.variable : "(unset)");
   }
 }
-
-// Standard input comes from `file` until the end of the scope.
-class StandardInputFrom {
- public:
-  explicit StandardInputFrom(const std::filesystem::path& file)
-      : saved_(::dup(STDIN_FILENO)) {
-    const int fd = ::open(file.c_str(), O_RDONLY);
-    if (fd != STDIN_FILENO) {  // (it is when standard input was closed)
-      ::dup2(fd, STDIN_FILENO);
-      ::close(fd);
-    }
-  }
-  ~StandardInputFrom() {
-    if (saved_ >= 0) {
-      ::dup2(saved_, STDIN_FILENO);
-      ::close(saved_);
-    } else {
-      ::close(STDIN_FILENO);
-    }
-  }
-  StandardInputFrom(const StandardInputFrom&) = delete;
-  StandardInputFrom& operator=(const StandardInputFrom&) = delete;
-
- private:
-  int saved_;
-};
 
 // The interpreter is started directly: argv[0] its own name, no arguments,
 // reading its commands from our standard input (the terminal); its exit

@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,14 +85,9 @@ class RealSpeaker : public ::testing::Test {
   RealSpeaker()
       : home_("HOME", dir_.path().string()),
         config_home_("XDG_CONFIG_HOME", (dir_ / "config").string()),
-        config_path_("ALSA_CONFIG_PATH", std::nullopt) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, &saved_pipe_);  // a FIFO whose reader went
-  }
+        config_path_("ALSA_CONFIG_PATH", std::nullopt) {}
   ~RealSpeaker() override {
     for (Opened& fifo : fifos_) let_go(fifo);
-    ::sigaction(SIGPIPE, &saved_pipe_, nullptr);
     snd_config_update_free_global();
   }
 
@@ -163,7 +157,9 @@ class RealSpeaker : public ::testing::Test {
   }
 
   ScopedVariable home_, config_home_, config_path_;
-  struct sigaction saved_pipe_ {};
+  // A FIFO whose reader went; ignored until the FIFOs are let go (members
+  // end after the destructor's body).
+  testing_real::IgnoreBrokenPipes broken_pipes_;
   std::vector<Opened> fifos_;
 };
 

@@ -1,8 +1,10 @@
 #pragma once
 // Helpers for the tests of the real platform: a scratch directory with
-// stand-in programs, environment variables set for one test, and SIGPIPE
-// ignored as the programs ignore it.
+// stand-in programs, environment variables set for one test, standard
+// input taken from elsewhere for one test, and SIGPIPE ignored as the
+// programs ignore it.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -75,6 +77,35 @@ class ScopedVariable {
  private:
   std::string name_;
   std::optional<std::string> old_;
+};
+
+// Standard input comes from `file`, or a descriptor, until the end of the
+// scope.
+class StandardInputFrom {
+ public:
+  explicit StandardInputFrom(const std::filesystem::path& file)
+      : saved_(::dup(STDIN_FILENO)) {
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd != STDIN_FILENO) {  // (it is when standard input was closed)
+      ::dup2(fd, STDIN_FILENO);
+      ::close(fd);
+    }
+  }
+  // Standard input is a copy of `fd`, which stays the caller's.
+  explicit StandardInputFrom(int fd) : saved_(::dup(STDIN_FILENO)) { ::dup2(fd, STDIN_FILENO); }
+  ~StandardInputFrom() {
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDIN_FILENO);
+      ::close(saved_);
+    } else {
+      ::close(STDIN_FILENO);
+    }
+  }
+  StandardInputFrom(const StandardInputFrom&) = delete;
+  StandardInputFrom& operator=(const StandardInputFrom&) = delete;
+
+ private:
+  int saved_;
 };
 
 // Ignores SIGPIPE for the scope, as the programs do, so that a closed pipe

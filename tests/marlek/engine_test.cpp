@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -237,20 +238,35 @@ TEST(MarlekNothingMore, ProvenFromTheAnswers) {
 struct Lines {
   std::vector<Combination> rows;
   std::vector<std::int64_t> numbers;
+  bool proven = false;  // the run ended by itself, before either limit
 };
 
-Lines generate_all(const Parameters& p, const console::DrawingsTable& table, console::RandomSource& random) {
+struct Stop {};
+
+// The lines of a run and their numbers: all of them, or those until the
+// run has given `max_lines` lines or polled `max_polls` times.
+Lines generate_all(const Parameters& p, const console::DrawingsTable& table, console::RandomSource& random,
+                   std::size_t max_lines = std::numeric_limits<std::size_t>::max(),
+                   long max_polls = std::numeric_limits<long>::max()) {
   Lines lines;
-  const marlek::Eliminations eliminations(p, table);
-  marlek::generate(
-      p, eliminations, random,
-      [&](std::span<const std::int16_t> row, std::int64_t number) {
-        Combination c{};
-        std::copy(row.begin(), row.end(), c.begin());
-        lines.rows.push_back(c);
-        lines.numbers.push_back(number);
-      },
-      [] {});
+  long polls = 0;
+  try {
+    const marlek::Eliminations eliminations(p, table);
+    marlek::generate(
+        p, eliminations, random,
+        [&](std::span<const std::int16_t> row, std::int64_t number) {
+          Combination c{};
+          std::copy(row.begin(), row.end(), c.begin());
+          lines.rows.push_back(c);
+          lines.numbers.push_back(number);
+          if (lines.rows.size() == max_lines) throw Stop{};
+        },
+        [&] {
+          if (++polls == max_polls) throw Stop{};
+        });
+    lines.proven = true;
+  } catch (const Stop&) {
+  }
   return lines;
 }
 
@@ -278,8 +294,6 @@ TEST(MarlekNothingMore, StartStatesThatCycleWithoutALine) {
 
 // ---------------------------------------------------------------- the whole engine
 
-struct Stop {};
-
 // The engine beside the plain version for more than a whole period of the
 // random source, so that every state gives a draw: also the states whose
 // product with the game size lies just below a whole number, which a
@@ -295,23 +309,8 @@ TEST(MarlekEquivalence, EveryLineOfAWholePeriodOfTheSource) {
     const console::DrawingsTable table = drawings_table({});
     console::RandomSource fast_random;
     fast_random.reseed(36000.0);
-    Lines fast;
-    long polls = 0;
-    try {
-      const marlek::Eliminations eliminations(p, table);
-      marlek::generate(
-          p, eliminations, fast_random,
-          [&](std::span<const std::int16_t> row, std::int64_t) {
-            Combination line{};
-            std::copy(row.begin(), row.end(), line.begin());
-            fast.rows.push_back(line);
-          },
-          [&] {
-            if (++polls == draws) throw Stop{};
-          });
-      FAIL() << "the run ended";
-    } catch (const Stop&) {
-    }
+    const Lines fast = generate_all(p, table, fast_random, std::numeric_limits<std::size_t>::max(), draws);
+    ASSERT_FALSE(fast.proven) << "the run ended";
     ASSERT_FALSE(fast.rows.empty());
 
     console::RandomSource plain_random;
@@ -331,21 +330,7 @@ TEST(MarlekEquivalence, EveryLineOfAWholePeriodOfTheSource) {
 TEST(MarlekEquivalence, Line366OfA1000NumberRunAtTen) {
   console::RandomSource random;
   random.reseed(36000.0);
-  Lines lines;
-  const Parameters p = game(1000, 500);
-  const console::DrawingsTable table = drawings_table({});
-  try {
-    marlek::generate(
-        p, marlek::Eliminations(p, table), random,
-        [&](std::span<const std::int16_t> row, std::int64_t) {
-          Combination line{};
-          std::copy(row.begin(), row.end(), line.begin());
-          lines.rows.push_back(line);
-          if (lines.rows.size() == 366) throw Stop{};
-        },
-        [] {});
-  } catch (const Stop&) {
-  }
+  const Lines lines = generate_all(game(1000, 500), drawings_table({}), random, 366);
   ASSERT_EQ(lines.rows.size(), 366u);
   EXPECT_EQ(lines.rows[365], (Combination{260, 438, 500, 579, 593, 986}));
 }
@@ -382,26 +367,7 @@ TEST(MarlekEquivalence, TheEngineEqualsThePlainVersion) {
 
     console::RandomSource fast_random;
     fast_random.reseed(seconds);
-    Lines fast;
-    long polls = 0;
-    bool proven = false;
-    try {
-      const marlek::Eliminations eliminations(p, table);
-      marlek::generate(
-          p, eliminations, fast_random,
-          [&](std::span<const std::int16_t> row, std::int64_t number) {
-            Combination c{};
-            std::copy(row.begin(), row.end(), c.begin());
-            fast.rows.push_back(c);
-            fast.numbers.push_back(number);
-            if (fast.rows.size() == 60) throw Stop{};
-          },
-          [&] {
-            if (++polls == 1'000'000) throw Stop{};
-          });
-      proven = true;
-    } catch (const Stop&) {
-    }
+    const Lines fast = generate_all(p, table, fast_random, 60, 1'000'000);
 
     console::RandomSource plain_random;
     plain_random.reseed(seconds);
@@ -413,7 +379,7 @@ TEST(MarlekEquivalence, TheEngineEqualsThePlainVersion) {
       ASSERT_EQ(fast.rows[i], row) << "line " << i + 1;
       ASSERT_EQ(fast.numbers[i], static_cast<std::int64_t>(i) + 1);
     }
-    if (proven) {
+    if (fast.proven) {
       long more = 2'000'000;
       std::array<std::int16_t, 6> row{};
       EXPECT_FALSE(plain.next_line(row, more));

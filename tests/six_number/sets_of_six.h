@@ -1,8 +1,10 @@
 #pragma once
 // Every set of six of the numbers 1 to n, each in increasing order and the
 // sets in increasing order (1 2 3 4 5 6, 1 2 3 4 5 7, ...): for the tests
-// that look at all of them, or at all of them from a given one on.
+// that look at all of them, or at all of them from a given one on; and the
+// numbers two sets have in common.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -51,6 +53,13 @@ inline std::vector<Combination> all_sets_of_six(int n) {
   std::vector<Combination> sets;
   for_each_set_of_six(n, [&](const Combination& set) { sets.push_back(set); });
   return sets;
+}
+
+// How many numbers two sets of six have in common.
+inline int common(const Combination& a, const Combination& b) {
+  int n = 0;
+  for (auto x : a) n += static_cast<int>(std::count(b.begin(), b.end(), x));
+  return n;
 }
 
 }  // namespace six_number::testing

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -72,13 +75,23 @@ FailingAllocations::~FailingAllocations() { refuse_from = previous_limit_; }
 
 std::size_t FailingAllocations::refused() const { return refused_count - refused_before_; }
 
-std::function<std::thread(std::function<void()>)> starter_without_memory(std::size_t from_bytes) {
+console::WorkerStarter starter_without_memory(std::size_t from_bytes) {
   return [from_bytes](std::function<void()> work) {
-    return std::thread([from_bytes, work = std::move(work)] {
+    return console::start_worker([from_bytes, work = std::move(work)] {
       const FailingAllocations failing(from_bytes);
       work();
     });
   };
+}
+
+console::WorkerStarter starter_without_thread() {
+  return [](std::function<void()>) -> std::thread {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  };
+}
+
+console::WorkerStarter starter_without_memory_for_thread() {
+  return [](std::function<void()>) -> std::thread { throw std::bad_alloc(); };
 }
 
 }  // namespace testing_support

@@ -8,8 +8,8 @@
 // as usual.
 
 #include <cstddef>
-#include <functional>
-#include <thread>
+
+#include "console/worker_thread.h"
 
 namespace testing_support {
 
@@ -28,8 +28,14 @@ class FailingAllocations {
   std::size_t refused_before_;
 };
 
-// A thread starter (as the console's) whose threads find no memory: their
-// work runs under FailingAllocations(from_bytes).
-std::function<std::thread(std::function<void()>)> starter_without_memory(std::size_t from_bytes = 1);
+// A thread starter (console::start_worker) whose threads find no memory:
+// their work runs under FailingAllocations(from_bytes).
+console::WorkerStarter starter_without_memory(std::size_t from_bytes = 1);
+
+// Thread starters that fail as the system can: no thread
+// (std::system_error, resource_unavailable_try_again), or no memory for
+// one (std::bad_alloc).
+console::WorkerStarter starter_without_thread();
+console::WorkerStarter starter_without_memory_for_thread();
 
 }  // namespace testing_support

@@ -16,12 +16,7 @@ namespace tamber::testing {
 
 using Count = unsigned __int128;
 
-// How many numbers two sets of six have in common.
-inline int common(const Combination& a, const Combination& b) {
-  int n = 0;
-  for (auto x : a) n += static_cast<int>(std::count(b.begin(), b.end(), x));
-  return n;
-}
+using six_number::testing::common;
 
 // Every draw of six in increasing order, each compared with every line.
 // Only the draws that begin with `prefix` when one is given.

@@ -5,10 +5,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <new>
 #include <random>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -303,13 +301,8 @@ TEST(BackgroundCoverage, AFailedCountSaysWhy) {
     console::WorkerStarter start;
     State state;
   } cases[] = {
-      {"no thread",
-       [](std::function<void()>) -> std::thread {
-         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-       },
-       State::no_thread},
-      {"no memory for the thread", [](std::function<void()>) -> std::thread { throw std::bad_alloc(); },
-       State::out_of_memory},
+      {"no thread", testing_support::starter_without_thread(), State::no_thread},
+      {"no memory for the thread", testing_support::starter_without_memory_for_thread(), State::out_of_memory},
       {"no memory on the count's thread", testing_support::starter_without_memory(), State::out_of_memory},
       {"no memory for tables of 4 KiB", testing_support::starter_without_memory(4096), State::out_of_memory},
   };

@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
+#include "tests/support/single_precision_draw.h"
 #include "tests/tamber/drawings_fixture.h"
 #include "tests/tamber/reference_tamber.h"
 
@@ -147,8 +146,7 @@ TEST(TamberEquivalence, RunsThatDrawFromAStateJustBelowAWholeProduct) {
     int near_whole = 0;
     for (std::uint64_t d = 0; d < fast.draws; ++d) {
       random.next();
-      const float single = static_cast<float>(random.state()) / 16777216.0f * static_cast<float>(c.game_size);
-      near_whole += std::floor(single) != std::floor(random.state() / 16777216.0 * c.game_size);
+      near_whole += testing_support::single_precision_draw_differs(random.state(), c.game_size);
     }
     EXPECT_GT(near_whole, 0);
   }

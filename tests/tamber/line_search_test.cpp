@@ -14,16 +14,10 @@ using six_number::Combination;
 using tamber::RunParameters;
 using tamber::testing::Drawing;
 
+using six_number::testing::common;
 using six_number::testing::first_set_of_six;
 using six_number::testing::for_each_set_of_six;
 using six_number::testing::next_set_of_six;
-
-int in_common(const Combination& a, const Combination& b) {
-  int n = 0;
-  for (const auto x : a)
-    for (const auto y : b) n += x == y;
-  return n;
-}
 
 // The first set at or after `from` that passes, by testing each set in
 // turn.
@@ -68,7 +62,7 @@ TEST(TamberLineSearch, TheOneSetLeftOrNone) {
     const tamber::Eliminations eliminations(c.answers, table);
     tamber::SystemStore store(12);
     for_each_set_of_six(12, [&](const Combination& s) {
-      if (in_common(s, c.left) <= 3) store.accept(s, s);
+      if (common(s, c.left) <= 3) store.accept(s, s);
     });
     tamber::LineSearch search(12, eliminations, store);
     ASSERT_EQ(search.any_passes([] {}), c.found);

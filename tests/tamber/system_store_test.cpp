@@ -6,10 +6,12 @@
 #include <random>
 
 #include "tamber/engine.h"
+#include "tests/six_number/sets_of_six.h"
 
 namespace {
 
 using six_number::Combination;
+using six_number::testing::common;
 
 Combination sorted(Combination c) {
   std::sort(c.begin(), c.end());
@@ -69,11 +71,7 @@ TEST(TamberSystemStore, AgreesWithCountingTheNumbersInCommon) {
     for (int i = 0; i < 4000; ++i) {
       const Combination c = random_line();
       bool meets = false;
-      for (const Combination& line : lines) {
-        int common = 0;
-        for (auto n : c) common += static_cast<int>(std::count(line.begin(), line.end(), n));
-        meets |= common >= 4;
-      }
+      for (const Combination& line : lines) meets |= common(c, line) >= 4;
       ASSERT_EQ(store.shares_four(sorted(c)), meets) << game_size << " at " << i;
       if (!meets) {
         store.accept(c, sorted(c));

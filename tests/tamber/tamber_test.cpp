@@ -6,11 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <new>
-#include <system_error>
 #include <thread>
 
 #include "console/program.h"
+#include "console/testing/plain_output.h"
 #include "console/testing/program_scenario.h"
 #include "tamber/complete_note.h"
 #include "tamber/coverage/coverage.h"
@@ -183,20 +182,19 @@ TEST_F(TamberProgram, ACompleteSystemWaitsWithItsNoteAndF10StillWorks) {
 // mode (where the program then ends with its input), instead of counting
 // for ever.
 TEST_F(TamberProgram, AShareThatCannotBeCountedIsReportedOnTheNote) {
-  using Starter = std::function<std::thread(std::function<void()>)>;
   struct Case {
     const char* what;
-    Starter start;
+    console::WorkerStarter start;
     const char* why;
   } cases[] = {
-      {"no thread", [](std::function<void()>) -> std::thread {
-         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-       }, "NO THREAD"},
-      {"no memory for the thread", [](std::function<void()>) -> std::thread { throw std::bad_alloc(); },
-       "OUT OF MEMORY"},
+      {"no thread", testing_support::starter_without_thread(), "NO THREAD"},
+      {"no memory for the thread", testing_support::starter_without_memory_for_thread(), "OUT OF MEMORY"},
       {"no memory for the count's tables", testing_support::starter_without_memory(), "OUT OF MEMORY"},
   };
   const console::DrawingsTable none(6, 0);
+  // Every case makes the same run: the same answers, a new platform's clock.
+  const auto n =
+      static_cast<std::int64_t>(expected_lines({10, 0, 0, 0, 0, 0}, none, FixedClock().seconds, 1000).size());
   directory.write_file("DATA", "");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -206,15 +204,13 @@ TEST_F(TamberProgram, AShareThatCannotBeCountedIsReportedOnTheNote) {
       terminal.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
       terminal.keyboard.type("n");
       EXPECT_EQ(run_patiently(terminal, c.start).status, 0);
-      const auto n =
-          static_cast<std::int64_t>(expected_lines({10, 0, 0, 0, 0, 0}, none, terminal.clock.seconds, 1000).size());
       const std::vector<std::string> notes = {tamber::counting_note(n), tamber::uncounted_note(n, c.why), ""};
       EXPECT_EQ(terminal.display.lasting_notes, notes);
       EXPECT_TRUE(terminal.keyboard.empty());
     }
     TestPlatform plain;
-    plain.platform().plain = true;
-    plain.platform().interactive = false;
+    PlainOutput output;
+    output.attach(plain);
     plain.platform().start_thread = c.start;
     plain.keyboard.type("\ry\r10\r0\r0\r0\r0\r0\r\r").press(KeyEvent::of(KeyEvent::Kind::input_ended));
     const Outcome out = run(plain);
