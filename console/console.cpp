@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <thread>
 
 #include "console/cp437.h"
 #include "console/format.h"
