@@ -1,9 +1,7 @@
 #include "console/console.h"
 
-#include <cctype>
 #include <cstdio>
 #include <exception>
-#include <thread>
 
 #include "console/cp437.h"
 #include "console/format.h"
@@ -29,11 +27,7 @@ Console::Console(Platform& platform, std::string program_name)
   screen_.add_observer(platform.transcript);
 }
 
-std::string Console::command_name() const {
-  std::string name = program_name_;
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
-}
+std::string Console::command_name() const { return command_name_of(program_name_); }
 
 Console::~Console() = default;
 

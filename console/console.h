@@ -166,10 +166,6 @@ class Console {
   // ended (once the terminal is restored).
   void tell_after_end(std::string_view text);
 
-  // How far the printer may fall behind (bytes of echo it has not taken)
-  // before the program waits for it.
-  static constexpr std::size_t printer_backlog_limit = PrinterEcho::backlog_limit;
-
   // Ends the program, the screen left as it is.
   [[noreturn]] void end(int status = 0);
   // Wait for the given time while still taking in keyboard events.

@@ -75,6 +75,14 @@ char32_t cp437_to_unicode(std::uint8_t glyph) {
   return high_glyphs[glyph - 0x80];
 }
 
+std::optional<std::uint8_t> unicode_to_cp437(char32_t c) {
+  if (c < 0x80) return static_cast<std::uint8_t>(c);
+  for (std::size_t i = 0; i < high_glyphs.size(); ++i) {
+    if (high_glyphs[i] == c) return static_cast<std::uint8_t>(0x80 + i);
+  }
+  return std::nullopt;
+}
+
 std::string cp437_to_utf8(std::uint8_t glyph) {
   std::string out;
   append_utf8(out, cp437_to_unicode(glyph));
@@ -130,12 +138,7 @@ std::string utf8_to_cp437(std::string_view text) {
     if (code >= 0x20 && code < 0x7F) {
       glyph = static_cast<char>(code);
     } else if (code >= 0x80) {
-      for (int g = 0x80; g < 0x100; ++g) {
-        if (cp437_to_unicode(static_cast<std::uint8_t>(g)) == static_cast<char32_t>(code)) {
-          glyph = static_cast<char>(g);
-          break;
-        }
-      }
+      glyph = static_cast<char>(unicode_to_cp437(static_cast<char32_t>(code)).value_or('?'));
     }
     out += glyph;
   }

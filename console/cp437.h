@@ -2,12 +2,16 @@
 // Code page 437 as Unicode, for the terminal and the printer.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace console {
 
 char32_t cp437_to_unicode(std::uint8_t glyph);
+// The code page 437 glyph of a Unicode character, if it has one (below 128,
+// the character itself).
+std::optional<std::uint8_t> unicode_to_cp437(char32_t c);
 // Writes the UTF-8 encoding of a code point (at most 4 bytes) and returns
 // the end; allocates nothing, so a signal handler may use it.
 char* put_utf8(char32_t code_point, char* out);

@@ -46,6 +46,15 @@ struct DirectoryCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
+// "Reading the file NAME", then " (not OTHERS)" when the name has other
+// files, then `rest`.
+std::string reading_note(const std::string& name, const std::string& others, std::string_view rest) {
+  std::string note = "Reading the file " + name;
+  if (!others.empty()) note += " (not " + others + ")";
+  note += rest;
+  return note;
+}
+
 }  // namespace
 
 DrawingsTable::DrawingsTable(int positions, int count)
@@ -101,7 +110,7 @@ DrawingsSource find_drawings_file(Console& console, std::string_view wanted) {
   for (const std::string& file : readable) {
     if (file != chosen) others += (others.empty() ? "" : ", ") + file;
   }
-  console.short_note("Reading the file " + chosen + " (not " + others + ")");
+  console.short_note(reading_note(chosen, others, ""));
   return {std::move(chosen), name, std::move(others)};
 }
 
@@ -112,8 +121,7 @@ namespace {
 void tell_if_utf16(Console& console, const DrawingsSource& source, DrawingFile& file) {
   if (source.told_utf16 || !file.read_as_utf16()) return;
   source.told_utf16 = true;
-  const std::string others = source.others.empty() ? "" : " (not " + source.others + ")";
-  console.short_note("Reading the file " + source.name + others + " as UTF-16 text");
+  console.short_note(reading_note(source.name, source.others, " as UTF-16 text"));
 }
 
 // Where the user can see what such a file looks like: the examples

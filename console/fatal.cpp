@@ -4,13 +4,17 @@
 
 namespace console {
 
+int format_fatal_line(char* out, std::size_t size, const char* message, const char* module,
+                      std::uint32_t address) {
+  return std::snprintf(out, size, "%s in module %-8s at address %04X:%04X", message, module,
+                       static_cast<unsigned>(address >> 16), static_cast<unsigned>(address & 0xFFFFu));
+}
+
 int fatal_error_report(Console& console, const FatalError& error) {
   console.disable_f10();
-  char address[16];
-  std::snprintf(address, sizeof address, "%04X:%04X", static_cast<unsigned>(error.address >> 16),
-                static_cast<unsigned>(error.address & 0xFFFFu));
-  std::string name = console.program_name();
-  if (name.size() < 8) name.append(8 - name.size(), ' ');
+  // On the stack: memory may have run out.
+  char line[fatal_line_size];
+  format_fatal_line(line, sizeof line, error.message.c_str(), console.program_name().c_str(), error.address);
 
   // What to do about it comes after the report, once the program has ended.
   struct Advice {
@@ -22,16 +26,11 @@ int fatal_error_report(Console& console, const FatalError& error) {
   } advice{console, error.advice};
   if (console.plain()) {
     // Standard error, so that it is seen and is no part of the output.
-    console.short_note(error.message + " in module " + name + " at address " + address);
+    console.short_note(line);
     return 1;
   }
   console.end_line();
-  console.print(error.message);
-  console.print(" in ");
-  console.print("module ");
-  console.print(name);
-  console.print(" at address ");
-  console.print(address);
+  console.print(line);
   console.end_line();
   if (console.interactive()) {
     console.end_line();

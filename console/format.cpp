@@ -1,5 +1,6 @@
 #include "console/format.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -89,6 +90,12 @@ std::string format_real(double value) {
     body += "D" + exponent_text(exponent);
   }
   return sign + body + " ";
+}
+
+std::string command_name_of(std::string_view program_name) {
+  std::string name(program_name);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
 }
 
 }  // namespace console

@@ -1,5 +1,6 @@
 #pragma once
 // How numbers print: a sign place (blank or "-"), the digits, one blank.
+// And how a program's name is typed as a command.
 
 #include <cstdint>
 #include <string>
@@ -23,5 +24,8 @@ class IntegerText {
 // A double with at most 16 significant digits: plain when 16 digits suffice,
 // else one digit, point, further digits, "D", sign and the exponent.
 std::string format_real(double value);
+
+// The command of a program as typed: its name in lower case ("tamber").
+std::string command_name_of(std::string_view program_name);
 
 }  // namespace console

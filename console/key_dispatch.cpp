@@ -12,8 +12,9 @@ namespace {
 
 constexpr int break_status = 130;
 constexpr int hangup_status = 129;
-// While the printer has not taken all the echo, a wait for keys offers it
-// the rest again after this long.
+// While the printer has not taken all the echo and has no descriptor that
+// the keyboard watches, a wait for keys offers it the rest again after this
+// long.
 constexpr std::chrono::milliseconds printer_retry{100};
 // Between two looks at the keyboard while the program waits for the printer.
 constexpr std::chrono::milliseconds printer_wait_step{20};
@@ -66,9 +67,12 @@ void Console::wait_for_printer() {
 
 void Console::take_keyboard_events(std::chrono::milliseconds timeout) {
   // Also with nothing to hand over: a printer that failed is told at once.
+  // A printer with an attention descriptor ends the keyboard's wait by
+  // itself when it takes more (see Printer::attention_descriptor).
   if (echo_.on()) {
     echo_.flush();
-    if (echo_.on() && echo_.backlog() > 0 && (timeout < timeout.zero() || timeout > printer_retry)) {
+    if (echo_.on() && echo_.backlog() > 0 && platform_.printer.attention_descriptor() < 0 &&
+        (timeout < timeout.zero() || timeout > printer_retry)) {
       timeout = printer_retry;
     }
   }

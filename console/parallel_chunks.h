@@ -27,11 +27,12 @@ struct Workers {
 // being the index (below workers.threads) of the thread that runs it. The
 // calling thread takes part, and it alone calls keep_going(), between
 // chunks and, once it has none left, every millisecond or two until the
-// others are done. Extra threads start with every signal blocked; those
-// that cannot start leave their chunks to the others. Returns false, with
-// some chunks left undone, when keep_going() returned false. An exception
-// from a task or from keep_going() stops every thread and is rethrown here
-// once they have all ended.
+// others are done. Extra threads start through workers.start (with the
+// signal mask of start_worker); those that cannot start leave their chunks
+// to the others. Returns false, with some chunks left undone, when
+// keep_going() returned false. An exception from a task or from
+// keep_going() stops every thread and is rethrown here once they have all
+// ended.
 bool run_chunks(std::size_t chunks, const Workers& workers, const std::function<bool()>& keep_going,
                 const std::function<void(std::size_t chunk, unsigned worker)>& task);
 

@@ -11,12 +11,14 @@ namespace {
 // killed outright instead, without the handler.
 constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
-}  // namespace
-
+// The signals a worker thread starts with blocked: every signal but those
+// of a fault of its own.
 void worker_signal_mask(sigset_t& mask) {
   sigfillset(&mask);
   for (const int signal : fault_signals) sigdelset(&mask, signal);
 }
+
+}  // namespace
 
 std::thread start_worker(std::function<void()> work) {
   sigset_t blocked, previous;

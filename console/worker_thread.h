@@ -12,8 +12,6 @@
 // count of a share and its parallel loop) takes a WorkerStarter, which is
 // start_worker unless a test gives one that fails.
 
-#include <signal.h>
-
 #include <functional>
 #include <thread>
 
@@ -28,9 +26,5 @@ std::thread start_worker(std::function<void()> work);
 // system can (std::system_error for no thread, std::bad_alloc for no
 // memory) or whose threads find no memory.
 using WorkerStarter = std::function<std::thread(std::function<void()>)>;
-
-// The signals a worker thread starts with blocked: every signal but those
-// of a fault of its own.
-void worker_signal_mask(sigset_t& mask);
 
 }  // namespace console

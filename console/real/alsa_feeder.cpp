@@ -269,6 +269,7 @@ void AlsaFeeder::stop() {
     shared_->stop = true;
   }
   shared_->wake.notify_all();
+  shared_->restore_stderr();
 }
 
 void AlsaFeeder::abandon() {

@@ -43,7 +43,8 @@ class AlsaFeeder {
   // is opened ("default", without blocking) at the first tune. False when
   // no thread can be started.
   bool play(std::vector<std::int16_t> samples, Clock::time_point start);
-  // Stops the tune under way: what the device still holds is dropped.
+  // Stops the tune under way: what the device still holds is dropped, and
+  // standard error is back at once even while the device is still opening.
   void stop();
   // Gives the device up for good: the thread closes it and ends as soon as
   // the device lets it, and standard error is back at once (it is quiet

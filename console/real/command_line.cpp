@@ -2,9 +2,10 @@
 
 #include <getopt.h>
 
-#include <cctype>
 #include <cstdio>
 #include <string_view>
+
+#include "console/format.h"
 
 #ifndef LOTTO_VERSION
 #define LOTTO_VERSION "0"
@@ -32,11 +33,7 @@ std::string bad_option(int argc, char** argv) {
 
 }  // namespace
 
-std::string command_of(const ProgramInfo& info) {
-  std::string command = info.name;
-  for (char& c : command) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return command;
-}
+std::string command_of(const ProgramInfo& info) { return command_name_of(info.name); }
 
 std::string help_text(const ProgramInfo& info) {
   const std::string command = command_of(info);

@@ -3,8 +3,6 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
-#include <array>
-
 #include "console/cp437.h"
 
 namespace console {
@@ -54,21 +52,6 @@ std::optional<KeyEvent> decode_key_code(int key) {
 }
 
 }  // namespace
-
-std::optional<std::uint8_t> unicode_to_cp437(char32_t c) {
-  if (c < 128) return static_cast<std::uint8_t>(c);
-  static const auto table = [] {
-    std::array<char32_t, 128> forms{};
-    for (int glyph = 128; glyph < 256; ++glyph) {
-      forms[glyph - 128] = cp437_to_unicode(static_cast<std::uint8_t>(glyph));
-    }
-    return forms;
-  }();
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    if (table[i] == c) return static_cast<std::uint8_t>(128 + i);
-  }
-  return std::nullopt;
-}
 
 std::optional<KeyEvent> decode_key(bool is_key_code, std::uint32_t value) {
   if (is_key_code) return decode_key_code(static_cast<int>(value));

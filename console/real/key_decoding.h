@@ -16,9 +16,6 @@ namespace console {
 // a code page 437 glyph). KEY_RESIZE gives a resize event.
 std::optional<KeyEvent> decode_key(bool is_key_code, std::uint32_t value);
 
-// The code page 437 glyph of a Unicode character, if it has one.
-std::optional<std::uint8_t> unicode_to_cp437(char32_t c);
-
 // Escape followed by 0 is F10, for terminals that keep F10 for their own
 // menu. An Escape is held until the next key comes or its window has
 // passed: a 0 within the window makes the two one F10, any other key lets

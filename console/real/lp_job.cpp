@@ -124,14 +124,7 @@ void LpJob::append(std::string_view text) {
 bool LpJob::push() {
   if (failed()) return false;
   if (pipe_ < 0) return true;
-  if (child_ >= 0) {
-    int status = 0;
-    if (::waitpid(child_, &status, WNOHANG) == child_) {
-      child_ = -1;
-      fail(reason_from(status, true));
-      return false;
-    }
-  }
+  if (child_ >= 0 && reap()) return false;  // lp ended early, or cannot be waited for
   while (sent_ < buffer_.size()) {
     const ssize_t n = ::write(pipe_, buffer_.data() + sent_, buffer_.size() - sent_);
     if (n > 0) {

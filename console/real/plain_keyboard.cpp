@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
+#include "console/cp437.h"
 #include "console/real/input_wait.h"
-#include "console/real/key_decoding.h"
 #include "console/real/signals.h"
 
 namespace console {

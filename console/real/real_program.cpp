@@ -11,6 +11,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "console/fatal.h"
 #include "console/program.h"
 #include "console/real/alsa_speaker.h"
 #include "console/real/input_wait.h"
@@ -55,9 +56,9 @@ void report_escape(const std::string& name, const char* what) {
 // terminal is set up, say): the report's line on standard error, once the
 // terminal is restored. Allocates nothing.
 void report_out_of_memory(const std::string& name) {
-  std::fprintf(stderr, "Out of memory in module %-8s at address %04X:%04X\n", name.c_str(),
-               static_cast<unsigned>(out_of_memory_address >> 16),
-               static_cast<unsigned>(out_of_memory_address & 0xFFFFu));
+  char line[fatal_line_size];
+  format_fatal_line(line, sizeof line, "Out of memory", name.c_str(), out_of_memory_address);
+  std::fprintf(stderr, "%s\n", line);
   std::fflush(stderr);
 }
 

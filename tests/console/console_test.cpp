@@ -350,7 +350,7 @@ TEST(ConsolePrinterEcho, AFailureDuringAQuestionIsToldAtOnce) {
 // more than its stall allows, so the backlog must stay bounded and the
 // program wait for the printer, with F10, Ctrl-P, Ctrl-C and a hangup acting
 // during that wait as they do everywhere else.
-constexpr std::size_t backlog_limit = Console::printer_backlog_limit;
+constexpr std::size_t backlog_limit = console::PrinterEcho::backlog_limit;
 constexpr std::size_t longest_line = 16;
 
 void print_numbered_lines(Console& console, long count, long& printed) {

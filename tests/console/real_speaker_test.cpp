@@ -324,19 +324,50 @@ TEST_F(RealSpeaker, ADeviceThatStallsWhileItDrainsIsGivenUp) {
   }
 }
 
+// Standard error pointed at a file until the end of the scope.
+class StandardErrorToFile {
+ public:
+  explicit StandardErrorToFile(const std::string& path)
+      : saved_(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    EXPECT_GE(file, 0);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+  }
+  ~StandardErrorToFile() {
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  StandardErrorToFile(const StandardErrorToFile&) = delete;
+  StandardErrorToFile& operator=(const StandardErrorToFile&) = delete;
+
+ private:
+  int saved_;
+};
+
 // Told to stop (Ctrl-Break, a lost terminal), the speaker returns at once,
-// even while the device takes nothing, and nothing is told.
+// even while the device takes nothing, and nothing is told. Standard error
+// is back at once too, even while the device is still opening (it is quiet
+// meanwhile): what the program writes after the tune must not be lost.
 TEST_F(RealSpeaker, StopsAtOnceOnADeviceThatTakesNothing) {
   for (const Fifo kind : {Fifo::unopened, Fifo::full}) {
     SCOPED_TRACE(kind == Fifo::full ? "a full FIFO" : "a FIFO nobody opens");
     use_fifo(kind);
-    Listener listener;
-    AlsaSpeaker speaker(listener.tell());
-    const auto start = SteadyClock::now();
-    const double took =
-        play(speaker, four_quarters, [&] { return seconds_since(start) < 0.3; });
-    EXPECT_LT(took, 0.8);
-    EXPECT_TRUE(listener.notes.empty());
+    const std::string errors = (dir_ / "errors").string();
+    {
+      StandardErrorToFile to_file(errors);
+      Listener listener;
+      AlsaSpeaker speaker(listener.tell());
+      const auto start = SteadyClock::now();
+      const double took =
+          play(speaker, four_quarters, [&] { return seconds_since(start) < 0.3; });
+      EXPECT_LT(took, 0.8);
+      EXPECT_TRUE(listener.notes.empty());
+      const std::string after = "written after the tune\n";
+      EXPECT_EQ(::write(STDERR_FILENO, after.data(), after.size()),
+                static_cast<ssize_t>(after.size()));
+    }
+    EXPECT_EQ(dir_.read("errors"), "written after the tune\n");
   }
 }
 

@@ -109,3 +109,15 @@ end_with_n
 grep -B1 -x "EXIT=0" <<<"$(pane_history)" | head -n 1 |
   grep -x -q -F "spralin: printer: lp: The printer or class does not exist." ||
   fail "the rejected job is not told right above the marker"
+tm kill-session -t e2e
+
+step "the run-again box over a stalled lp's backlog waits without waking"
+stand_in_lp stalled
+e2e_start -e "PATH=$WORK/bin:$PATH" -- "$BUILD_DIR/spralin"
+start_echoed_generation
+wait_until_still
+send_keys F10
+wait_for "$WIDE_BOX_TEXT" 2
+expect_no_wakeups "the box wakes up while lp is stalled"
+tm kill-session -t e2e
+end_stand_in_lps
