@@ -23,7 +23,6 @@
 // reported as the benchmark's (manual) time.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -184,17 +183,14 @@ void straightforward_benchmark(benchmark::State& state, const Workload& w, std::
   state.counters["tested"] = static_cast<double>(t.tested);
 }
 
-long peak_rss_kib() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
 // First, while the process is still small: the peak memory of a whole
-// 49-number run (its own tables: the 2 MiB of states seen at D1, the index
-// of groups of four and the store).
+// 49-number run, and how far it rises above what the process held before
+// (VmHWM and VmRSS of /proc/self/status; that rise is its own tables: the
+// 2 MiB of states seen at D1, the index of groups of four and the store).
 void BM_Tamber49System(benchmark::State& state) {
-  const long before = peak_rss_kib();
+  console::return_free_memory();
+  bench::restart_peak();
+  const double before = bench::held_mib();
   std::int64_t lines = 0;
   std::size_t own = 0;
   for (auto _ : state) {
@@ -211,8 +207,8 @@ void BM_Tamber49System(benchmark::State& state) {
   }
   state.counters["lines"] = static_cast<double>(lines);
   state.counters["run_tables_MiB"] = static_cast<double>(own) / (1024.0 * 1024.0);
-  state.counters["peak_rss_MiB"] = static_cast<double>(peak_rss_kib()) / 1024.0;
-  state.counters["peak_rss_growth_MiB"] = static_cast<double>(peak_rss_kib() - before) / 1024.0;
+  state.counters["peak_rss_MiB"] = bench::peak_mib();
+  state.counters["peak_rss_growth_MiB"] = bench::peak_mib() - before;
 }
 BENCHMARK(BM_Tamber49System)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
