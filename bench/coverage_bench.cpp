@@ -36,7 +36,7 @@
 
 #include "bench/memory_figures.h"
 #include "bench/ratio_reporter.h"
-#include "console/free_memory.h"
+#include "bench/tamber_runs.h"
 #include "tamber/coverage/background_coverage.h"
 #include "tamber/coverage/methods.h"
 #include "tamber/engine.h"
@@ -227,18 +227,6 @@ void plain(benchmark::State& state, int n, const std::vector<Combination>& lines
   }
 }
 
-// The lines of TAMBER's own run of a game with every past-drawing answer
-// 0 up to its note, seeded as tamber_bench seeds its runs.
-std::vector<Combination> engine_system(int n) {
-  console::RandomSource random;
-  random.reseed(45296.78);
-  tamber::Engine engine({static_cast<std::int16_t>(n), 0, 0, 0, 0, 0}, console::DrawingsTable(6, 0), random);
-  engine.generate([](const six_number::Combination&, std::int64_t) { return true; }, [] {});
-  std::vector<Combination> lines = engine.take_lines();
-  lines.shrink_to_fit();
-  return lines;
-}
-
 // The count as the program makes it once a run is complete: on its own
 // thread, owning the lines and releasing them when it is over. The time up
 // to the result; in MiB above what the process held before (VmRSS and
@@ -248,9 +236,8 @@ void BM_CountOfTheRun(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    std::vector<Combination> lines = engine_system(n);
+    std::vector<Combination> lines = bench::run_lines(n);
     state.counters["lines"] = static_cast<double>(lines.size());
-    console::return_free_memory();
     const double before =
         bench::held_mib() - static_cast<double>(lines.size() * sizeof(Combination)) / (1024.0 * 1024.0);
     bench::restart_peak();

@@ -31,6 +31,7 @@
 
 #include "bench/memory_figures.h"
 #include "bench/ratio_reporter.h"
+#include "bench/tamber_runs.h"
 #include "console/free_memory.h"
 #include "tamber/engine.h"
 #include "tests/tamber/drawings_fixture.h"
@@ -41,8 +42,7 @@ namespace {
 using six_number::Combination;
 using tamber::RunParameters;
 using Clock = std::chrono::steady_clock;
-
-constexpr double clock_seconds = 45296.78;
+using bench::seeded;
 
 struct Workload {
   RunParameters parameters;
@@ -66,12 +66,6 @@ const Workload& eliminated49() {
   static const Workload w{{49, 500, 2, 10, 40, 100},
                           tamber::testing::drawings_table(tamber::testing::random_drawings(500, 49, 500)), 0};
   return w;
-}
-
-console::RandomSource seeded() {
-  console::RandomSource random;
-  random.reseed(clock_seconds);
-  return random;
 }
 
 // The engine's run, as the program makes it (without the console).
@@ -220,22 +214,12 @@ BENCHMARK(BM_Tamber49System)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // peak, what is held once the generation is over, and the size of the
 // lines themselves.
 void BM_TamberRunMemory(benchmark::State& state) {
-  const auto game_size = static_cast<std::int16_t>(state.range(0));
-  const RunParameters parameters{game_size, 0, 0, 0, 0, 0};
-  const console::DrawingsTable none(6, 0);
+  const int game_size = static_cast<int>(state.range(0));
   for (auto _ : state) {
     console::return_free_memory();
     const double before = bench::held_mib();
     bench::restart_peak();
-    std::vector<six_number::Combination> lines;
-    {
-      console::RandomSource random = seeded();
-      tamber::Engine engine(parameters, none, random);
-      engine.generate([](const Combination&, std::int64_t) { return true; }, [] {});
-      lines = engine.take_lines();
-    }
-    lines.shrink_to_fit();
-    console::return_free_memory();
+    const std::vector<six_number::Combination> lines = bench::run_lines(game_size);
     state.counters["lines"] = static_cast<double>(lines.size());
     state.counters["store_MiB"] =
         static_cast<double>(lines.size() * sizeof(six_number::Combination)) / (1024.0 * 1024.0);
