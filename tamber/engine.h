@@ -8,7 +8,6 @@
 // still be printed (see LineSearch). F10 leaves it through what `step`
 // throws.
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 

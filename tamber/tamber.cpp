@@ -1,7 +1,6 @@
 #include "tamber/tamber.h"
 
 #include <chrono>
-#include <optional>
 
 #include "console/dialogs.h"
 #include "console/drawings.h"
