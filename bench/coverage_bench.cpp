@@ -36,7 +36,7 @@
 
 #include "bench/memory_figures.h"
 #include "bench/ratio_reporter.h"
-#include "console/free_memory.h"
+#include "bench/tamber_runs.h"
 #include "tamber/coverage/background_coverage.h"
 #include "tamber/coverage/methods.h"
 #include "tamber/engine.h"
@@ -185,21 +185,15 @@ tamber::CoverageCount mask_count(int n, const std::vector<Combination>& lines, c
     return false;
   };
   tamber::CoverageCount count;
-  const int fixed = static_cast<int>(prefix.size());
-  // The draws whose first k numbers make `draw`, the last of them `last`.
-  const auto each = [&](auto&& self, int k, int last, const Mask& draw) -> void {
-    if (k == 6) {
-      ++count.total;
-      count.covered += covered(draw);
-      return;
-    }
-    if (k < fixed) {
-      self(self, k + 1, prefix[k], with(draw, prefix[k]));
-      return;
-    }
-    for (int x = last + 1; x <= n - (5 - k); ++x) self(self, k + 1, x, with(draw, x));
-  };
-  each(each, 0, 0, Mask{});
+  six_number::testing::for_each_set_of_six(
+      n,
+      [&](const Combination& draw) {
+        Mask m{};
+        for (const int x : draw) m = with(m, x);
+        ++count.total;
+        count.covered += covered(m);
+      },
+      prefix);
   return count;
 }
 
@@ -233,18 +227,6 @@ void plain(benchmark::State& state, int n, const std::vector<Combination>& lines
   }
 }
 
-// The lines of TAMBER's own run of a game with every past-drawing answer
-// 0 up to its note, seeded as tamber_bench seeds its runs.
-std::vector<Combination> engine_system(int n) {
-  console::RandomSource random;
-  random.reseed(45296.78);
-  tamber::Engine engine({static_cast<std::int16_t>(n), 0, 0, 0, 0, 0}, console::DrawingsTable(6, 0), random);
-  engine.generate([](const six_number::Combination&, std::int64_t) { return true; }, [] {});
-  std::vector<Combination> lines = engine.take_lines();
-  lines.shrink_to_fit();
-  return lines;
-}
-
 // The count as the program makes it once a run is complete: on its own
 // thread, owning the lines and releasing them when it is over. The time up
 // to the result; in MiB above what the process held before (VmRSS and
@@ -254,9 +236,8 @@ void BM_CountOfTheRun(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    std::vector<Combination> lines = engine_system(n);
+    std::vector<Combination> lines = bench::run_lines(n);
     state.counters["lines"] = static_cast<double>(lines.size());
-    console::return_free_memory();
     const double before =
         bench::held_mib() - static_cast<double>(lines.size() * sizeof(Combination)) / (1024.0 * 1024.0);
     bench::restart_peak();

@@ -68,30 +68,25 @@ Setup& setup() {
   return instance;
 }
 
-void BM_LoadDrawingsTable(benchmark::State& state) {
+// Loads the drawings from `file` with load_drawings_table; bytes_per_second
+// counts the text, not the file.
+void load(benchmark::State& state, const char* file) {
   Setup& s = setup();
   console::Console console(s.test.platform(), "TAMBER");
   for (auto _ : state) {
     console::DrawingsTable table = console::allocate_drawings_table(6, drawings);
-    console::load_drawings_table(console, "DATA", table);
+    console::load_drawings_table(console, file, table);
     benchmark::DoNotOptimize(table.at(drawings, 6));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.bytes));
 }
+
+void BM_LoadDrawingsTable(benchmark::State& state) { load(state, "DATA"); }
 BENCHMARK(BM_LoadDrawingsTable)->Unit(benchmark::kMillisecond);
 
 // The same drawings from the file saved as UTF-16 (twice the bytes, decoded
-// a block at a time); bytes_per_second counts the text, not the file.
-void BM_LoadDrawingsTableUtf16(benchmark::State& state) {
-  Setup& s = setup();
-  console::Console console(s.test.platform(), "TAMBER");
-  for (auto _ : state) {
-    console::DrawingsTable table = console::allocate_drawings_table(6, drawings);
-    console::load_drawings_table(console, "WIDE", table);
-    benchmark::DoNotOptimize(table.at(drawings, 6));
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.bytes));
-}
+// a block at a time).
+void BM_LoadDrawingsTableUtf16(benchmark::State& state) { load(state, "WIDE"); }
 BENCHMARK(BM_LoadDrawingsTableUtf16)->Unit(benchmark::kMillisecond);
 
 void BM_PlainGetcUnlockedReader(benchmark::State& state) {

@@ -23,7 +23,6 @@
 // reported as the benchmark's (manual) time.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +31,7 @@
 
 #include "bench/memory_figures.h"
 #include "bench/ratio_reporter.h"
+#include "bench/tamber_runs.h"
 #include "console/free_memory.h"
 #include "tamber/engine.h"
 #include "tests/tamber/drawings_fixture.h"
@@ -42,8 +42,7 @@ namespace {
 using six_number::Combination;
 using tamber::RunParameters;
 using Clock = std::chrono::steady_clock;
-
-constexpr double clock_seconds = 45296.78;
+using bench::seeded;
 
 struct Workload {
   RunParameters parameters;
@@ -67,12 +66,6 @@ const Workload& eliminated49() {
   static const Workload w{{49, 500, 2, 10, 40, 100},
                           tamber::testing::drawings_table(tamber::testing::random_drawings(500, 49, 500)), 0};
   return w;
-}
-
-console::RandomSource seeded() {
-  console::RandomSource random;
-  random.reseed(clock_seconds);
-  return random;
 }
 
 // The engine's run, as the program makes it (without the console).
@@ -184,17 +177,14 @@ void straightforward_benchmark(benchmark::State& state, const Workload& w, std::
   state.counters["tested"] = static_cast<double>(t.tested);
 }
 
-long peak_rss_kib() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
 // First, while the process is still small: the peak memory of a whole
-// 49-number run (its own tables: the 2 MiB of states seen at D1, the index
-// of groups of four and the store).
+// 49-number run, and how far it rises above what the process held before
+// (VmHWM and VmRSS of /proc/self/status; that rise is its own tables: the
+// 2 MiB of states seen at D1, the index of groups of four and the store).
 void BM_Tamber49System(benchmark::State& state) {
-  const long before = peak_rss_kib();
+  console::return_free_memory();
+  bench::restart_peak();
+  const double before = bench::held_mib();
   std::int64_t lines = 0;
   std::size_t own = 0;
   for (auto _ : state) {
@@ -211,8 +201,8 @@ void BM_Tamber49System(benchmark::State& state) {
   }
   state.counters["lines"] = static_cast<double>(lines);
   state.counters["run_tables_MiB"] = static_cast<double>(own) / (1024.0 * 1024.0);
-  state.counters["peak_rss_MiB"] = static_cast<double>(peak_rss_kib()) / 1024.0;
-  state.counters["peak_rss_growth_MiB"] = static_cast<double>(peak_rss_kib() - before) / 1024.0;
+  state.counters["peak_rss_MiB"] = bench::peak_mib();
+  state.counters["peak_rss_growth_MiB"] = bench::peak_mib() - before;
 }
 BENCHMARK(BM_Tamber49System)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -224,22 +214,12 @@ BENCHMARK(BM_Tamber49System)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // peak, what is held once the generation is over, and the size of the
 // lines themselves.
 void BM_TamberRunMemory(benchmark::State& state) {
-  const auto game_size = static_cast<std::int16_t>(state.range(0));
-  const RunParameters parameters{game_size, 0, 0, 0, 0, 0};
-  const console::DrawingsTable none(6, 0);
+  const int game_size = static_cast<int>(state.range(0));
   for (auto _ : state) {
     console::return_free_memory();
     const double before = bench::held_mib();
     bench::restart_peak();
-    std::vector<six_number::Combination> lines;
-    {
-      console::RandomSource random = seeded();
-      tamber::Engine engine(parameters, none, random);
-      engine.generate([](const Combination&, std::int64_t) { return true; }, [] {});
-      lines = engine.take_lines();
-    }
-    lines.shrink_to_fit();
-    console::return_free_memory();
+    const std::vector<six_number::Combination> lines = bench::run_lines(game_size);
     state.counters["lines"] = static_cast<double>(lines.size());
     state.counters["store_MiB"] =
         static_cast<double>(lines.size() * sizeof(six_number::Combination)) / (1024.0 * 1024.0);

@@ -1,16 +1,14 @@
 #include "marlek/eliminations.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
+#include <span>
 
 #include "six_number/groups_of_six.h"
+#include "six_number/past_drawings.h"
 
 namespace marlek {
 
 namespace {
-
-using six_number::GroupSet;
 
 std::size_t rows_in(RowRange range) { return range.empty() ? 0 : static_cast<std::size_t>(range.last - range.first + 1); }
 
@@ -37,40 +35,18 @@ Eliminations::Eliminations(const Parameters& parameters, const console::Drawings
 }
 
 void Eliminations::add_row(const console::DrawingsTable& table, int row, int group_size) {
-  // The row's different numbers that a candidate can hold, ascending.
-  std::array<int, 6> numbers{};
-  int count = 0;
-  for (int position = 1; position <= table.positions(); ++position) {
-    const int value = table.at(row, position);
-    if (value < 1 || value > game_size_) continue;
-    // Insert in order, once.
-    int at = count;
-    while (at > 0 && numbers[at - 1] > value) --at;
-    if (at > 0 && numbers[at - 1] == value) continue;
-    for (int i = count; i > at; --i) numbers[i] = numbers[i - 1];
-    numbers[at] = value;
-    ++count;
-  }
+  const six_number::InGameNumbers in_game(table, row, game_size_);
+  const std::span<const std::int16_t> numbers = in_game.ascending();
   if (group_size == 1) {
-    for (int i = 0; i < count; ++i) barred_[static_cast<std::size_t>(numbers[i])] = 1;
-    any_barred_ |= count > 0;
+    for (const std::int16_t number : numbers) barred_[static_cast<std::size_t>(number)] = 1;
+    any_barred_ |= !numbers.empty();
     return;
   }
-  if (count < group_size) return;
-  // Every group of `group_size` of the row's numbers, as a bit mask over them.
-  for (unsigned mask = 0; mask < (1u << count); ++mask) {
-    if (std::popcount(mask) != group_size) continue;
-    std::int16_t group[5];
-    std::size_t size = 0;
-    for (int i = 0; i < count; ++i)
-      if (mask & (1u << i)) group[size++] = static_cast<std::int16_t>(numbers[i]);
-    const Large key = GroupSet<Large>::key_of({group, size});
-    switch (group_size) {
-      case 2: pairs_.insert(static_cast<Small>(key)); break;
-      case 3: triples_.insert(static_cast<Small>(key)); break;
-      case 4: quads_.insert(static_cast<Small>(key)); break;
-      default: fives_.insert(key); break;
-    }
+  switch (group_size) {
+    case 2: pairs_.insert_groups(numbers, 2); break;
+    case 3: triples_.insert_groups(numbers, 3); break;
+    case 4: quads_.insert_groups(numbers, 4); break;
+    default: fives_.insert_groups(numbers, 5); break;
   }
 }
 

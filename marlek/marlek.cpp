@@ -1,7 +1,5 @@
 #include "marlek/marlek.h"
 
-#include <chrono>
-
 #include "console/dialogs.h"
 #include "console/drawings.h"
 #include "console/layout.h"

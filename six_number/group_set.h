@@ -75,6 +75,20 @@ class GroupSet {
     return place(key);
   }
 
+  // Inserts every group of `size` (at most six) of the ascending numbers,
+  // each picked by a mask over them, the masks in increasing order.
+  void insert_groups(std::span<const std::int16_t> ascending, int size) {
+    const unsigned count = static_cast<unsigned>(ascending.size());
+    for (unsigned mask = 0; mask < (1u << count); ++mask) {
+      if (std::popcount(mask) != size) continue;
+      std::int16_t group[6];
+      std::size_t n = 0;
+      for (unsigned i = 0; i < count; ++i)
+        if (mask & (1u << i)) group[n++] = ascending[i];
+      insert(key_of({group, n}));
+    }
+  }
+
  private:
   std::size_t slot_of(Key key) const {
     std::uint64_t folded;

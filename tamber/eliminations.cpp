@@ -1,29 +1,10 @@
 #include "tamber/eliminations.h"
 
 #include <algorithm>
-#include <bit>
+
+#include "six_number/past_drawings.h"
 
 namespace tamber {
-
-namespace {
-
-using six_number::GroupSet;
-
-// Every group of `size` of the ascending values, each as its key.
-template <class Key, class Insert>
-void for_each_group(const std::vector<std::int16_t>& values, int size, Insert&& insert) {
-  const unsigned count = static_cast<unsigned>(values.size());
-  for (unsigned mask = 0; mask < (1u << count); ++mask) {
-    if (std::popcount(mask) != size) continue;
-    std::int16_t group[6];
-    std::size_t n = 0;
-    for (unsigned i = 0; i < count; ++i)
-      if (mask & (1u << i)) group[n++] = values[i];
-    insert(GroupSet<Key>::key_of({group, n}));
-  }
-}
-
-}  // namespace
 
 Eliminations::Eliminations(const RunParameters& parameters, const console::DrawingsTable& drawings)
     : game_size_(parameters.game_size),
@@ -40,21 +21,12 @@ Eliminations::Eliminations(const RunParameters& parameters, const console::Drawi
     pair_row_words_ = static_cast<std::size_t>(game_size_) / 64 + 1;
     pair_matrix_.assign(pair_row_words_ * static_cast<std::size_t>(game_size_ + 1), 0);
   }
-  std::vector<std::int16_t> values;
-  for (int drawing = 1; drawing <= drawings.count(); ++drawing) {
-    values.clear();
-    for (int position = 1; position <= drawings.positions(); ++position) {
-      const std::int16_t v = drawings.at(drawing, position);
-      if (v >= 1 && v <= game_size_) values.push_back(v);
-    }
-    std::sort(values.begin(), values.end());
-    values.erase(std::unique(values.begin(), values.end()), values.end());
-    add_drawing(values, drawing, blocks);
-  }
+  for (int drawing = 1; drawing <= drawings.count(); ++drawing)
+    add_drawing(six_number::InGameNumbers(drawings, drawing, game_size_).ascending(), drawing, blocks);
   empty_ = !any_numbers_ && !any_pairs_ && !any_triples_ && triples_.empty() && quads_.empty() && fives_.empty();
 }
 
-void Eliminations::add_drawing(const std::vector<std::int16_t>& values, int drawing, const Blocks& blocks) {
+void Eliminations::add_drawing(std::span<const std::int16_t> values, int drawing, const Blocks& blocks) {
   if (small_game_) {
     const auto bit = [](std::int16_t v) { return std::uint64_t{1} << v; };
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -73,12 +45,10 @@ void Eliminations::add_drawing(const std::vector<std::int16_t>& values, int draw
     any_numbers_ |= number_mask_ != 0;
     if (drawing <= blocks.pairs) any_pairs_ |= values.size() >= 2;
   }
-  using Small = std::uint64_t;
-  if (drawing <= blocks.quads) for_each_group<Small>(values, 4, [&](Small k) { quads_.insert(k); });
-  if (drawing >= blocks.fives_first && drawing <= blocks.fives_last)
-    for_each_group<unsigned __int128>(values, 5, [&](unsigned __int128 k) { fives_.insert(k); });
+  if (drawing <= blocks.quads) quads_.insert_groups(values, 4);
+  if (drawing >= blocks.fives_first && drawing <= blocks.fives_last) fives_.insert_groups(values, 5);
   if (small_game_) return;
-  if (drawing <= blocks.triples) for_each_group<Small>(values, 3, [&](Small k) { triples_.insert(k); });
+  if (drawing <= blocks.triples) triples_.insert_groups(values, 3);
   if (drawing <= blocks.numbers) {
     for (const std::int16_t v : values) {
       numbers_[static_cast<std::size_t>(v) / 64] |= std::uint64_t{1} << (v % 64);
@@ -93,7 +63,7 @@ void Eliminations::add_drawing(const std::vector<std::int16_t>& values, int draw
           pair_matrix_[at] |= std::uint64_t{1} << (values[j] & 63);
         }
     } else {
-      for_each_group<Small>(values, 2, [&](Small k) { pairs_.insert(k); });
+      pairs_.insert_groups(values, 2);
     }
     any_pairs_ |= values.size() >= 2;
   }

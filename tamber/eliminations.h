@@ -10,6 +10,7 @@
 // twice counts once.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "console/drawings.h"
@@ -73,7 +74,7 @@ class Eliminations {
   static constexpr int largest_small_game = 63;
 
  private:
-  void add_drawing(const std::vector<std::int16_t>& values, int drawing, const Blocks& blocks);
+  void add_drawing(std::span<const std::int16_t> values, int drawing, const Blocks& blocks);
   bool pair_bit(int a, int b) const {
     const std::size_t at = static_cast<std::size_t>(a) * pair_row_words_ + (static_cast<std::size_t>(b) >> 6);
     return (pair_matrix_[at] >> (b & 63)) & 1;

@@ -8,10 +8,11 @@
 // still be printed (see LineSearch). F10 leaves it through what `step`
 // throws.
 
-#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "console/drawings.h"
+#include "console/free_memory.h"
 #include "console/random.h"
 #include "six_number/combination.h"
 #include "tamber/completeness/line_search.h"
@@ -81,5 +82,24 @@ class Engine {
   SearchSchedule schedule_;
   bool searched_out_ = false;
 };
+
+// A run's lines as the program keeps them once its generation is over:
+// `run(engine)` makes an Engine built for the run generate; the engine is
+// then released with all that the generation alone needed (the states
+// seen, the index of groups of four, the eliminations), the lines are kept
+// without spare room, and the memory freed is given back to the system.
+template <class Run>
+std::vector<Combination> lines_of_run(const RunParameters& parameters, const console::DrawingsTable& drawings,
+                                      console::RandomSource& random, Run&& run) {
+  std::vector<Combination> lines;
+  {
+    Engine engine(parameters, drawings, random);
+    run(engine);
+    lines = engine.take_lines();
+  }
+  lines.shrink_to_fit();
+  console::return_free_memory();
+  return lines;
+}
 
 }  // namespace tamber

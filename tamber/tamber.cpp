@@ -1,11 +1,9 @@
 #include "tamber/tamber.h"
 
 #include <chrono>
-#include <optional>
 
 #include "console/dialogs.h"
 #include "console/drawings.h"
-#include "console/free_memory.h"
 #include "console/layout.h"
 #include "six_number/past_drawings.h"
 #include "six_number/run_parameters.h"
@@ -113,14 +111,12 @@ std::string count_note(std::int64_t lines, const BackgroundCoverage& coverage) {
   for (;;) console.wait_for_events();
 }
 
-// The run's generation loop up to where nothing more can be printed. Only
-// its lines are returned: what the generation alone needed (the states
-// seen, the index of groups of four, the eliminations) is released here.
+// The run's generation loop up to where nothing more can be printed, the
+// date header printed once the engine is built. Only its lines are
+// returned (see lines_of_run).
 std::vector<Combination> generate(Console& console, const RunParameters& parameters,
                                   const console::DrawingsTable& drawings) {
-  std::vector<Combination> lines;
-  {
-    Engine engine(parameters, drawings, console.random());
+  return lines_of_run(parameters, drawings, console.random(), [&](Engine& engine) {
     console::date_header(console, true);
     engine.generate(
         [&](const Combination& print_row, std::int64_t accepted_count) {
@@ -128,11 +124,7 @@ std::vector<Combination> generate(Console& console, const RunParameters& paramet
           return true;
         },
         [&] { console.step_boundary(); });
-    lines = engine.take_lines();
-  }
-  lines.shrink_to_fit();
-  console::return_free_memory();
-  return lines;
+  });
 }
 
 void from_restart_point(Console& console) {

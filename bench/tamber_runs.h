@@ -1,0 +1,35 @@
+#pragma once
+// TAMBER's runs as the benchmarks make them, every one seeded alike.
+
+#include <cstdint>
+#include <vector>
+
+#include "console/drawings.h"
+#include "console/random.h"
+#include "six_number/combination.h"
+#include "tamber/engine.h"
+
+namespace bench {
+
+// The seconds of the clock at 12:34:56.78, with which the program would
+// seed a run started then.
+inline constexpr double clock_seconds = 45296.78;
+
+inline console::RandomSource seeded() {
+  console::RandomSource random;
+  random.reseed(clock_seconds);
+  return random;
+}
+
+// The lines of a run of the game with every past-drawing answer 0, up to
+// its note, kept as the program keeps them.
+inline std::vector<six_number::Combination> run_lines(int game_size) {
+  console::RandomSource random = seeded();
+  return tamber::lines_of_run({static_cast<std::int16_t>(game_size), 0, 0, 0, 0, 0}, console::DrawingsTable(6, 0),
+                              random, [](tamber::Engine& engine) {
+                                engine.generate([](const six_number::Combination&, std::int64_t) { return true; },
+                                                [] {});
+                              });
+}
+
+}  // namespace bench
