@@ -185,15 +185,21 @@ tamber::CoverageCount mask_count(int n, const std::vector<Combination>& lines, c
     return false;
   };
   tamber::CoverageCount count;
-  six_number::testing::for_each_set_of_six(
-      n,
-      [&](const Combination& draw) {
-        Mask m{};
-        for (const int x : draw) m = with(m, x);
-        ++count.total;
-        count.covered += covered(m);
-      },
-      prefix);
+  const int fixed = static_cast<int>(prefix.size());
+  // The draws whose first k numbers make `draw`, the last of them `last`.
+  const auto each = [&](auto&& self, int k, int last, const Mask& draw) -> void {
+    if (k == 6) {
+      ++count.total;
+      count.covered += covered(draw);
+      return;
+    }
+    if (k < fixed) {
+      self(self, k + 1, prefix[k], with(draw, prefix[k]));
+      return;
+    }
+    for (int x = last + 1; x <= n - (5 - k); ++x) self(self, k + 1, x, with(draw, x));
+  };
+  each(each, 0, 0, Mask{});
   return count;
 }
 
