@@ -16,7 +16,7 @@
 //   - a 300-number system of 200,000 lines, fast rows only (the plain count
 //     would compare 1.0e12 draws with up to 200,000 lines each).
 // Before it is timed, the plain count is checked against the one that
-// compares the numbers themselves (tests/tamber/coverage_reference.h), on
+// compares the numbers themselves (reference/tamber_coverage.h), on
 // the draws that begin with its prefix and one number more.
 // The fast rows are the count as TAMBER calls it (method and threads of its
 // own choosing, with the longest wait between two questions whether to go
@@ -40,8 +40,8 @@
 #include "tamber/coverage/background_coverage.h"
 #include "tamber/coverage/methods.h"
 #include "tamber/engine.h"
-#include "tests/six_number/sets_of_six.h"
-#include "tests/tamber/coverage_reference.h"
+#include "reference/sets_of_six.h"
+#include "reference/tamber_coverage.h"
 
 namespace {
 

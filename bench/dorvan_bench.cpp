@@ -11,8 +11,8 @@
 
 #include "bench/ratio_reporter.h"
 #include "dorvan/walk.h"
-#include "tests/dorvan/drawings_builder.h"
-#include "tests/dorvan/reference_filters.h"
+#include "reference/dorvan_drawings.h"
+#include "reference/dorvan_filters.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 
 #include "bench/ratio_reporter.h"
 #include "console/console.h"
-#include "console/drawings.h"
+#include "drawings/drawings.h"
 #include "console/testing/test_platform.h"
-#include "tests/console/plain_drawing_reader.h"
+#include "reference/drawing_reader.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "marlek/eliminations.h"
 #include "marlek/engine.h"
 #include "marlek/generator.h"
-#include "tests/marlek/reference_engine.h"
-#include "tests/marlek/table_builder.h"
+#include "reference/marlek.h"
+#include "reference/marlek_tables.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "bench/ratio_reporter.h"
 #include "console/console.h"
 #include "console/format.h"
-#include "console/random.h"
+#include "base/random.h"
 #include "console/screen.h"
 #include "console/testing/test_platform.h"
 #include "spralin/sampling.h"

@@ -1,5 +1,5 @@
 // TAMBER's engine beside the loop written straight from the rules
-// (tests/tamber/reference_tamber.h). The ratios are printed after the table
+// (reference/tamber.h). The ratios are printed after the table
 // as straightforward time / engine time.
 //
 // The straightforward loop knows the end of a run only by the repeated
@@ -32,10 +32,10 @@
 #include "bench/memory_figures.h"
 #include "bench/ratio_reporter.h"
 #include "bench/tamber_runs.h"
-#include "console/free_memory.h"
+#include "base/free_memory.h"
 #include "tamber/engine.h"
-#include "tests/tamber/drawings_fixture.h"
-#include "tests/tamber/reference_tamber.h"
+#include "reference/tamber_drawings.h"
+#include "reference/tamber.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/drawings.h"
-#include "console/random.h"
+#include "drawings/drawings.h"
+#include "base/random.h"
 #include "six_number/combination.h"
 #include "tamber/engine.h"
 

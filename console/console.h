@@ -22,7 +22,7 @@
 #include "console/number_entry.h"
 #include "console/platform.h"
 #include "console/printer_echo.h"
-#include "console/random.h"
+#include "base/random.h"
 #include "console/look_ticker.h"
 #include "console/screen.h"
 #include "console/tune.h"

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "console/worker_thread.h"
+#include "base/worker_thread.h"
 
 namespace console {
 

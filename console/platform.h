@@ -14,7 +14,7 @@
 
 #include "console/screen.h"
 #include "console/tune.h"
-#include "console/worker_thread.h"
+#include "base/worker_thread.h"
 
 namespace console {
 

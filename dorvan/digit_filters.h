@@ -18,7 +18,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/drawings.h"
+#include "drawings/drawings.h"
 
 namespace dorvan {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "console/dialogs.h"
-#include "console/drawings.h"
+#include "drawings/drawings.h"
 #include "console/layout.h"
 #include "dorvan/digit_filters.h"
 #include "dorvan/walk.h"

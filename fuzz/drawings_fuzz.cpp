@@ -31,10 +31,10 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/drawing_file.h"
-#include "console/drawings.h"
+#include "drawings/drawing_reader.h"
+#include "drawings/drawings.h"
 #include "console/platform.h"
-#include "tests/console/plain_drawing_reader.h"
+#include "reference/drawing_reader.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ Crossings crossings;
 // Reads `file` to its end (each number takes at least a byte of it, so
 // `limit` numbers are more than enough) and traps where it differs from
 // `expected`.
-void compare(DrawingFile& file, const plain::Numbers& expected, int limit) {
+void compare(DrawingReader& file, const plain::Numbers& expected, int limit) {
   int read = 0;
   const std::string failure = fatal_message([&] {
     for (; read < limit; ++read) {
@@ -180,17 +180,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // memory; and from DATA, whose blocks are counted by the polls.
   const int limit = static_cast<int>(bytes.size()) + 1;
   const plain::Numbers expected = plain::read_numbers(bytes, limit);
-  for (const std::size_t block : {DrawingFile::block_size, std::size_t{3} + (data[0] ^ data[1]) % 8}) {
-    DrawingFile file = DrawingFile::from_bytes(bytes, nullptr, drawing_address::memory, block);
+  for (const std::size_t block : {DrawingReader::block_size, std::size_t{3} + (data[0] ^ data[1]) % 8}) {
+    DrawingReader file = DrawingReader::from_bytes(bytes, nullptr, drawing_address::memory, block);
     compare(file, expected, limit);
   }
   long blocks_read = 0;
   {
-    DrawingFile file("DATA", [&] { ++blocks_read; }, drawing_address::load_drawings);
+    DrawingReader file("DATA", [&] { ++blocks_read; }, drawing_address::load_drawings);
     compare(file, expected, limit);
   }
   // A second block asked for exists when the file is longer than one.
-  if (bytes.size() > DrawingFile::block_size && blocks_read >= 2) ++crossings.count;
+  if (bytes.size() > DrawingReader::block_size && blocks_read >= 2) ++crossings.count;
 
   // Both loaders, from memory and from the file.
   std::string from_memory[2], from_file[2];
@@ -198,12 +198,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   BlockTable block_tables[2];
   from_memory[0] = fatal_message([&] {
     drawings[0] = allocate_drawings_table(positions, count);
-    DrawingFile file = DrawingFile::from_bytes(bytes, nullptr);
+    DrawingReader file = DrawingReader::from_bytes(bytes, nullptr);
     read_drawings(file, drawings[0], no_poll);
   });
   from_memory[1] = fatal_message([&] {
     block_tables[0] = allocate_block_table(block_size, blocks);
-    DrawingFile file = DrawingFile::from_bytes(bytes, nullptr);
+    DrawingReader file = DrawingReader::from_bytes(bytes, nullptr);
     read_blocks(file, block_tables[0], no_poll);
   });
   from_file[0] = fatal_message([&] {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/drawings.h"
+#include "drawings/drawings.h"
 #include "marlek/parameters.h"
 #include "six_number/group_set.h"
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "console/drawings.h"
-#include "console/random.h"
+#include "drawings/drawings.h"
+#include "base/random.h"
 #include "marlek/eliminations.h"
 #include "marlek/generator.h"
 #include "marlek/parameters.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "console/random.h"
+#include "base/random.h"
 #include "marlek/parameters.h"
 #include "six_number/state_repeats.h"
 

@@ -1,4 +1,4 @@
-#include "console/real/real_program.h"
+#include "console/real/start/real_program.h"
 #include "marlek/marlek.h"
 #include "six_number/past_drawings.h"
 

@@ -1,7 +1,7 @@
 #include "marlek/marlek.h"
 
 #include "console/dialogs.h"
-#include "console/drawings.h"
+#include "drawings/drawings.h"
 #include "console/layout.h"
 #include "marlek/eliminations.h"
 #include "marlek/engine.h"

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "console/console.h"
-#include "console/drawings.h"
+#include "drawings/drawings.h"
 
 namespace six_number {
 

@@ -1,4 +1,4 @@
-#include "console/real/real_program.h"
+#include "console/real/start/real_program.h"
 #include "spralin/spralin.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "console/random.h"
+#include "base/random.h"
 
 namespace spralin {
 

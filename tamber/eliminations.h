@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "console/drawings.h"
+#include "drawings/drawings.h"
 #include "six_number/combination.h"
 #include "six_number/group_set.h"
 #include "six_number/groups_of_six.h"

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/drawings.h"
-#include "console/free_memory.h"
-#include "console/random.h"
+#include "drawings/drawings.h"
+#include "base/free_memory.h"
+#include "base/random.h"
 #include "six_number/combination.h"
 #include "tamber/completeness/line_search.h"
 #include "tamber/completeness/search_schedule.h"

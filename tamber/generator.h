@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "console/random.h"
+#include "base/random.h"
 #include "six_number/combination.h"
 #include "six_number/sum_window.h"
 #include "tamber/completeness/repeat_proof.h"

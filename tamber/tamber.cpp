@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "console/dialogs.h"
-#include "console/drawings.h"
+#include "drawings/drawings.h"
 #include "console/layout.h"
 #include "six_number/past_drawings.h"
 #include "six_number/run_parameters.h"

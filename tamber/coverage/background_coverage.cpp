@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "console/free_memory.h"
-#include "console/worker_thread.h"
+#include "base/free_memory.h"
+#include "base/worker_thread.h"
 
 namespace tamber {
 

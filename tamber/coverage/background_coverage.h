@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/worker_thread.h"
+#include "base/worker_thread.h"
 #include "tamber/coverage/coverage.h"
 
 namespace tamber {

@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-#include "console/parallel_chunks.h"
+#include "base/parallel_chunks.h"
 #include "tamber/coverage/methods.h"
 
 namespace tamber::coverage {

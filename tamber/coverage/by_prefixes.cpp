@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/parallel_chunks.h"
+#include "base/parallel_chunks.h"
 #include "tamber/coverage/methods.h"
 
 namespace tamber::coverage {

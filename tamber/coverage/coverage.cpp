@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/parallel_chunks.h"
+#include "base/parallel_chunks.h"
 #include "tamber/coverage/methods.h"
 
 namespace tamber {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/worker_thread.h"
+#include "base/worker_thread.h"
 #include "six_number/combination.h"
 
 namespace tamber {

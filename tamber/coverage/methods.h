@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "console/parallel_chunks.h"
+#include "base/parallel_chunks.h"
 #include "tamber/binomial.h"
 #include "tamber/coverage/coverage.h"
 

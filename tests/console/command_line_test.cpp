@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/real/command_line.h"
+#include "console/real/start/command_line.h"
 
 namespace console {
 namespace {

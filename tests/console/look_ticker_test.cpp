@@ -14,7 +14,7 @@
 #include "console/console.h"
 #include "console/dialogs.h"
 #include "console/testing/test_platform.h"
-#include "console/worker_thread.h"
+#include "base/worker_thread.h"
 #include "tests/support/failing_allocations.h"
 
 namespace {

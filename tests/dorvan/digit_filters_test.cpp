@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "dorvan/walk.h"
-#include "tests/dorvan/drawings_builder.h"
-#include "tests/dorvan/reference_filters.h"
+#include "reference/dorvan_drawings.h"
+#include "reference/dorvan_filters.h"
 
 namespace dorvan {
 namespace {

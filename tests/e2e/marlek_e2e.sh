@@ -17,7 +17,7 @@ LINE_ROW='^( +[0-9]+ ){6} \( [0-9]+ \)$'
 NOTE=" NO FURTHER COMBINATION CAN BE GENERATED WITH THESE ANSWERS. F10: RUN AGAIN"  # the pane drops the trailing blank
 # The first lines for 49 numbers, mandatory 7, the three drawings above and
 # the random source seeded from 12:34:56.00 (computed with the plain
-# version of the rules, tests/marlek/reference_engine.h).
+# version of the rules, reference/marlek.h).
 FIRST_LINES=" 5  7  30  31  37  46  ( 1 )
  7  13  16  21  22  43  ( 2 )
  2  4  7  10  16  43  ( 3 )

@@ -2,29 +2,12 @@
 # The lasting note of the real terminal: on row 25 of a 25-row terminal it
 # stays until cleared or replaced, also across renders; over row 24 of a
 # 24-row terminal it shows for a few seconds; it never enters the last
-# screen written out at the end. Driven by a small probe built here from
-# the console libraries of the build.
+# screen written out at the end. Driven by a small probe of the build
+# (tests/e2e/terminal_probe.cpp) on the real terminal of the console.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-for library in libconsole_real.a libconsole.a; do
-  [ -f "$BUILD_DIR/$library" ] || { echo "$E2E_NAME: $BUILD_DIR/$library is not built" >&2; exit 1; }
-done
-
-step "build the probe"
-SOURCE_ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-PROBE="$WORK/terminal_probe"
-# The compiler and the sanitizers of the build, so that its libraries link.
-cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$BUILD_DIR/CMakeCache.txt" 2>/dev/null; }
-COMPILER=$(cache_value CMAKE_CXX_COMPILER)
-FLAGS=(-std=c++20 -Wall -Wextra)
-case "$(cache_value SANITIZE)" in
-  ON | on | TRUE | true | 1) FLAGS+=(-fsanitize=address,undefined) ;;
-esac
-# shellcheck disable=SC2046
-"${COMPILER:-c++}" "${FLAGS[@]}" -I"$SOURCE_ROOT" -o "$PROBE" "$SOURCE_ROOT/tests/e2e/terminal_probe.cpp" \
-  "$BUILD_DIR/libconsole_real.a" "$BUILD_DIR/libconsole.a" \
-  $(pkg-config --libs ncursesw 2>/dev/null || echo -lncursesw -ltinfo) ||
-  fail "the probe does not build"
+PROBE="$BUILD_DIR/terminal_probe"
+[ -x "$PROBE" ] || { echo "$E2E_NAME: $PROBE is not built" >&2; exit 1; }
 
 step "25 rows: the note on row 25 stays"
 e2e_start -- "$PROBE"

@@ -8,7 +8,7 @@
 #include <clocale>
 #include <string>
 
-#include "console/real/signals.h"
+#include "console/real/process/signals.h"
 #include "console/real/terminal.h"
 
 int main() {

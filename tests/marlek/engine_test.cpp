@@ -15,8 +15,8 @@
 #include "marlek/eliminations.h"
 #include "marlek/generator.h"
 #include "marlek/parameters.h"
-#include "tests/marlek/reference_engine.h"
-#include "tests/marlek/table_builder.h"
+#include "reference/marlek.h"
+#include "reference/marlek_tables.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "console/testing/plain_output.h"
 #include "console/testing/program_scenario.h"
 #include "marlek/parameters.h"
-#include "tests/marlek/reference_engine.h"
-#include "tests/marlek/table_builder.h"
+#include "reference/marlek.h"
+#include "reference/marlek_tables.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-#include "console/worker_thread.h"
+#include "base/worker_thread.h"
 
 namespace testing_support {
 

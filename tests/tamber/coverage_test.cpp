@@ -13,9 +13,9 @@
 #include "tamber/coverage/background_coverage.h"
 #include "tamber/coverage/methods.h"
 #include "tests/support/failing_allocations.h"
-#include "tests/six_number/sets_of_six.h"
+#include "reference/sets_of_six.h"
 #include "tests/tamber/count_text.h"
-#include "tests/tamber/coverage_reference.h"
+#include "reference/tamber_coverage.h"
 
 namespace tamber {
 namespace {

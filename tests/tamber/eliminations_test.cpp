@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/tamber/drawings_fixture.h"
-#include "tests/tamber/reference_tamber.h"
+#include "reference/tamber_drawings.h"
+#include "reference/tamber.h"
 
 namespace {
 

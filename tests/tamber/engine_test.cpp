@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/single_precision_draw.h"
-#include "tests/tamber/drawings_fixture.h"
-#include "tests/tamber/reference_tamber.h"
+#include "reference/tamber_drawings.h"
+#include "reference/tamber.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <random>
 
-#include "tests/six_number/sets_of_six.h"
-#include "tests/tamber/drawings_fixture.h"
+#include "reference/sets_of_six.h"
+#include "reference/tamber_drawings.h"
 
 namespace {
 

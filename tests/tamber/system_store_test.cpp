@@ -6,7 +6,7 @@
 #include <random>
 
 #include "tamber/engine.h"
-#include "tests/six_number/sets_of_six.h"
+#include "reference/sets_of_six.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "tamber/coverage/coverage.h"
 #include "tamber/engine.h"
 #include "tests/support/failing_allocations.h"
-#include "tests/tamber/drawings_fixture.h"
+#include "reference/tamber_drawings.h"
 
 namespace {
 

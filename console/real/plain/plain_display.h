@@ -1,0 +1,72 @@
+#pragma once
+// The display of plain mode, where standard input or output is no terminal
+// (a script, a pipe, a file): what the programs print goes to standard
+// output as lines, in the order it is printed, each line written at once;
+// a question goes out as soon as the program waits for its answer, without
+// its line end, as `read -p` shows its prompt. Notes go to standard error.
+//
+// Where the answers are typed at a terminal while the output goes
+// elsewhere, each question is also shown on that terminal (standard
+// error): the lines printed since the last answer, a screenful at most,
+// and the question itself; the output keeps its lines whole.
+//
+// A closed output (the reader of a pipe has gone) ends the program quietly
+// with the status of a program that SIGPIPE ended; any other failure to
+// write (a full disk, an I/O error) ends it with a one-line report on
+// standard error and status 1.
+
+#include <unistd.h>
+
+#include <array>
+#include <string>
+
+#include "console/real/terminal/glyph_table.h"
+#include "console/real/terminal.h"
+#include "console/transcript.h"
+
+namespace console {
+
+class PlainDisplay final : public TerminalDisplay {
+ public:
+  // `out`: the descriptor of the output; `questions`: where questions are
+  // also shown, or -1.
+  explicit PlainDisplay(int out = STDOUT_FILENO, int questions = -1);
+  void render(Screen&, bool) override {}
+  void short_note(std::string_view message) override;
+  void lasting_note(std::string_view message) override;
+  void awaiting_answer() override;
+  void suspend() override;
+  void resume(Screen&) override {}
+  void finish(const Screen& screen) override;
+  void after_end(std::string_view message) override;
+  void restore() override;
+  int output_status() const override { return failed_status_; }
+
+  // What the console's screen reports to.
+  ScreenObserver& transcript() { return transcript_; }
+
+  static constexpr int closed_output_status = 128 + 13;
+  static constexpr int write_error_status = 1;
+
+ private:
+  void write(std::string_view text);
+  void keep_for_question(std::string_view text);
+  void show_question();
+
+  int out_;
+  int questions_;
+  GlyphTable glyphs_;
+  Transcript transcript_;
+  bool finished_ = false;
+  int failed_status_ = 0;  // once the output failed: nothing more is written
+
+  // The lines printed since the last answer, the oldest dropped beyond a
+  // screenful, for the copy of a question.
+  static constexpr std::size_t question_rows = 23;
+  std::array<std::string, question_rows> since_answer_;
+  std::size_t first_ = 0, count_ = 0;
+  std::string incomplete_;  // a line not yet ended
+  bool skip_line_ = false;  // the line of the question shown, now ending with its answer
+};
+
+}  // namespace console

@@ -1,0 +1,228 @@
+#include "console/real/printer/lp_printer.h"
+
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <system_error>
+#include <thread>
+
+#include "console/real/process/signals.h"
+#include "base/worker_thread.h"
+
+namespace console {
+namespace {
+
+using namespace std::chrono_literals;
+
+// How often the end of the program looks whether the jobs have ended.
+constexpr auto end_look_step = 10ms;
+// A closing thread without a stop descriptor looks at its stop flag this often.
+constexpr auto stop_look_step = 20ms;
+constexpr std::chrono::milliseconds without_end{-1};
+
+std::string counted(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+struct LpPrinter::Closing {
+  explicit Closing(std::unique_ptr<LpJob> closed)
+      : job(std::move(closed)), stop_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+  ~Closing() {
+    if (stop_fd >= 0) ::close(stop_fd);
+  }
+
+  // Tells the thread to give up, and waits until it has.
+  void stop() {
+    stop_flag.store(true);
+    if (stop_fd >= 0) {
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const ssize_t written = ::write(stop_fd, &one, sizeof one);
+    }
+    if (thread.joinable()) thread.join();
+  }
+
+  // The rest of the backlog, then the end of lp's input, then lp's exit
+  // status; each step gives way to a stop. The waits take no processor.
+  void deliver() {
+    const auto step = stop_fd >= 0 ? without_end : std::chrono::milliseconds(stop_look_step);
+    while (!stop_flag.load() && job->push() && job->backlog() > 0) job->wait(step, stop_fd);
+    if (!stop_flag.load() && !job->failed()) job->end_input();
+    while (!stop_flag.load() && !job->reap()) job->wait(step, stop_fd);
+    done.store(true);
+  }
+
+  // True once the job has ended (without a thread: once lp has).
+  bool ended() {
+    if (!thread.joinable() && !done.load() && job->reap()) done.store(true);
+    return done.load();
+  }
+
+  std::unique_ptr<LpJob> job;
+  int stop_fd;
+  std::atomic<bool> stop_flag{false};
+  std::atomic<bool> done{false};
+  std::thread thread;
+  bool given_up = false;  // ended by the printer, not by lp
+};
+
+LpPrinter::LpPrinter(WorkerStarter start)
+    : start_(std::move(start)), attention_(::epoll_create1(EPOLL_CLOEXEC)) {}
+
+LpPrinter::~LpPrinter() {
+  close();
+  collect(true);
+  if (attention_ >= 0) ::close(attention_);
+}
+
+bool LpPrinter::open(std::string& why) {
+  if (current_ && !current_->failed()) return true;
+  close();  // a failed job; and the closed jobs that have ended are taken in
+  if (closing_.size() >= closing_limit) {
+    why = "lp is still busy with " + counted(closing_.size(), "earlier print job", "earlier print jobs");
+    return false;
+  }
+  current_ = LpJob::start(why);
+  failure_told_ = false;
+  watch_open_job();
+  return current_ != nullptr;
+}
+
+void LpPrinter::write(std::string_view text) {
+  if (current_) current_->append(text);
+}
+
+std::optional<std::string> LpPrinter::flush() {
+  if (!current_) return std::nullopt;
+  if (!current_->failed()) current_->push();
+  watch_open_job();
+  if (current_->failed() && !failure_told_) {
+    failure_told_ = true;
+    return current_->failure();
+  }
+  return std::nullopt;
+}
+
+std::size_t LpPrinter::backlog() const { return current_ ? current_->backlog() : 0; }
+
+void LpPrinter::wait_writable(std::chrono::milliseconds timeout) {
+  if (current_ && !current_->failed()) current_->wait(timeout);
+}
+
+void LpPrinter::close() {
+  collect(false);
+  if (!current_) return;
+  auto closing = std::make_unique<Closing>(std::move(current_));
+  watch_open_job();
+  try {
+    Closing& job = *closing;
+    closing->thread = start_([&job] { job.deliver(); });
+  } catch (const std::system_error&) {
+    // No thread: lp gets what it has taken so far, and the rest counts as
+    // not delivered.
+    closing->job->end_input();
+  }
+  closing_.push_back(std::move(closing));
+}
+
+void LpPrinter::collect(bool give_up) {
+  std::vector<std::unique_ptr<Closing>> going_on;
+  std::vector<std::unique_ptr<Closing>> ending;
+  for (auto& closing : closing_) {
+    if (closing->ended()) {
+      ending.push_back(std::move(closing));
+    } else if (give_up) {
+      closing->stop();
+      closing->job->terminate();
+      closing->given_up = true;
+      ending.push_back(std::move(closing));
+    } else {
+      going_on.push_back(std::move(closing));
+    }
+  }
+  closing_ = std::move(going_on);
+
+  // The jobs given up on: SIGTERM went to all of them at once; those still
+  // there after the grace get SIGKILL, and those still there after another
+  // grace are left to the system.
+  const auto all_gone = [&ending] {
+    bool gone = true;
+    for (auto& closing : ending) gone = closing->job->reap() && gone;
+    return gone;
+  };
+  for (int round = 0; round < 2 && !all_gone(); ++round) {
+    const auto deadline = std::chrono::steady_clock::now() + termination_grace;
+    while (std::chrono::steady_clock::now() < deadline && !all_gone()) std::this_thread::sleep_for(end_look_step);
+    if (round == 0) {
+      for (auto& closing : ending) closing->job->kill();
+    }
+  }
+
+  for (auto& closing : ending) {
+    closing->stop();
+    const LpJob& job = *closing->job;
+    if (job.failed()) {
+      failures_.push_back(*job.failure());
+      continue;
+    }
+    undelivered_ += job.backlog() + job.dropped();
+    if (closing->given_up) ++ended_;
+  }
+}
+
+void LpPrinter::watch_open_job() {
+  if (attention_ < 0) return;
+  const bool live = current_ && !current_->failed();
+  const int exit = live && current_->running() ? current_->exit_descriptor() : -1;
+  const int pipe = live && current_->backlog() > 0 ? current_->pipe_descriptor() : -1;
+  const LpJob* job = live ? current_.get() : nullptr;
+  const auto change = [this](int& watched, int wanted, bool same_job, std::uint32_t events) {
+    if (same_job && watched == wanted) return;
+    // A descriptor already closed has left the set by itself.
+    if (watched >= 0) ::epoll_ctl(attention_, EPOLL_CTL_DEL, watched, nullptr);
+    watched = -1;
+    if (wanted < 0) return;
+    epoll_event event{};
+    event.events = events;
+    event.data.fd = wanted;
+    if (::epoll_ctl(attention_, EPOLL_CTL_ADD, wanted, &event) == 0) watched = wanted;
+  };
+  const bool same_job = job == watched_.job;
+  change(watched_.exit, exit, same_job, EPOLLIN);
+  change(watched_.pipe, pipe, same_job, EPOLLOUT);
+  watched_.job = job;
+}
+
+std::vector<std::string> LpPrinter::finish(std::chrono::milliseconds limit) {
+  close();
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  const auto all_ended = [this] {
+    for (const auto& closing : closing_)
+      if (!closing->ended()) return false;
+    return true;
+  };
+  while (!all_ended() && std::chrono::steady_clock::now() < deadline && !termination_requested()) {
+    std::this_thread::sleep_for(end_look_step);
+  }
+  collect(true);
+
+  std::vector<std::string> messages = std::move(failures_);
+  failures_.clear();
+  if (ended_ > 0) {
+    messages.push_back(counted(ended_, "print job", "print jobs") + " that lp had not finished " +
+                       (ended_ == 1 ? "was" : "were") + " ended");
+  }
+  if (undelivered_ > 0) {
+    messages.push_back(counted(undelivered_, "byte", "bytes") + " of the echo " +
+                       (undelivered_ == 1 ? "was" : "were") + " not delivered to lp");
+  }
+  undelivered_ = 0;
+  ended_ = 0;
+  return messages;
+}
+
+}  // namespace console

@@ -1,0 +1,41 @@
+#include "console/real/process/system_clock.h"
+
+#include <time.h>
+
+namespace console {
+
+double seconds_since_midnight_of(const std::tm& local, long nanoseconds) {
+  const long seconds = local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;
+  const long hundredths = seconds * 100 + nanoseconds / 10'000'000;
+  return static_cast<double>(hundredths) / 100.0;
+}
+
+Date date_of(const std::tm& local) {
+  return Date{local.tm_mon + 1, local.tm_mday, local.tm_year + 1900};
+}
+
+namespace {
+
+std::tm local_now(long& nanoseconds) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  ::localtime_r(&now.tv_sec, &local);
+  nanoseconds = now.tv_nsec;
+  return local;
+}
+
+}  // namespace
+
+double SystemClock::seconds_since_midnight() {
+  long nanoseconds = 0;
+  const std::tm local = local_now(nanoseconds);
+  return seconds_since_midnight_of(local, nanoseconds);
+}
+
+Date SystemClock::today() {
+  long nanoseconds = 0;
+  return date_of(local_now(nanoseconds));
+}
+
+}  // namespace console

@@ -1,0 +1,169 @@
+#include "console/real/start/real_program.h"
+
+#include <errno.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+#include "console/fatal.h"
+#include "console/program.h"
+#include "console/real/sound/alsa_speaker.h"
+#include "console/real/terminal/input_wait.h"
+#include "console/real/printer/lp_printer.h"
+#include "console/real/plain/output_writer.h"
+#include "console/real/process/signals.h"
+#include "console/real/plain/standard_descriptors.h"
+#include "console/real/process/system_clock.h"
+#include "console/real/process/system_shell.h"
+#include "console/real/terminal.h"
+#include "console/real/terminal/terminfo.h"
+
+namespace console {
+namespace {
+
+using namespace std::chrono_literals;
+
+// An error of the program itself that nothing else handles (a fault that
+// should not happen); its text goes to standard error.
+constexpr int software_error_status = 70;
+// The status of the fatal error report.
+constexpr int fatal_error_status = 1;
+
+// Plain mode has no sound, nor the wait of a tune.
+class SilentSpeaker final : public Speaker {
+ public:
+  void play(const std::vector<Note>&, const std::function<bool()>&) override {}
+};
+constexpr int terminal_unusable_status = 1;
+
+// How long the end of the program waits for lp to take the rest of the echo.
+constexpr auto printer_end_wait = 3s;
+// How long a wait for lp lasts before row 25 tells of it.
+constexpr auto printer_note_delay = 250ms;
+
+void report_escape(const std::string& name, const char* what) {
+  std::fprintf(stderr, "%s: %s\n", name.c_str(), what);
+  std::fflush(stderr);
+}
+
+// Memory ran out where there is no console to report it on (while the
+// terminal is set up, say): the report's line on standard error, once the
+// terminal is restored. Allocates nothing.
+void report_out_of_memory(const std::string& name) {
+  char line[fatal_line_size];
+  format_fatal_line(line, sizeof line, "Out of memory", name.c_str(), out_of_memory_address);
+  std::fprintf(stderr, "%s\n", line);
+  std::fflush(stderr);
+}
+
+// Inside a handler, once the terminal is restored: the exception that
+// escaped the program on standard error, and the status to end with.
+int report_escaped_error(const std::string& name) {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    report_out_of_memory(name);
+    return fatal_error_status;
+  } catch (const std::length_error&) {
+    report_out_of_memory(name);
+    return fatal_error_status;
+  } catch (const std::exception& error) {
+    report_escape(name, error.what());
+  } catch (...) {
+    report_escape(name, "unexpected error");
+  }
+  return software_error_status;
+}
+
+// After the terminal is restored: the wait for the print jobs, the end of
+// those still under way, and what became of them, on standard error under
+// the command's own name. A termination signal ends the wait (and one that
+// came before skips it).
+void finish_printing(Printer& printer) {
+  watch_beside_input(-1);
+  const auto limit = termination_requested() ? std::chrono::milliseconds(0) : printer_end_wait;
+  for (const std::string& message : printer.finish(limit)) {
+    std::fprintf(stderr, "%s: printer: %s\n", program_invocation_short_name, message.c_str());
+  }
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+int run_real_program(const std::string& name, const std::function<void(Console&)>& body) {
+  using namespace std::chrono_literals;
+  std::setlocale(LC_ALL, "");
+  const bool interactive = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+  // A terminal that curses cannot drive would show nothing while keys
+  // echo: refuse at once, before anything is played or written.
+  if (interactive) {
+    if (const auto problem = undrivable_terminal()) {
+      // Named as the shell knows the command, as tools that refuse do.
+      report_escape(program_invocation_short_name, problem->c_str());
+      return terminal_unusable_status;
+    }
+  }
+  // Before the terminal: curses then leaves our handlers in place.
+  install_signal_handlers();
+
+  Terminal terminal;
+  // Outside the try: its jobs are reported on every way out.
+  LpPrinter printer;
+  // The key waits also wake when the printer has something to do.
+  watch_beside_input(printer.attention_descriptor());
+  try {
+    // Without a terminal on both sides: plain mode, for scripts and pipes.
+    try {
+      terminal = interactive ? curses_terminal() : plain_terminal();
+    } catch (const std::runtime_error& error) {
+      // Curses could not take the terminal after all.
+      report_escape(program_invocation_short_name, error.what());
+      return terminal_unusable_status;
+    }
+    // The speaker's note (the sound has gone off) goes to row 25 at once.
+    AlsaSpeaker alsa([&terminal](std::string_view note) { terminal.display->short_note(note); });
+    SilentSpeaker silent;
+    Speaker& speaker = interactive ? static_cast<Speaker&>(alsa) : silent;
+    SystemClock clock;
+    SystemShell shell;
+    Platform platform{*terminal.display, *terminal.keyboard, speaker, clock, shell, printer};
+    platform.interactive = interactive;
+    platform.plain = !interactive;
+    platform.transcript = terminal.transcript;
+    platform.keyboard_interval = 5ms;
+    platform.render_interval = 30ms;
+    platform.report_pause = 500ms;
+    platform.printer_note_delay = printer_note_delay;
+
+    int status = run_program(platform, name, body);
+    terminal.display->restore();
+    if (const int output = terminal.display->output_status(); output != 0) status = output;
+    finish_printing(printer);
+    if (const int signal = termination_signal(); signal != 0) status = 128 + signal;
+    return status;
+  } catch (...) {
+    if (terminal.display) terminal.display->restore();
+    const int status = report_escaped_error(name);
+    finish_printing(printer);
+    return status;
+  }
+}
+
+int run_real_program(int argc, char** argv, const ProgramInfo& info,
+                     const std::function<void(Console&)>& body) {
+  open_missing_standard_descriptors();
+  if (const auto status = handle_command_line(argc, argv, info)) {
+    // --help and --version: their text must have reached the output.
+    if (*status == 0 && !standard_output_written()) return 1;
+    return *status;
+  }
+  return run_real_program(info.name, body);
+}
+
+}  // namespace console

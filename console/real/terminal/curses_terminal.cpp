@@ -1,0 +1,14 @@
+#include "console/real/terminal.h"
+
+#include "console/real/terminal/curses_display.h"
+#include "console/real/terminal/curses_keyboard.h"
+
+namespace console {
+
+Terminal curses_terminal() {
+  auto display = std::make_unique<CursesDisplay>();
+  auto keyboard = std::make_unique<CursesKeyboard>(*display);
+  return {std::move(display), std::move(keyboard)};
+}
+
+}  // namespace console

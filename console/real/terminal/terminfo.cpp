@@ -1,0 +1,57 @@
+#include "console/real/terminal/terminfo.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <term.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace console {
+namespace {
+
+constexpr const char* advice = "run with TERM=xterm-256color (or the type of your terminal)";
+
+}  // namespace
+
+std::optional<std::string> undrivable_terminal() {
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') {
+    return std::string("TERM is not set, so the terminal cannot be driven; ") + advice;
+  }
+  const std::string name = type;
+  int error = 0;
+  if (setupterm(type, STDOUT_FILENO, &error) != OK) {
+    return "the terminal type TERM=" + name +
+           " is not known here (no terminfo entry); run with TERM=xterm-256color or install its "
+           "terminfo";
+  }
+  const char* address = tigetstr("cup");
+  const bool can_address = address != nullptr && address != reinterpret_cast<const char*>(-1);
+  del_curterm(cur_term);
+  if (!can_address) {
+    return "the terminal type TERM=" + name + " cannot place the cursor; " + advice;
+  }
+  return std::nullopt;
+}
+
+std::string capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  std::string text;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    text += *p;
+  }
+  return text;
+}
+
+}  // namespace console

@@ -1,0 +1,114 @@
+#include "base/parallel_chunks.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "tests/support/failing_allocations.h"
+
+namespace console {
+namespace {
+
+const std::function<bool()> always = [] { return true; };
+
+TEST(ParallelChunks, EveryChunkOnceAndHelpersTakeNoSignals) {
+  constexpr std::size_t kChunks = 500;
+  std::vector<std::atomic<int>> runs(kChunks);
+  std::atomic<bool> helper_with_signals{false};
+  std::atomic<int> helper_chunks{0};
+  const bool done = run_chunks(kChunks, 4, always, [&](std::size_t chunk, unsigned worker) {
+    ++runs[chunk];
+    if (worker != 0) {
+      ++helper_chunks;
+      sigset_t mask;
+      pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+      if (!sigismember(&mask, SIGINT) || !sigismember(&mask, SIGTERM) || !sigismember(&mask, SIGHUP))
+        helper_with_signals = true;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  });
+  EXPECT_TRUE(done);
+  for (std::size_t c = 0; c < kChunks; ++c) EXPECT_EQ(runs[c].load(), 1) << "chunk " << c;
+  EXPECT_GT(helper_chunks.load(), 0);
+  EXPECT_FALSE(helper_with_signals.load());
+}
+
+// Helpers the system does not give (no thread, no memory for one, after
+// some have started) leave their chunks to the threads that run.
+TEST(ParallelChunks, HelpersThatCannotStartLeaveTheirChunksToTheOthers) {
+  struct Case {
+    const char* what;
+    int threads_given;  // before the starter fails
+    WorkerStarter failing;
+  } cases[] = {{"no thread", 0, testing_support::starter_without_thread()},
+               {"no memory for a thread", 0, testing_support::starter_without_memory_for_thread()},
+               {"one thread, then none", 1, testing_support::starter_without_thread()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int started = 0;
+    const WorkerStarter start = [&](std::function<void()> work) -> std::thread {
+      if (started == c.threads_given) return c.failing(std::move(work));
+      ++started;
+      return start_worker(std::move(work));
+    };
+    constexpr std::size_t kChunks = 300;
+    std::vector<std::atomic<int>> runs(kChunks);
+    std::atomic<unsigned> highest_worker{0};
+    const bool done = run_chunks(kChunks, Workers(4, start), always, [&](std::size_t chunk, unsigned worker) {
+      ++runs[chunk];
+      if (worker > highest_worker) highest_worker = worker;
+    });
+    EXPECT_TRUE(done);
+    for (std::size_t k = 0; k < kChunks; ++k) ASSERT_EQ(runs[k].load(), 1) << "chunk " << k;
+    EXPECT_LE(highest_worker.load(), static_cast<unsigned>(c.threads_given));
+  }
+}
+
+TEST(ParallelChunks, AStopEndsEveryThread) {
+  std::atomic<int> started{0};
+  int calls = 0;
+  const bool done = run_chunks(
+      1000000, 4, [&] { return ++calls < 20; },
+      [&](std::size_t, unsigned) {
+        ++started;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      });
+  EXPECT_FALSE(done);
+  EXPECT_LT(started.load(), 100000);  // some tens of chunks in fact
+}
+
+// An exception thrown to abandon the count (as a restart does) or by a task
+// on a helper reaches the caller once every thread has ended.
+TEST(ParallelChunks, ExceptionsReachTheCallerAfterEveryThreadEnds) {
+  struct Abandon {};
+  std::atomic<int> running{0};
+  auto task = [&](std::size_t, unsigned) {
+    ++running;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    --running;
+  };
+  int calls = 0;
+  EXPECT_THROW(run_chunks(
+                   100000, 4,
+                   [&]() -> bool {
+                     if (++calls == 10) throw Abandon{};
+                     return true;
+                   },
+                   task),
+               Abandon);
+  EXPECT_EQ(running.load(), 0);
+  EXPECT_THROW(run_chunks(100000, 4, always,
+                          [&](std::size_t chunk, unsigned worker) {
+                            if (worker != 0 && chunk > 50) throw Abandon{};
+                            task(chunk, worker);
+                          }),
+               Abandon);
+  EXPECT_EQ(running.load(), 0);
+}
+
+}  // namespace
+}  // namespace console

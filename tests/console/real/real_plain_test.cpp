@@ -1,0 +1,275 @@
+// Plain mode on real descriptors: the keyboard on pipes and files, the
+// display writing to pipes, files and devices that fail, and the standard
+// descriptors a program starts with.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/console.h"
+#include "console/real/plain/plain_display.h"
+#include "console/real/plain/plain_keyboard.h"
+#include "console/real/plain/standard_descriptors.h"
+#include "tests/console/real/real_test_support.h"
+
+namespace console {
+namespace {
+
+using namespace std::chrono_literals;
+using Kind = KeyEvent::Kind;
+using testing_real::IgnoreBrokenPipes;
+
+// Both ends of a pipe, closed at the end of the test.
+struct Pipe {
+  int read = -1, write = -1;
+  Pipe() {
+    int fds[2];
+    if (::pipe(fds) == 0) {
+      read = fds[0];
+      write = fds[1];
+    }
+  }
+  ~Pipe() {
+    close_read();
+    close_write();
+  }
+  void close_read() {
+    if (read >= 0) ::close(read);
+    read = -1;
+  }
+  void close_write() {
+    if (write >= 0) ::close(write);
+    write = -1;
+  }
+  void put(const std::string& text) const { ASSERT_EQ(::write(write, text.data(), text.size()), ssize_t(text.size())); }
+  // What the pipe holds now, without waiting for more.
+  std::string take() const {
+    const int flags = ::fcntl(read, F_GETFL);
+    ::fcntl(read, F_SETFL, flags | O_NONBLOCK);
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(read, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+    ::fcntl(read, F_SETFL, flags);
+    return text;
+  }
+};
+
+// The keys of one line, up to Enter, or the event that came instead.
+std::string read_line(PlainKeyboard& keyboard, std::optional<KeyEvent>* other = nullptr) {
+  std::string text;
+  for (;;) {
+    const auto event = keyboard.read(2s);
+    if (event && event->kind == Kind::character) {
+      if (event->code == 13) return text;
+      text += static_cast<char>(event->code);
+      continue;
+    }
+    if (other) *other = event;
+    return text;
+  }
+}
+
+// The writer of a pipe that closes after a pause: the end of the input, not
+// a lost terminal.
+TEST(PlainKeyboard, APipeClosedAfterAPauseIsTheEndOfTheInput) {
+  Pipe input;
+  input.put("49\n");
+  PlainKeyboard keyboard(input.read);
+  EXPECT_EQ(read_line(keyboard), "49");
+  std::thread writer([&] {
+    std::this_thread::sleep_for(200ms);
+    input.close_write();
+  });
+  std::optional<KeyEvent> other;
+  EXPECT_EQ(read_line(keyboard, &other), "");
+  writer.join();
+  EXPECT_EQ(other, KeyEvent::of(Kind::input_ended));
+}
+
+// A prompt takes its line and not a byte more: a program started next on
+// the same input (the command interpreter) reads the rest.
+TEST(PlainKeyboard, ReadsNoFurtherThanTheLineAPromptTakes) {
+  const std::string answers = "n\nls -l\nexit\n300\n";
+  testing_real::ScratchDirectory scratch;
+  const auto file = scratch / "answers";
+  {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_EQ(::write(fd, answers.data(), answers.size()), ssize_t(answers.size()));
+    ::close(fd);
+  }
+  Pipe pipe;
+  pipe.put(answers);
+  pipe.close_write();
+  const int from_file = ::open(file.c_str(), O_RDONLY);
+  struct Case {
+    const char* what;
+    int fd;
+  } cases[] = {{"a pipe", pipe.read}, {"a file", from_file}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlainKeyboard keyboard(c.fd);
+    EXPECT_EQ(read_line(keyboard), "n");
+    char rest[64] = {};
+    const ssize_t n = ::read(c.fd, rest, sizeof rest);
+    EXPECT_EQ(std::string(rest, n > 0 ? static_cast<std::size_t>(n) : 0), "ls -l\nexit\n300\n");
+  }
+  ::close(from_file);
+}
+
+// A question goes out as soon as the program waits for its answer.
+TEST(PlainDisplay, AQuestionIsWrittenWhileTheProgramWaits) {
+  Pipe out;
+  PlainDisplay display(out.write);
+  Screen screen;
+  screen.add_observer(&display.transcript());
+  screen.put_text("HOW MANY: ");
+  screen.put_text("? ");
+  EXPECT_EQ(out.take(), "");
+  display.awaiting_answer();
+  EXPECT_EQ(out.take(), "HOW MANY: ? ");
+  screen.put_text("49");
+  screen.line_end();
+  screen.put_text("COMBINATIONS");  // begun: out once it ends
+  EXPECT_EQ(out.take(), "49\n");
+  display.finish(screen);
+  EXPECT_EQ(out.take(), "COMBINATIONS\n");
+  EXPECT_EQ(display.output_status(), 0);
+}
+
+// Answers typed at a terminal, output elsewhere: the terminal is shown
+// what was printed since the last answer (a screenful at most) and the
+// question; the output keeps whole lines.
+TEST(PlainDisplay, TypedAnswersSeeTheirQuestionsOnTheTerminal) {
+  Pipe out, terminal;
+  PlainDisplay display(out.write, terminal.write);
+  Screen screen;
+  screen.add_observer(&display.transcript());
+  std::string expected_question;
+  for (int i = 1; i <= 30; ++i) {
+    screen.put_text("help " + std::to_string(i));
+    screen.line_end();
+    if (i > 7) expected_question += "help " + std::to_string(i) + "\n";
+  }
+  screen.put_text("GAME: ? ");
+  display.awaiting_answer();
+  EXPECT_EQ(terminal.take(), expected_question + "GAME: ? ");
+  EXPECT_EQ(out.take().find("GAME"), std::string::npos);  // its line is not ended yet
+  screen.put_text("49");
+  screen.line_end();
+  screen.put_text("SIZE: ? ");
+  display.awaiting_answer();
+  EXPECT_EQ(terminal.take(), "SIZE: ? ");
+  screen.put_text("6");
+  screen.line_end();
+  screen.put_text("Press any key to proceed...");
+  screen.line_end();
+  display.awaiting_answer();
+  EXPECT_EQ(terminal.take(), "Press any key to proceed...\n");
+  EXPECT_EQ(out.take(), "GAME: ? 49\nSIZE: ? 6\nPress any key to proceed...\n");
+}
+
+// A closed pipe ends the program quietly with the status SIGPIPE would
+// give; any other failure to write says why and ends it with status 1,
+// also when it shows only at the end. Nothing is written after a failure.
+TEST(PlainDisplay, AFailureToWriteEndsTheProgram) {
+  const IgnoreBrokenPipes ignore;
+  struct Case {
+    const char* what;
+    bool at_the_end;
+    int status;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"closed pipe", false, 141, ""},
+      {"full device", false, 1, "write error: No space left on device\n"},
+      {"full device at the end", true, 1, "write error: No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pipe pipe;
+    int fd = -1;
+    if (c.status == 141) {
+      pipe.close_read();
+      fd = pipe.write;
+    } else {
+      fd = ::open("/dev/full", O_WRONLY);
+      ASSERT_GE(fd, 0);
+    }
+    ::testing::internal::CaptureStderr();
+    std::optional<int> thrown;
+    {
+      PlainDisplay display(fd);
+      Screen screen;
+      screen.add_observer(&display.transcript());
+      try {
+        screen.put_text("a line");
+        if (!c.at_the_end) screen.line_end();
+        display.finish(screen);
+        screen.put_text("more");  // after the end: nothing happens
+        screen.line_end();
+      } catch (const ProgramEnd& end) {
+        thrown = end.status;
+      }
+      if (!c.at_the_end) {
+        EXPECT_EQ(thrown, c.status);
+        screen.put_text("after the failure");
+        screen.line_end();
+        display.finish(screen);
+      } else {
+        EXPECT_EQ(thrown, std::nullopt);
+      }
+      EXPECT_EQ(display.output_status(), c.status);
+    }
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    if (c.report.empty()) {
+      EXPECT_EQ(report, "");
+    } else {
+      EXPECT_EQ(report.substr(report.find(':') + 2), c.report);  // after the command's name
+    }
+    if (c.status != 141) ::close(fd);
+  }
+}
+
+// Closed standard descriptors read and write /dev/null; the ones that are
+// open stay as they are, and a descriptor opened later gets a number of its
+// own. In a child process, whose descriptors the test may close.
+TEST(StandardDescriptors, ClosedOnesAreOpenedOnDevNull) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    struct stat null_device {};
+    struct stat output_before {};
+    ::stat("/dev/null", &null_device);
+    ::fstat(1, &output_before);
+    ::close(0);
+    ::close(2);
+    open_missing_standard_descriptors();
+    const auto is_null = [&](int fd) {
+      struct stat s {};
+      return ::fstat(fd, &s) == 0 && S_ISCHR(s.st_mode) && s.st_rdev == null_device.st_rdev;
+    };
+    struct stat output_after {};
+    ::fstat(1, &output_after);
+    char byte;
+    int fds[2];
+    const bool ok = is_null(0) && is_null(2) && ::read(0, &byte, 1) == 0 && ::write(2, "x", 1) == 1 &&
+                    output_after.st_ino == output_before.st_ino && ::pipe(fds) == 0 && fds[0] > 2;
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+}  // namespace
+}  // namespace console

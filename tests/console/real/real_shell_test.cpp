@@ -1,0 +1,141 @@
+// The command interpreter of the real platform, with stand-in interpreters.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "console/real/process/signals.h"
+#include "console/real/process/system_shell.h"
+#include "tests/console/real/real_test_support.h"
+
+namespace console {
+namespace {
+
+using testing_real::ScopedVariable;
+using testing_real::ScratchDirectory;
+using testing_real::StandardInputFrom;
+
+TEST(SystemShell, ChoosesShellVariableOrBinSh) {
+  struct Case {
+    const char* variable;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {nullptr, "/bin/sh"},
+      {"", "/bin/sh"},
+      {"/usr/bin/zsh", "/usr/bin/zsh"},
+      {"/opt/my shell/fish", "/opt/my shell/fish"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(choose_shell(c.variable), c.expected) << (c.variable ? c.variable : "(unset)");
+  }
+}
+
+// The interpreter is started directly: argv[0] its own name, no arguments,
+// reading its commands from our standard input (the terminal); its exit
+// status does not matter, 127 (what a shell gives for a command it cannot
+// run) included.
+TEST(SystemShell, RunsTheInterpreterNamedBySHELL) {
+  for (int exit_status : {0, 3, 127}) {
+    ScratchDirectory dir;
+    const auto shell = dir / "mysh";
+    std::filesystem::create_symlink("/bin/sh", shell);
+    std::ofstream(dir / "typed") << "echo \"$0|$#\" > '" << (dir / "report").string() << "'\n"
+                                 << "exit " << exit_status << "\n";
+    ScopedVariable shell_variable("SHELL", shell.string());
+    StandardInputFrom typed(dir / "typed");
+
+    SystemShell system_shell;
+    std::string why;
+    EXPECT_EQ(system_shell.run_interactive(why), Shell::Result::finished) << exit_status;
+    EXPECT_EQ(dir.read("report"), "mysh|0\n") << exit_status;
+    EXPECT_EQ(why, "") << exit_status;
+  }
+}
+
+// The reason names the interpreter and the system's error, in one line.
+TEST(SystemShell, AnInterpreterThatCannotRunIsReportedWithTheReason) {
+  ScratchDirectory dir;
+  const auto not_executable = dir.script("plain-file", "exit 0", /*executable=*/false);
+  struct Case {
+    std::string shell;
+    int error;
+  };
+  const Case cases[] = {
+      {(dir / "no-such-shell").string(), ENOENT},
+      {not_executable.string(), EACCES},
+      {dir.path().string(), EACCES},  // a directory
+      {"/nonexistent/sh", ENOENT},
+  };
+  for (const Case& c : cases) {
+    ScopedVariable shell_variable("SHELL", c.shell);
+    SystemShell system_shell;
+    std::string why;
+    EXPECT_EQ(system_shell.run_interactive(why), Shell::Result::cannot_start) << c.shell;
+    EXPECT_EQ(why, "Cannot start the command interpreter " + c.shell + ": " + std::strerror(c.error));
+  }
+}
+
+// A termination signal for us while the interpreter runs reaches it as a
+// hangup, whenever it comes: while we wait, or just between the look for a
+// signal and the wait. The interpreter is a stand-in that writes what
+// became of it; it gives up after five seconds unsignalled. Each case runs
+// in a child process of its own, which installs the program's handlers.
+TEST(SystemShell, ATerminationSignalReachesTheInterpreter) {
+  enum class When { while_waiting, before_the_wait };
+  struct Case {
+    const char* name;
+    int signal;
+    When when;
+  };
+  const Case cases[] = {
+      {"SIGTERM while waiting", SIGTERM, When::while_waiting},
+      {"SIGHUP while waiting", SIGHUP, When::while_waiting},
+      {"SIGTERM just before the wait", SIGTERM, When::before_the_wait},
+      {"SIGHUP just before the wait", SIGHUP, When::before_the_wait},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory dir;
+    const std::string report = (dir / "report").string();
+    const std::string signal_us =
+        c.when == When::while_waiting ? "kill -" + std::to_string(c.signal) + " $PPID\n" : "";
+    const std::string ready = (dir / "ready").string();
+    const auto shell = dir.script(
+        "stand-in", "trap 'echo hangup > " + report + "; exit 0' HUP\n: > " + ready + "\n" + signal_us +
+                        "i=0\nwhile [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done\n"
+                        "echo not signalled > " + report);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      install_signal_handlers();
+      ::setenv("SHELL", shell.c_str(), 1);
+      bool signalled = false;
+      SystemShell system_shell([&] {
+        if (c.when == When::before_the_wait && !signalled) {
+          // Once the stand-in has its trap.
+          for (int i = 0; i < 500 && !std::filesystem::exists(ready); ++i) ::usleep(10'000);
+          signalled = true;
+          ::kill(::getpid(), c.signal);
+        }
+      });
+      std::string why;
+      const bool finished = system_shell.run_interactive(why) == Shell::Result::finished;
+      ::_exit(finished && termination_signal() == c.signal ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(dir.read("report"), "hangup\n");
+  }
+}
+
+}  // namespace
+}  // namespace console

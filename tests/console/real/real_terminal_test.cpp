@@ -1,0 +1,237 @@
+// The pure parts of the terminal: key decoding, the keys of a window too
+// small for the screen, glyph stand-ins and the last screen written out as
+// text.
+
+#include <gtest/gtest.h>
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include <chrono>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "console/real/terminal/cell_style.h"
+#include "console/real/terminal/glyph_table.h"
+#include "console/real/terminal/key_decoding.h"
+#include "console/real/terminal/screen_dump.h"
+#include "console/real/terminal/small_window_keys.h"
+
+namespace console {
+namespace {
+
+using Kind = KeyEvent::Kind;
+
+TEST(KeyDecoding, TerminalInputBecomesConsoleKeys) {
+  struct Case {
+    const char* what;
+    bool is_key_code;
+    std::uint32_t value;
+    std::optional<KeyEvent> expected;
+  };
+  const Case cases[] = {
+      {"letter", false, 'a', KeyEvent::character('a')},
+      {"CR", false, '\r', KeyEvent::character(13)},
+      {"LF", false, '\n', KeyEvent::character(13)},
+      {"KEY_ENTER", true, KEY_ENTER, KeyEvent::character(13)},
+      {"DEL", false, 127, KeyEvent::character(8)},
+      {"Ctrl-H", false, 8, KeyEvent::character(8)},
+      {"KEY_BACKSPACE", true, KEY_BACKSPACE, KeyEvent::character(8)},
+      {"Esc", false, 27, KeyEvent::character(27)},
+      {"Ctrl-Z", false, 26, KeyEvent::character(26)},
+      {"Ctrl-C", false, 3, KeyEvent::of(Kind::ctrl_break)},
+      {"Ctrl-P", false, 16, KeyEvent::of(Kind::printer_echo)},
+      {"F10", true, static_cast<std::uint32_t>(KEY_F(10)), KeyEvent::of(Kind::f10, 68)},
+      {"left", true, KEY_LEFT, KeyEvent::of(Kind::left, 75)},
+      {"right", true, KEY_RIGHT, KeyEvent::of(Kind::right, 77)},
+      {"home", true, KEY_HOME, KeyEvent::of(Kind::home, 71)},
+      {"end", true, KEY_END, KeyEvent::of(Kind::end, 79)},
+      {"delete", true, KEY_DC, KeyEvent::of(Kind::delete_key, 83)},
+      {"up", true, KEY_UP, KeyEvent::of(Kind::other_extended, 72)},
+      {"F1", true, static_cast<std::uint32_t>(KEY_F(1)), KeyEvent::of(Kind::other_extended, 59)},
+      {"F12", true, static_cast<std::uint32_t>(KEY_F(12)), KeyEvent::of(Kind::other_extended, 134)},
+      {"resize", true, KEY_RESIZE, KeyEvent::of(Kind::resize)},
+      {"e acute", false, 0xE9, KeyEvent::character(130)},
+      {"no glyph in code page 437", false, 0x4E00, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decode_key(c.is_key_code, c.value), c.expected) << c.what;
+  }
+}
+
+// While the window is too small, F10 and Ctrl-C wait (once each, in the
+// order they came) and every other key is dropped; they come after the
+// resize that makes the screen visible, before any key typed then.
+TEST(SmallWindowKeys, F10AndCtrlCWaitForTheScreenOtherKeysAreDropped) {
+  const KeyEvent f10 = KeyEvent::of(Kind::f10, 68);
+  const KeyEvent ctrl_c = KeyEvent::of(Kind::ctrl_break);
+  const KeyEvent resize = KeyEvent::of(Kind::resize);
+  const KeyEvent hangup = KeyEvent::of(Kind::hangup);
+  struct Case {
+    const char* what;
+    std::vector<KeyEvent> while_small;
+    std::vector<KeyEvent> passed_while_small;
+    std::vector<KeyEvent> released;
+  };
+  const Case cases[] = {
+      {"F10", {f10}, {}, {f10}},
+      {"Ctrl-C", {ctrl_c}, {}, {ctrl_c}},
+      {"both, in their order", {ctrl_c, KeyEvent::character('y'), f10}, {}, {ctrl_c, f10}},
+      {"again and again: once each", {f10, f10, ctrl_c, f10, ctrl_c}, {}, {f10, ctrl_c}},
+      {"other keys dropped",
+       {KeyEvent::character('n'), KeyEvent::character(13), KeyEvent::of(Kind::printer_echo),
+        KeyEvent::of(Kind::left, 75), KeyEvent::of(Kind::other_extended, 59)},
+       {},
+       {}},
+      {"resizes and hangups pass", {resize, f10, hangup}, {resize, hangup}, {f10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SmallWindowKeys keys;
+    std::vector<KeyEvent> passed;
+    for (const KeyEvent& event : c.while_small) {
+      if (const auto out = keys.take(event, false)) passed.push_back(*out);
+    }
+    EXPECT_EQ(passed, c.passed_while_small);
+    EXPECT_EQ(keys.release(false), std::nullopt);  // still too small
+    std::vector<KeyEvent> released;
+    while (const auto out = keys.release(true)) released.push_back(*out);
+    EXPECT_EQ(released, c.released);
+    // Large enough: every key is itself again, nothing held.
+    EXPECT_EQ(keys.take(KeyEvent::character('n'), true), KeyEvent::character('n'));
+    EXPECT_EQ(keys.take(f10, true), f10);
+    EXPECT_EQ(keys.release(true), std::nullopt);
+  }
+}
+
+TEST(EscapeThenZero, ZeroSoonAfterEscapeIsF10AndEscapeAloneStaysAKey) {
+  using namespace std::chrono_literals;
+  const KeyEvent esc = KeyEvent::character(27);
+  const KeyEvent zero = KeyEvent::character('0');
+  const KeyEvent f10 = KeyEvent::of(Kind::f10, 68);
+  // A step is a key read at a time, or (no key) a look for one at a time.
+  struct Step {
+    std::optional<KeyEvent> key;
+    std::chrono::milliseconds at;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    std::vector<KeyEvent> expected;
+  };
+  const Case cases[] = {
+      {"typed one after the other", {{esc, 0ms}, {std::nullopt, 200ms}, {zero, 400ms}}, {f10}},
+      {"both bytes in one read (Alt-0)", {{esc, 0ms}, {zero, 0ms}}, {f10}},
+      {"0 at the end of the window", {{esc, 0ms}, {zero, 1000ms}}, {f10}},
+      {"0 after the window", {{esc, 0ms}, {std::nullopt, 1001ms}, {zero, 1200ms}}, {esc, zero}},
+      {"0 late without a look between", {{esc, 0ms}, {zero, 1500ms}}, {esc, zero}},
+      {"Escape alone, once its window has passed", {{esc, 0ms}, {std::nullopt, 999ms}, {std::nullopt, 1001ms}}, {esc}},
+      {"another key lets the Escape go at once", {{esc, 0ms}, {KeyEvent::character('5'), 10ms}},
+       {esc, KeyEvent::character('5')}},
+      {"the second of two Escapes starts a new wait", {{esc, 0ms}, {esc, 900ms}, {zero, 1800ms}}, {esc, f10}},
+      {"Ctrl-C after Escape", {{esc, 0ms}, {KeyEvent::of(Kind::ctrl_break), 10ms}},
+       {esc, KeyEvent::of(Kind::ctrl_break)}},
+      {"0 without Escape", {{zero, 0ms}, {zero, 10ms}}, {zero, zero}},
+      {"0, Escape, 0", {{zero, 0ms}, {esc, 10ms}, {zero, 20ms}}, {zero, f10}},
+  };
+  const auto start = EscapeThenZero::Clock::time_point{} + 1h;
+  for (const Case& c : cases) {
+    EscapeThenZero escape;
+    std::deque<KeyEvent> ready;
+    for (const Step& step : c.steps) {
+      if (step.key) {
+        escape.take(*step.key, start + step.at, ready);
+      } else {
+        escape.expire(start + step.at, ready);
+      }
+    }
+    EXPECT_EQ(std::vector<KeyEvent>(ready.begin(), ready.end()), c.expected) << c.what;
+  }
+}
+
+TEST(EscapeThenZero, AHeldEscapeTellsUntilWhenToWait) {
+  using namespace std::chrono_literals;
+  EscapeThenZero escape;
+  std::deque<KeyEvent> ready;
+  const auto start = EscapeThenZero::Clock::time_point{} + 1h;
+  EXPECT_EQ(escape.held_until(), EscapeThenZero::Clock::time_point::max());
+  escape.take(KeyEvent::character(27), start, ready);
+  // A wait until then ends past the window, where the Escape is let go.
+  const auto until = escape.held_until();
+  EXPECT_GT(until, start + EscapeThenZero::window);
+  EXPECT_LE(until, start + EscapeThenZero::window + 10ms);
+  escape.expire(until, ready);
+  EXPECT_EQ(ready.size(), 1u);
+  EXPECT_EQ(escape.held_until(), EscapeThenZero::Clock::time_point::max());
+}
+
+TEST(CellStyle, GlyphsWithoutUnicodeFallBackToAscii) {
+  struct Case {
+    std::uint8_t glyph;
+    char expected;
+  };
+  const Case cases[] = {
+      {'A', 'A'}, {' ', ' '}, {0, ' '},      {201, '+'}, {187, '+'}, {200, '+'},
+      {188, '+'}, {205, '-'}, {196, '-'},    {186, '|'}, {179, '|'}, {197, '+'},
+      {219, '#'}, {177, '#'}, {130, '?'},    {1, '?'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ascii_fallback(c.glyph), c.expected) << int(c.glyph);
+  }
+  EXPECT_EQ(box_part(201), BoxPart::top_left);
+  EXPECT_EQ(box_part(188), BoxPart::bottom_right);
+  EXPECT_EQ(box_part(204), BoxPart::tee_left);
+  EXPECT_EQ(box_part('x'), BoxPart::none);
+}
+
+class ScreenDumpTest : public ::testing::Test {
+ protected:
+  void print_at(int row, int column, const std::string& text, Attribute attribute = normal_colours) {
+    screen_.locate(row, column);
+    screen_.set_attribute(attribute);
+    screen_.put_text(text);
+    screen_.set_attribute(normal_colours);
+  }
+  Screen screen_;
+  const GlyphTable ascii_{false};  // in the tests' "C" locale: ASCII stand-ins
+};
+
+TEST_F(ScreenDumpTest, RowsTrimmedReverseMarkedAndEndAtTheCursor) {
+  const std::string frame = {glyph_top_left, glyph_horizontal, glyph_top_right};
+  print_at(1, 1, frame + "   ");
+  print_at(3, 5, " YES ", reverse_colours);
+  print_at(3, 10, "ok");
+  screen_.locate(5, 1);  // rows 4 and 5 blank; the prompt comes on row 5
+
+  DumpStyle style;
+  style.reverse = "<";
+  style.plain = ">";
+  EXPECT_EQ(screen_as_text(screen_, GlyphTable(true), style),
+            "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97\n"
+            "\n"
+            "    < YES >ok\n"
+            "\n");
+
+  EXPECT_EQ(screen_as_text(screen_, ascii_, DumpStyle{}), "+-+\n\n     YES ok\n\n");
+}
+
+TEST_F(ScreenDumpTest, ContentBelowTheCursorAndReverseBlanksAreKept) {
+  print_at(20, 1, "box");
+  print_at(22, 78, "   ", reverse_colours);
+  screen_.locate(2, 1);
+  DumpStyle style;
+  style.reverse = "[";
+  style.plain = "]";
+  std::string expected = "\n";  // row 1
+  for (int row = 2; row < 20; ++row) expected += "\n";
+  expected += "box\n\n" + std::string(77, ' ') + "[   ]\n";
+  EXPECT_EQ(screen_as_text(screen_, ascii_, style), expected);
+}
+
+TEST_F(ScreenDumpTest, BlankScreenWithCursorHomeIsNothing) {
+  EXPECT_EQ(screen_as_text(screen_, ascii_, DumpStyle{}), "");
+}
+
+}  // namespace
+}  // namespace console
