@@ -58,11 +58,6 @@ class SystemStore {
     return std::visit([](const auto& index) { return index.bytes(); }, index_);
   }
 
-  // The most lines a run of the game can accept: no two share a group of
-  // four, and each takes six draws or more of the random source, whose
-  // period is 2^24 (more are kept all the same, should a run get there).
-  static std::size_t most_lines(int game_size);
-
  private:
   static Index index_for(int game_size);
 
