@@ -186,7 +186,7 @@ TEST(MarlekEliminations, BoundariesOfTheFiveBlocks) {
       Row& row = rows[static_cast<std::size_t>(c.row - 1)];
       for (int i = 0; i < c.numbers_shared; ++i) row[static_cast<std::size_t>(i)] = shared[i];
     }
-    const console::DrawingsTable table = drawings_table(rows);
+    const drawings::DrawingsTable table = drawings_table(rows);
     Parameters p = game(49, 3, 300);
     p.number_block = 2;
     p.pair_block = 10;
@@ -200,7 +200,7 @@ TEST(MarlekEliminations, BoundariesOfTheFiveBlocks) {
 }
 
 TEST(MarlekEliminations, ARepeatedNumberInARowCountsOnce) {
-  const console::DrawingsTable table = drawings_table({{3, 3, 8, 8, 40, 40}});
+  const drawings::DrawingsTable table = drawings_table({{3, 3, 8, 8, 40, 40}});
   Parameters p = game(49, 3, 1);
   p.triple_block = 1;  // rows 0 and 1 test triples
   const Combination candidate{3, 8, 20, 30, 12, 1};
@@ -229,7 +229,7 @@ TEST(MarlekNothingMore, ProvenFromTheAnswers) {
   for (const Case& c : cases) {
     Parameters p = game(c.game, c.mandatory, c.used);
     p.number_block = c.number_block;
-    const console::DrawingsTable table = drawings_table({rows.begin(), rows.begin() + c.used});
+    const drawings::DrawingsTable table = drawings_table({rows.begin(), rows.begin() + c.used});
     EXPECT_EQ(marlek::nothing_can_be_printed(p, marlek::Eliminations(p, table)), c.proven)
         << c.game << " " << c.mandatory << " " << c.number_block;
   }
@@ -245,7 +245,7 @@ struct Stop {};
 
 // The lines of a run and their numbers: all of them, or those until the
 // run has given `max_lines` lines or polled `max_polls` times.
-Lines generate_all(const Parameters& p, const console::DrawingsTable& table, console::RandomSource& random,
+Lines generate_all(const Parameters& p, const drawings::DrawingsTable& table, console::RandomSource& random,
                    std::size_t max_lines = std::numeric_limits<std::size_t>::max(),
                    long max_polls = std::numeric_limits<long>::max()) {
   Lines lines;
@@ -271,7 +271,7 @@ Lines generate_all(const Parameters& p, const console::DrawingsTable& table, con
 }
 
 // The lines the plain version prints within `draws` draws from the seed.
-std::vector<Combination> plain_lines(const Parameters& p, const console::DrawingsTable& table, double seconds,
+std::vector<Combination> plain_lines(const Parameters& p, const drawings::DrawingsTable& table, double seconds,
                                      long draws) {
   console::RandomSource random;
   random.reseed(seconds);
@@ -302,7 +302,7 @@ TEST(MarlekNothingMore, StartStatesThatCycleWithoutALine) {
   // answers alone do not show.
   Parameters p = game(7, 7, 1);
   p.number_block = 1;
-  const console::DrawingsTable table = drawings_table({{1, 2, 3, 4, 5, 6}});
+  const drawings::DrawingsTable table = drawings_table({{1, 2, 3, 4, 5, 6}});
   ASSERT_FALSE(marlek::nothing_can_be_printed(p, marlek::Eliminations(p, table)));
   console::RandomSource random;
   random.reseed(45296.78);
@@ -324,7 +324,7 @@ TEST(MarlekEquivalence, EveryLineOfAWholePeriodOfTheSource) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.game);
     const Parameters p = game(c.game, c.mandatory);
-    const console::DrawingsTable table = drawings_table({});
+    const drawings::DrawingsTable table = drawings_table({});
     console::RandomSource fast_random;
     fast_random.reseed(36000.0);
     const Lines fast = generate_all(p, table, fast_random, std::numeric_limits<std::size_t>::max(), draws);
@@ -362,7 +362,7 @@ TEST(MarlekEquivalence, TheEngineEqualsThePlainVersion) {
     std::uniform_int_distribution<int> used_d(0, run % 3 == 0 ? 20 : 300);
     const int used = used_d(rng);
     const auto rows = marlek::testing::random_rows(rng, used, game_size);
-    const console::DrawingsTable table = drawings_table(rows);
+    const drawings::DrawingsTable table = drawings_table(rows);
     Parameters p = game(game_size, 1, static_cast<std::int16_t>(used));
     std::uniform_int_distribution<int> block(-3, used + 5);
     std::uniform_int_distribution<int> mandatory(1, game_size);

@@ -26,7 +26,7 @@ struct EngineRun {
 
 // `first_search`: the completed candidates without an acceptance before
 // the first search for a set left.
-EngineRun run_engine(const RunParameters& p, const console::DrawingsTable& table, double seconds,
+EngineRun run_engine(const RunParameters& p, const drawings::DrawingsTable& table, double seconds,
                      std::size_t max_lines, bool search = true,
                      std::uint64_t first_search = tamber::SearchSchedule::usual_first) {
   console::RandomSource random;
@@ -57,7 +57,7 @@ constexpr std::uint64_t period = std::uint64_t{1} << 24;  // of the random sourc
 // random source past the point where the engine stopped: the same lines at
 // the same draws, and nothing more. The rules as they stand then, for a
 // look at the sets left.
-tamber::testing::ReferenceRun expect_the_rules_end_there(const RunParameters& p, const console::DrawingsTable& table,
+tamber::testing::ReferenceRun expect_the_rules_end_there(const RunParameters& p, const drawings::DrawingsTable& table,
                                                          double seconds, const EngineRun& run) {
   EXPECT_TRUE(run.complete);
   console::RandomSource random;
@@ -151,7 +151,7 @@ TEST(TamberEquivalence, RunsThatDrawFromAStateJustBelowAWholeProduct) {
     double clock;
     std::size_t lines;
   } cases[] = {{49, 34.93f, 150}, {90, 72.45f, 150}, {144, 9.24f, 150}, {1000, 10.29f, 50}, {32767, 0.14f, 50}};
-  const console::DrawingsTable none(6, 0);
+  const drawings::DrawingsTable none(6, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.game_size);
     const RunParameters p{s16(c.game_size), 0, 0, 0, 0, 0};
@@ -183,7 +183,7 @@ TEST(TamberEquivalence, TheGeneratorDrawsWhatTheRulesDrawOverAWholePeriod) {
     SCOPED_TRACE(game_size);
     console::RandomSource random;
     random.reseed(61207.0);
-    tamber::testing::ReferenceRun reference({s16(game_size), 0, 0, 0, 0, 0}, console::DrawingsTable(6, 0), random);
+    tamber::testing::ReferenceRun reference({s16(game_size), 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0), random);
     tamber::CandidateGenerator generator(random, game_size);
     generator.ignore_repeats();
     Combination fast, plain;
@@ -208,7 +208,7 @@ TEST(TamberEquivalence, TheGeneratorDrawsWhatTheRulesDrawOverAWholePeriod) {
 // drawing on for more than another period shows all it can ever bring. The
 // search for a set left is kept out.
 TEST(TamberEngine, NothingNewAfterTheStateRepeats) {
-  const console::DrawingsTable none(6, 0);
+  const drawings::DrawingsTable none(6, 0);
   const RunParameters p{10, 0, 0, 0, 0, 0};
   console::RandomSource random;
   random.reseed(45296.78);
@@ -324,7 +324,7 @@ TEST(TamberEngine, SetsLeftThatAreNeverDrawnEndOnTheRepeat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.game_size);
     const RunParameters p{s16(c.game_size), 0, 0, 0, 0, 0};
-    const console::DrawingsTable none(6, 0);
+    const drawings::DrawingsTable none(6, 0);
     const EngineRun run = run_engine(p, none, c.clock, 1000000);
     EXPECT_FALSE(run.searched_out);
     const auto rules = expect_the_rules_end_there(p, none, c.clock, run);
@@ -345,7 +345,7 @@ namespace {
 // just below a whole number (with that product rounded to single precision
 // the system has other lines from there and ends with 5,771).
 TEST(TamberEngine, TheComplete49NumberSystemAt170007) {
-  const console::DrawingsTable none(6, 0);
+  const drawings::DrawingsTable none(6, 0);
   const EngineRun run = run_engine({49, 0, 0, 0, 0, 0}, none, 61207.0, 100000);
   EXPECT_EQ(run.printed.size(), 5757u);
   expect_the_rules_end_there({49, 0, 0, 0, 0, 0}, none, 61207.0, run);
@@ -357,7 +357,7 @@ TEST(TamberEngine, TheSystemTheEndToEndCheckExpects) {
   const std::vector<Combination> expected = {
       {2, 5, 7, 8, 9, 11},  {1, 3, 6, 7, 8, 11},  {2, 4, 6, 7, 9, 12},  {1, 3, 4, 6, 10, 12}, {1, 4, 8, 9, 11, 12},
       {1, 5, 7, 8, 10, 12}, {2, 4, 6, 8, 10, 11}, {3, 4, 5, 9, 10, 11}, {2, 3, 5, 6, 8, 12},  {1, 2, 3, 7, 9, 10}};
-  const console::DrawingsTable none(6, 0);
+  const drawings::DrawingsTable none(6, 0);
   const EngineRun run = run_engine({12, 0, 0, 0, 0, 0}, none, 45296.0, 1000);
   EXPECT_EQ(run.printed, expected);
   expect_the_rules_end_there({12, 0, 0, 0, 0, 0}, none, 45296.0, run);
