@@ -41,9 +41,9 @@ struct Setup {
   }
   DrawingsFile file;
   FilterParameters parameters;
-  console::DrawingsTable drawings;
-  console::BlockTable threes;
-  console::BlockTable twos;
+  drawings::DrawingsTable drawings;
+  drawings::BlockTable threes;
+  drawings::BlockTable twos;
 };
 
 const Setup& setup() {

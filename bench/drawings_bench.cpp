@@ -74,8 +74,8 @@ void load(benchmark::State& state, const char* file) {
   Setup& s = setup();
   console::Console console(s.test.platform(), "TAMBER");
   for (auto _ : state) {
-    console::DrawingsTable table = console::allocate_drawings_table(6, drawings);
-    console::load_drawings_table(console, file, table);
+    drawings::DrawingsTable table = drawings::allocate_drawings_table(6, drawings);
+    drawings::load_drawings_table(console, file, table);
     benchmark::DoNotOptimize(table.at(drawings, 6));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.bytes));
@@ -93,10 +93,10 @@ void BM_PlainGetcUnlockedReader(benchmark::State& state) {
   Setup& s = setup();
   console::Console console(s.test.platform(), "TAMBER");
   for (auto _ : state) {
-    console::DrawingsTable table = console::allocate_drawings_table(6, drawings);
+    drawings::DrawingsTable table = drawings::allocate_drawings_table(6, drawings);
     std::FILE* file = std::fopen("DATA", "rb");
     if (file == nullptr) std::abort();
-    console::plain::Reader reader(file);
+    drawings::plain::Reader reader(file);
     for (int row = 1; row <= drawings; ++row) {
       for (int p = 1; p <= 6; ++p) {
         console.step_boundary();

@@ -49,7 +49,7 @@ struct Setup {
       if (generator.attempt(c, [] {}) == marlek::CandidateGenerator::Attempt::formed) candidates.push_back(c);
     }
   }
-  console::DrawingsTable table;
+  drawings::DrawingsTable table;
   Parameters p;
   std::vector<Combination> candidates;
 };

@@ -46,20 +46,20 @@ using bench::seeded;
 
 struct Workload {
   RunParameters parameters;
-  console::DrawingsTable drawings;
+  drawings::DrawingsTable drawings;
   std::size_t max_lines;  // 0: up to the note
 };
 
 const Workload& system20() {
-  static const Workload w{{20, 0, 0, 0, 0, 0}, console::DrawingsTable(6, 0), 0};
+  static const Workload w{{20, 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0), 0};
   return w;
 }
 const Workload& first2000of49() {
-  static const Workload w{{49, 0, 0, 0, 0, 0}, console::DrawingsTable(6, 0), 2000};
+  static const Workload w{{49, 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0), 2000};
   return w;
 }
 const Workload& system49() {
-  static const Workload w{{49, 0, 0, 0, 0, 0}, console::DrawingsTable(6, 0), 0};
+  static const Workload w{{49, 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0), 0};
   return w;
 }
 const Workload& eliminated49() {

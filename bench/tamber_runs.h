@@ -25,7 +25,7 @@ inline console::RandomSource seeded() {
 // its note, kept as the program keeps them.
 inline std::vector<six_number::Combination> run_lines(int game_size) {
   console::RandomSource random = seeded();
-  return tamber::lines_of_run({static_cast<std::int16_t>(game_size), 0, 0, 0, 0, 0}, console::DrawingsTable(6, 0),
+  return tamber::lines_of_run({static_cast<std::int16_t>(game_size), 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0),
                               random, [](tamber::Engine& engine) {
                                 engine.generate([](const six_number::Combination&, std::int64_t) { return true; },
                                                 [] {});

@@ -36,7 +36,7 @@ void mark_product(CombinationSet& set, DigitMask first, DigitMask second, DigitM
 
 // The synchronism filter of one block table: per block, the digits of each
 // column of the block.
-void mark_blocks(CombinationSet& set, const console::BlockTable& blocks) {
+void mark_blocks(CombinationSet& set, const drawings::BlockTable& blocks) {
   for (int b = 1; b <= blocks.count(); ++b) {
     std::array<DigitMask, 3> columns{};
     for (int j = 1; j <= blocks.block_size(); ++j) {
@@ -48,8 +48,8 @@ void mark_blocks(CombinationSet& set, const console::BlockTable& blocks) {
 
 }  // namespace
 
-DigitFilters::DigitFilters(const FilterParameters& parameters, const console::DrawingsTable& drawings,
-                           const console::BlockTable& threes, const console::BlockTable& twos) {
+DigitFilters::DigitFilters(const FilterParameters& parameters, const drawings::DrawingsTable& drawings,
+                           const drawings::BlockTable& threes, const drawings::BlockTable& twos) {
   // Only the drawings actually loaded take part: rows 1 to total_drawings,
   // and never beyond the rows the table has.
   const int loaded = std::clamp<int>(std::min<int>(parameters.total_drawings, drawings.count()), 0, 32767);

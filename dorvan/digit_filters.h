@@ -65,8 +65,8 @@ class DigitFilters {
   // `drawings`: three columns, rows 1 to `total_drawings` loaded (fewer rows
   // than that limit the depths further). `threes` and `twos`: the block
   // tables of the two synchronism filters; every block of each is used.
-  DigitFilters(const FilterParameters& parameters, const console::DrawingsTable& drawings,
-               const console::BlockTable& threes, const console::BlockTable& twos);
+  DigitFilters(const FilterParameters& parameters, const drawings::DrawingsTable& drawings,
+               const drawings::BlockTable& threes, const drawings::BlockTable& twos);
 
   // True when no filter rejects the combination d1 d2 d3 (each 0 to 9).
   bool passes_digit_filters(int d1, int d2, int d3) const {

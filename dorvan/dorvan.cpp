@@ -102,7 +102,7 @@ void from_restart_point(Console& console) {
   console.print_line("WHAT IS THE TOTAL NUMBER OF PAST DRAWINGS YOU WANT TO USE ?");
   console.print(" (Try 400-500) ");
   parameters.total_drawings = console.read_integer();
-  console::DrawingsTable drawings = console::allocate_drawings_table(3, parameters.total_drawings);
+  drawings::DrawingsTable drawings = drawings::allocate_drawings_table(3, parameters.total_drawings);
   console.set_colours(7, 0);
 
   parameters.front_back_depth = ask_integer(
@@ -117,17 +117,17 @@ void from_restart_point(Console& console) {
       ask_integer(console, {" HOW MANY RECENT DRAWINGS TO ELIMINATE EVERY DIGIT(RECOMM.: 0 OR 1)? "});
   parameters.sync3_blocks =
       ask_block_count(console, " HOW MANY DRAWINGS FOR VERTICAL 3-SYNCHRONISM (Try 100-150) : ", 3);
-  console::BlockTable threes = console::allocate_block_table(3, parameters.sync3_blocks);
+  drawings::BlockTable threes = drawings::allocate_block_table(3, parameters.sync3_blocks);
   parameters.sync2_blocks =
       ask_block_count(console, " HOW MANY DRAWINGS FOR VERTICAL 2-SYNCHRONISM (Try 100-150) : ", 2);
-  console::BlockTable twos = console::allocate_block_table(2, parameters.sync2_blocks);
+  drawings::BlockTable twos = drawings::allocate_block_table(2, parameters.sync2_blocks);
 
   console::date_header(console, false);
   // "data3" and "DATA3" are one name: one file serves the three tables.
-  const console::DrawingsSource file = console::find_drawings_file(console, "data3");
-  console::load_drawings_table(console, file, drawings);
-  console::load_block_table(console, file, threes);
-  console::load_block_table(console, file, twos);
+  const drawings::DrawingsSource file = drawings::find_drawings_file(console, "data3");
+  drawings::load_drawings_table(console, file, drawings);
+  drawings::load_block_table(console, file, threes);
+  drawings::load_block_table(console, file, twos);
   console.end_line();
 
   const DigitFilters filters(parameters, drawings, threes, twos);

@@ -13,7 +13,11 @@
 #include "console/console.h"
 #include "console/decimal.h"
 
-namespace console {
+namespace drawings {
+
+using console::FatalError;
+using console::raise_fatal;
+using console::DecimalReader;
 
 namespace {
 
@@ -303,4 +307,4 @@ __attribute__((noinline)) std::int16_t DrawingReader::read_field(int c) {
   return value.value;
 }
 
-}  // namespace console
+}  // namespace drawings

@@ -72,7 +72,9 @@
 
 #include "console/decimal.h"
 
-namespace console {
+namespace drawings {
+
+using console::RoundedInteger;
 
 // Addresses of the fatal error report for the drawings files. The high word
 // names the procedure, the low word the failing step.
@@ -193,4 +195,4 @@ inline std::int16_t read_drawing_number(DrawingReader& file) { return file.read_
 using FieldValue = RoundedInteger;
 FieldValue field_value(std::string_view field);
 
-}  // namespace console
+}  // namespace drawings

@@ -12,7 +12,10 @@
 
 #include "console/console.h"
 
-namespace console {
+namespace drawings {
+
+using console::FatalError;
+using console::raise_fatal;
 
 namespace {
 
@@ -185,4 +188,4 @@ void load_block_table(Console& console, const DrawingsSource& source, BlockTable
   read_blocks(file, table, [&console] { console.step_boundary(); });
 }
 
-}  // namespace console
+}  // namespace drawings

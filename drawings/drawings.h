@@ -11,8 +11,12 @@
 #include "drawings/drawing_reader.h"
 
 namespace console {
-
 class Console;
+}
+
+namespace drawings {
+
+using console::Console;
 
 // k position columns of rows 0 to count; row 0 stays all zeros.
 // Column p (1 to k), row i (0 to count). Allocated with every entry 0 by
@@ -131,4 +135,4 @@ void read_blocks(DrawingReader& file, BlockTable& table, Step&& step) {
   }
 }
 
-}  // namespace console
+}  // namespace drawings

@@ -39,6 +39,7 @@
 namespace {
 
 using namespace console;
+using namespace drawings;
 
 class StubDisplay : public Display {
  public:

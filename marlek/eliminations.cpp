@@ -14,7 +14,7 @@ std::size_t rows_in(RowRange range) { return range.empty() ? 0 : static_cast<std
 
 }  // namespace
 
-Eliminations::Eliminations(const Parameters& parameters, const console::DrawingsTable& table)
+Eliminations::Eliminations(const Parameters& parameters, const drawings::DrawingsTable& table)
     : game_size_(parameters.game_size),
       mandatory_(parameters.mandatory_number),
       barred_(static_cast<std::size_t>(std::max<int>(parameters.game_size, 0)) + 1, 0) {
@@ -34,7 +34,7 @@ Eliminations::Eliminations(const Parameters& parameters, const console::Drawings
   no_groups_ = pairs_.empty() && triples_.empty() && quads_.empty() && fives_.empty();
 }
 
-void Eliminations::add_row(const console::DrawingsTable& table, int row, int group_size) {
+void Eliminations::add_row(const drawings::DrawingsTable& table, int row, int group_size) {
   const six_number::InGameNumbers in_game(table, row, game_size_);
   const std::span<const std::int16_t> numbers = in_game.ascending();
   if (group_size == 1) {

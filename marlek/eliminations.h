@@ -18,7 +18,7 @@ namespace marlek {
 
 class Eliminations {
  public:
-  Eliminations(const Parameters& parameters, const console::DrawingsTable& table);
+  Eliminations(const Parameters& parameters, const drawings::DrawingsTable& table);
 
   // The single numbers, which need no order: they drop candidates before
   // they are sorted.
@@ -41,7 +41,7 @@ class Eliminations {
   using Small = std::uint64_t;      // up to four numbers
   using Large = unsigned __int128;  // five numbers
 
-  void add_row(const console::DrawingsTable& table, int row, int group_size);
+  void add_row(const drawings::DrawingsTable& table, int row, int group_size);
 
   std::int16_t game_size_;
   std::int16_t mandatory_;

@@ -70,7 +70,7 @@ void from_restart_point(Console& console) {
   console::enable_run_again(console, run_again);
   const Parameters parameters = parameter_screen(console);
   console::key_pause(console);
-  const console::DrawingsTable table = six_number::load_past_drawings(console, parameters.drawings_used, 13, 20);
+  const drawings::DrawingsTable table = six_number::load_past_drawings(console, parameters.drawings_used, 13, 20);
   console.random().reseed(static_cast<double>(console.time_of_day()));
   console::date_header(console, true);
 

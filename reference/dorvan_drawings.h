@@ -14,8 +14,8 @@ using Drawing = std::array<std::int16_t, 3>;
 using DrawingsFile = std::vector<Drawing>;
 
 // Rows 1 to count hold drawings 1 to count of the file (count at most its size).
-inline console::DrawingsTable drawings_table(const DrawingsFile& file, int count) {
-  console::DrawingsTable table(3, count);
+inline drawings::DrawingsTable drawings_table(const DrawingsFile& file, int count) {
+  drawings::DrawingsTable table(3, count);
   for (int i = 1; i <= count; ++i) {
     for (int p = 1; p <= 3; ++p) table.at(i, p) = file[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(p - 1)];
   }
@@ -23,8 +23,8 @@ inline console::DrawingsTable drawings_table(const DrawingsFile& file, int count
 }
 
 // Blocks 1 to count of `size` consecutive drawings from the start of the file.
-inline console::BlockTable block_table(const DrawingsFile& file, int size, int count) {
-  console::BlockTable table(size, count);
+inline drawings::BlockTable block_table(const DrawingsFile& file, int size, int count) {
+  drawings::BlockTable table(size, count);
   for (int b = 1; b <= count; ++b) {
     for (int j = 1; j <= size; ++j) {
       const Drawing& drawing = file[static_cast<std::size_t>((b - 1) * size + j - 1)];

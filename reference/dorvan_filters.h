@@ -14,9 +14,9 @@ namespace dorvan::reference {
 
 struct Tables {
   FilterParameters parameters;
-  const console::DrawingsTable& drawings;
-  const console::BlockTable& threes;
-  const console::BlockTable& twos;
+  const drawings::DrawingsTable& drawings;
+  const drawings::BlockTable& threes;
+  const drawings::BlockTable& twos;
 
   // Drawings 1 to n for a depth answer; above total_drawings only the loaded
   // drawings count. A result of 0 or less scans nothing.
@@ -92,7 +92,7 @@ inline bool double_column_second_rejects(const Tables& t, int d2, int d3) {
 
 // 7 and 8 synchronism: some block holds d1 in its column 1, d2 in its column 2
 // and d3 in its column 3.
-inline bool synchronism_rejects(const console::BlockTable& blocks, int d1, int d2, int d3) {
+inline bool synchronism_rejects(const drawings::BlockTable& blocks, int d1, int d2, int d3) {
   for (int b = 1; b <= blocks.count(); ++b) {
     const auto in_column = [&](int p, int d) {
       for (int j = 1; j <= blocks.block_size(); ++j) {

@@ -3,7 +3,7 @@
 // character (the file is this reader's alone, so the stream's lock is not
 // taken), the whole field collected in a string and converted afterwards (a
 // UTF-16 file decoded as a whole first). It follows
-// the same rules as console::DrawingReader and serves as the reference in the
+// the same rules as drawings::DrawingReader and serves as the reference in the
 // equivalence test, the fuzz target and the benchmark.
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace console::plain {
+namespace drawings::plain {
 
 struct Failure {
   std::string message;
@@ -191,4 +191,4 @@ inline Numbers read_numbers(const std::string& file_bytes, int limit) {
   return numbers;
 }
 
-}  // namespace console::plain
+}  // namespace drawings::plain

@@ -17,7 +17,7 @@ namespace marlek::reference {
 
 class Engine {
  public:
-  Engine(const Parameters& p, const console::DrawingsTable& table, console::RandomSource& random)
+  Engine(const Parameters& p, const drawings::DrawingsTable& table, console::RandomSource& random)
       : p_(p), table_(table), random_(random) {}
 
   // The next printed line into `row` (sorted), or false once `draws` is
@@ -129,7 +129,7 @@ class Engine {
   }
 
   Parameters p_;
-  const console::DrawingsTable& table_;
+  const drawings::DrawingsTable& table_;
   console::RandomSource& random_;
   std::array<std::int16_t, 6> c_{};
 };

@@ -13,7 +13,7 @@ namespace marlek::testing {
 
 using Row = std::array<std::int16_t, 6>;
 
-using console::testing::drawings_table;
+using drawings::testing::drawings_table;
 
 // Drawings of six different numbers of the game; now and then a row holds
 // a number twice or one outside the game, as a hand-written file may.

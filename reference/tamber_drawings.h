@@ -14,7 +14,7 @@ namespace tamber::testing {
 
 using Drawing = std::array<std::int16_t, 6>;
 
-using console::testing::drawings_table;
+using drawings::testing::drawings_table;
 
 // Random drawings of six different numbers from 1 to game_size.
 inline std::vector<Drawing> random_drawings(int count, int game_size, unsigned seed) {

@@ -4,15 +4,15 @@
 
 namespace six_number {
 
-console::DrawingsTable load_past_drawings(console::Console& console, int drawings_used, int row, int column) {
-  console::DrawingsTable table = console::allocate_drawings_table(drawing_numbers, drawings_used);
+drawings::DrawingsTable load_past_drawings(console::Console& console, int drawings_used, int row, int column) {
+  drawings::DrawingsTable table = drawings::allocate_drawings_table(drawing_numbers, drawings_used);
   console.clear_screen();
   console::print_line_at(console, row, column, "RETRIEVING DATA...");
-  console::load_drawings_table(console, "DATA", table);
+  drawings::load_drawings_table(console, "DATA", table);
   return table;
 }
 
-InGameNumbers::InGameNumbers(const console::DrawingsTable& table, int drawing, int game_size) {
+InGameNumbers::InGameNumbers(const drawings::DrawingsTable& table, int drawing, int game_size) {
   for (int position = 1; position <= table.positions(); ++position) {
     const std::int16_t value = table.at(drawing, position);
     if (value < 1 || value > game_size) continue;

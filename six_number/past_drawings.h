@@ -23,14 +23,14 @@ inline constexpr const char* past_drawings_help =
 // The table of the first `drawings_used` drawings, allocated, then loaded
 // from DATA on a cleared screen that says "RETRIEVING DATA..." at the row
 // and column given. It belongs to the run: a restart releases it.
-console::DrawingsTable load_past_drawings(console::Console& console, int drawings_used, int row, int column);
+drawings::DrawingsTable load_past_drawings(console::Console& console, int drawings_used, int row, int column);
 
 // The different numbers of drawing `drawing` of a table of drawing_numbers
 // a drawing (as load_past_drawings gives) that are from 1 to game_size
 // (those a candidate can hold), ascending.
 class InGameNumbers {
  public:
-  InGameNumbers(const console::DrawingsTable& table, int drawing, int game_size);
+  InGameNumbers(const drawings::DrawingsTable& table, int drawing, int game_size);
   std::span<const std::int16_t> ascending() const { return {numbers_.data(), count_}; }
 
  private:

@@ -6,7 +6,7 @@
 
 namespace tamber {
 
-Eliminations::Eliminations(const RunParameters& parameters, const console::DrawingsTable& drawings)
+Eliminations::Eliminations(const RunParameters& parameters, const drawings::DrawingsTable& drawings)
     : game_size_(parameters.game_size),
       small_game_(parameters.game_size >= 1 && parameters.game_size <= largest_small_game),
       numbers_(static_cast<std::size_t>(std::max(0, static_cast<int>(parameters.game_size))) / 64 + 1, 0) {

@@ -27,7 +27,7 @@ class Eliminations {
  public:
   // `drawings` holds drawings 1 to drawings.count(). A game of fewer than
   // six numbers (no candidate can be drawn) eliminates nothing.
-  Eliminations(const RunParameters& parameters, const console::DrawingsTable& drawings);
+  Eliminations(const RunParameters& parameters, const drawings::DrawingsTable& drawings);
 
   // The candidate is six different numbers from 1 to game_size. The tests
   // that need no order come first (they drop most candidates before they

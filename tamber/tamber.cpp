@@ -115,7 +115,7 @@ std::string count_note(std::int64_t lines, const BackgroundCoverage& coverage) {
 // date header printed once the engine is built. Only its lines are
 // returned (see lines_of_run).
 std::vector<Combination> generate(Console& console, const RunParameters& parameters,
-                                  const console::DrawingsTable& drawings) {
+                                  const drawings::DrawingsTable& drawings) {
   return lines_of_run(parameters, drawings, console.random(), [&](Engine& engine) {
     console::date_header(console, true);
     engine.generate(
@@ -134,7 +134,7 @@ void from_restart_point(Console& console) {
   const RunParameters parameters = six_number::ask_run_parameters(console);
   console::print_line_at(console, 22, 15, "(Just press a key to go further...)");
   console::key_pause(console);
-  const console::DrawingsTable drawings = six_number::load_past_drawings(console, parameters.drawings_used, 12, 30);
+  const drawings::DrawingsTable drawings = six_number::load_past_drawings(console, parameters.drawings_used, 12, 30);
   console::enable_run_again(console, run_again);
   console.random().reseed(static_cast<double>(console.time_of_day()));
   wait_when_complete(console, parameters, generate(console, parameters, drawings));

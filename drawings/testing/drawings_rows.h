@@ -9,7 +9,7 @@
 
 #include "drawings/drawings.h"
 
-namespace console::testing {
+namespace drawings::testing {
 
 inline DrawingsTable drawings_table(const std::vector<std::array<std::int16_t, 6>>& rows) {
   DrawingsTable table(6, static_cast<int>(rows.size()));
@@ -18,4 +18,4 @@ inline DrawingsTable drawings_table(const std::vector<std::array<std::int16_t, 6
   return table;
 }
 
-}  // namespace console::testing
+}  // namespace drawings::testing

@@ -40,9 +40,9 @@ struct FilterRun {
   }
 
   FilterParameters parameters;
-  console::DrawingsTable drawings;
-  console::BlockTable threes;
-  console::BlockTable twos;
+  drawings::DrawingsTable drawings;
+  drawings::BlockTable threes;
+  drawings::BlockTable twos;
   DigitFilters filters;
 };
 
@@ -136,10 +136,10 @@ TEST(DorvanFilters, NumbersOutsideZeroToNineMatchNoDigit) {
 // The synchronism filters use every block of their tables.
 TEST(DorvanFilters, BlockFiltersUseTheBlocksOfTheirTables) {
   const DrawingsFile file{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {0, 0, 0}, {1, 1, 1}, {2, 2, 2}};
-  const console::DrawingsTable no_drawings(3, 0);
-  const console::BlockTable threes = testing::block_table(file, 3, 2);
-  const console::BlockTable twos = testing::block_table(file, 2, 3);
-  const console::BlockTable none3(3, 0), none2(2, 0);
+  const drawings::DrawingsTable no_drawings(3, 0);
+  const drawings::BlockTable threes = testing::block_table(file, 3, 2);
+  const drawings::BlockTable twos = testing::block_table(file, 2, 3);
+  const drawings::BlockTable none3(3, 0), none2(2, 0);
   const FilterParameters off{};
 
   // Block 2 of threes is 000 / 111 / 222: columns {0,1,2} each, 27 more.
@@ -162,12 +162,12 @@ TEST(DorvanFilters, BlockFiltersUseTheBlocksOfTheirTables) {
 // answer says.
 TEST(DorvanFilters, ShortTableLimitsTheDepths) {
   const DrawingsFile file{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
-  const console::DrawingsTable table = testing::drawings_table(file, 3);
-  const console::BlockTable none3(3, 0), none2(2, 0);
+  const drawings::DrawingsTable table = testing::drawings_table(file, 3);
+  const drawings::BlockTable none3(3, 0), none2(2, 0);
   const DigitFilters wide(answers(40, 40, 0, 0, 0, 0, 0, 0), table, none3, none2);
   const DigitFilters exact(answers(3, 3, 0, 0, 0, 0, 0, 0), table, none3, none2);
   // And total_drawings bounds the depths in a table with more rows.
-  const console::DrawingsTable one_row = testing::drawings_table(file, 1);
+  const drawings::DrawingsTable one_row = testing::drawings_table(file, 1);
   const DigitFilters deep(answers(1, 3, 3, 3, 3, 0, 0, 0), table, none3, none2);
   const DigitFilters shallow(answers(1, 1, 1, 1, 1, 0, 0, 0), one_row, none3, none2);
   for (int c = 0; c < 1000; ++c) {

@@ -38,8 +38,8 @@ std::vector<int> accepted_of(const std::vector<int>& events) {
 }
 
 TEST(DorvanWalk, AllFiltersOffGivesEveryCombinationInAscendingOrder) {
-  const console::DrawingsTable drawings(3, 0);
-  const console::BlockTable threes(3, 0), twos(2, 0);
+  const drawings::DrawingsTable drawings(3, 0);
+  const drawings::BlockTable threes(3, 0), twos(2, 0);
   const DigitFilters filters(FilterParameters{}, drawings, threes, twos);
   const std::vector<int> events = walk_events(filters);
 
@@ -61,8 +61,8 @@ TEST(DorvanWalk, PrefixRejectionsSkipWholeGroups) {
   // of drawing 2 drops the (3, 4) group at its first third digit that gets
   // that far, 1.
   const DrawingsFile file{{7, 7, 0}, {3, 4, 9}};
-  const console::DrawingsTable drawings = testing::drawings_table(file, 2);
-  const console::BlockTable threes(3, 0), twos(2, 0);
+  const drawings::DrawingsTable drawings = testing::drawings_table(file, 2);
+  const drawings::BlockTable threes(3, 0), twos(2, 0);
   FilterParameters p;
   p.total_drawings = 2;
   p.vertical_depth = 1;
@@ -85,8 +85,8 @@ class DorvanWalkRestart : public ::testing::TestWithParam<int> {};
 
 TEST_P(DorvanWalkRestart, AbandonsTheWalkAtThatPoll) {
   const DrawingsFile file{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
-  const console::DrawingsTable drawings = testing::drawings_table(file, 3);
-  const console::BlockTable threes(3, 0), twos(2, 0);
+  const drawings::DrawingsTable drawings = testing::drawings_table(file, 3);
+  const drawings::BlockTable threes(3, 0), twos(2, 0);
   FilterParameters p;
   p.total_drawings = 3;
   p.front_back_depth = 2;
@@ -201,9 +201,9 @@ TEST(DorvanWalk, PrintsWhatThePlainConditionsPrint) {
   for (int n = 0; n < 3000; ++n) {
     const RandomRun run = random_run(rng);
     const FilterParameters& p = run.parameters;
-    const console::DrawingsTable drawings = testing::drawings_table(run.file, p.total_drawings);
-    const console::BlockTable threes = testing::block_table(run.file, 3, p.sync3_blocks);
-    const console::BlockTable twos = testing::block_table(run.file, 2, p.sync2_blocks);
+    const drawings::DrawingsTable drawings = testing::drawings_table(run.file, p.total_drawings);
+    const drawings::BlockTable threes = testing::block_table(run.file, 3, p.sync3_blocks);
+    const drawings::BlockTable twos = testing::block_table(run.file, 2, p.sync2_blocks);
     const DigitFilters filters(p, drawings, threes, twos);
     const reference::Tables tables{p, drawings, threes, twos};
 

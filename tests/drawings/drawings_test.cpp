@@ -28,12 +28,15 @@
 #include "console/testing/working_directory.h"
 #include "reference/drawing_reader.h"
 
-namespace console {
+namespace drawings {
 
 namespace {
 
-using testing::Outcome;
-using testing::TestPlatform;
+using console::testing::Outcome;
+using console::testing::TestPlatform;
+using console::Console;
+using console::FatalError;
+using console::Restart;
 
 // ------------------------------------------------------------ helpers
 
@@ -45,7 +48,7 @@ class DrawingsFiles : public ::testing::Test {
     directory_.write_file(name, contents);
   }
 
-  testing::TemporaryWorkingDirectory directory_;
+  console::testing::TemporaryWorkingDirectory directory_;
 };
 
 // How many descriptors of this process refer to the file.
@@ -668,7 +671,7 @@ TEST_F(DrawingsFiles, LinkToARegularFileIsRead) {
 // links, a process holding a file; or the reason the case cannot run here.
 class Scene {
  public:
-  explicit Scene(const testing::TemporaryWorkingDirectory& directory) : directory_(directory) {}
+  explicit Scene(const console::testing::TemporaryWorkingDirectory& directory) : directory_(directory) {}
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
   ~Scene() {
@@ -705,7 +708,7 @@ class Scene {
   std::string skip;  // not empty: why the case cannot run here
 
  private:
-  const testing::TemporaryWorkingDirectory& directory_;
+  const console::testing::TemporaryWorkingDirectory& directory_;
   pid_t holder_ = -1;
 };
 
@@ -763,7 +766,7 @@ TEST_P(DrawingsErrorReport, ShowsTheReportAndWaitsForAKey) {
 
   TestPlatform test;
   test.keyboard.type("x");
-  const Outcome outcome = testing::run_scenario(test, c.program, [&](Console& console) {
+  const Outcome outcome = console::testing::run_scenario(test, c.program, [&](Console& console) {
     console.locate(12, 30);
     console.print("RETRIEVING DATA...");
     c.body(console);
@@ -966,4 +969,4 @@ TEST_F(DrawingsRestart, F10InsideAMegabyteLine) {
 
 }  // namespace
 
-}  // namespace console
+}  // namespace drawings

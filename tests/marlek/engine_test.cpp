@@ -186,7 +186,7 @@ TEST(MarlekEliminations, BoundariesOfTheFiveBlocks) {
       Row& row = rows[static_cast<std::size_t>(c.row - 1)];
       for (int i = 0; i < c.numbers_shared; ++i) row[static_cast<std::size_t>(i)] = shared[i];
     }
-    const console::DrawingsTable table = drawings_table(rows);
+    const drawings::DrawingsTable table = drawings_table(rows);
     Parameters p = game(49, 3, 300);
     p.number_block = 2;
     p.pair_block = 10;
@@ -200,7 +200,7 @@ TEST(MarlekEliminations, BoundariesOfTheFiveBlocks) {
 }
 
 TEST(MarlekEliminations, ARepeatedNumberInARowCountsOnce) {
-  const console::DrawingsTable table = drawings_table({{3, 3, 8, 8, 40, 40}});
+  const drawings::DrawingsTable table = drawings_table({{3, 3, 8, 8, 40, 40}});
   Parameters p = game(49, 3, 1);
   p.triple_block = 1;  // rows 0 and 1 test triples
   const Combination candidate{3, 8, 20, 30, 12, 1};
@@ -229,7 +229,7 @@ TEST(MarlekNothingMore, ProvenFromTheAnswers) {
   for (const Case& c : cases) {
     Parameters p = game(c.game, c.mandatory, c.used);
     p.number_block = c.number_block;
-    const console::DrawingsTable table = drawings_table({rows.begin(), rows.begin() + c.used});
+    const drawings::DrawingsTable table = drawings_table({rows.begin(), rows.begin() + c.used});
     EXPECT_EQ(marlek::nothing_can_be_printed(p, marlek::Eliminations(p, table)), c.proven)
         << c.game << " " << c.mandatory << " " << c.number_block;
   }
@@ -245,7 +245,7 @@ struct Stop {};
 
 // The lines of a run and their numbers: all of them, or those until the
 // run has given `max_lines` lines or polled `max_polls` times.
-Lines generate_all(const Parameters& p, const console::DrawingsTable& table, console::RandomSource& random,
+Lines generate_all(const Parameters& p, const drawings::DrawingsTable& table, console::RandomSource& random,
                    std::size_t max_lines = std::numeric_limits<std::size_t>::max(),
                    long max_polls = std::numeric_limits<long>::max()) {
   Lines lines;
@@ -270,6 +270,22 @@ Lines generate_all(const Parameters& p, const console::DrawingsTable& table, con
   return lines;
 }
 
+// The lines the plain version prints within `draws` draws from the seed.
+std::vector<Combination> plain_lines(const Parameters& p, const drawings::DrawingsTable& table, double seconds,
+                                     long draws) {
+  console::RandomSource random;
+  random.reseed(seconds);
+  marlek::reference::Engine plain(p, table, random);
+  std::vector<Combination> lines;
+  for (std::array<std::int16_t, 6> row{}; plain.next_line(row, draws);) lines.push_back(row);
+  return lines;
+}
+
+constexpr long period = 1L << 24;  // of the random source
+
+// The runs below end by themselves; the plain version, drawing on for more
+// than a whole period of the random source after their last line, prints
+// nothing more.
 TEST(MarlekNothingMore, TheEndlessSixthDrawOfASixNumberGame) {
   console::RandomSource random;
   random.reseed(45296.78);
@@ -278,6 +294,7 @@ TEST(MarlekNothingMore, TheEndlessSixthDrawOfASixNumberGame) {
     EXPECT_EQ(lines.rows[i], (Combination{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(lines.numbers[i], static_cast<std::int64_t>(i) + 1);
   }
+  EXPECT_EQ(plain_lines(game(6, 4), drawings_table({}), 45296.78, 2 * period), lines.rows);
 }
 
 TEST(MarlekNothingMore, StartStatesThatCycleWithoutALine) {
@@ -285,11 +302,12 @@ TEST(MarlekNothingMore, StartStatesThatCycleWithoutALine) {
   // answers alone do not show.
   Parameters p = game(7, 7, 1);
   p.number_block = 1;
-  const console::DrawingsTable table = drawings_table({{1, 2, 3, 4, 5, 6}});
+  const drawings::DrawingsTable table = drawings_table({{1, 2, 3, 4, 5, 6}});
   ASSERT_FALSE(marlek::nothing_can_be_printed(p, marlek::Eliminations(p, table)));
   console::RandomSource random;
   random.reseed(45296.78);
   EXPECT_TRUE(generate_all(p, table, random).rows.empty());
+  EXPECT_TRUE(plain_lines(p, table, 45296.78, period).empty());
 }
 
 // ---------------------------------------------------------------- the whole engine
@@ -306,7 +324,7 @@ TEST(MarlekEquivalence, EveryLineOfAWholePeriodOfTheSource) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.game);
     const Parameters p = game(c.game, c.mandatory);
-    const console::DrawingsTable table = drawings_table({});
+    const drawings::DrawingsTable table = drawings_table({});
     console::RandomSource fast_random;
     fast_random.reseed(36000.0);
     const Lines fast = generate_all(p, table, fast_random, std::numeric_limits<std::size_t>::max(), draws);
@@ -338,13 +356,13 @@ TEST(MarlekEquivalence, Line366OfA1000NumberRunAtTen) {
 TEST(MarlekEquivalence, TheEngineEqualsThePlainVersion) {
   std::mt19937 rng(20261222);
   const std::int16_t games[] = {7, 8, 10, 12, 20, 35, 39, 49, 63, 64, 65, 80, 100, 700, 5000, 32767};
-  int with_lines = 0;
+  int with_lines = 0, proven = 0;
   for (int run = 0; run < 120; ++run) {
     const std::int16_t game_size = games[run % std::size(games)];
     std::uniform_int_distribution<int> used_d(0, run % 3 == 0 ? 20 : 300);
     const int used = used_d(rng);
     const auto rows = marlek::testing::random_rows(rng, used, game_size);
-    const console::DrawingsTable table = drawings_table(rows);
+    const drawings::DrawingsTable table = drawings_table(rows);
     Parameters p = game(game_size, 1, static_cast<std::int16_t>(used));
     std::uniform_int_distribution<int> block(-3, used + 5);
     std::uniform_int_distribution<int> mandatory(1, game_size);
@@ -380,13 +398,16 @@ TEST(MarlekEquivalence, TheEngineEqualsThePlainVersion) {
       ASSERT_EQ(fast.numbers[i], static_cast<std::int64_t>(i) + 1);
     }
     if (fast.proven) {
-      long more = 2'000'000;
+      ++proven;
+      // Nothing more for a whole period of the random source.
+      long more = 1L << 24;
       std::array<std::int16_t, 6> row{};
-      EXPECT_FALSE(plain.next_line(row, more));
+      EXPECT_FALSE(plain.next_line(row, more)) << "the plain version prints " << ::testing::PrintToString(row);
     }
     with_lines += fast.rows.size() >= 10;
   }
   EXPECT_GT(with_lines, 60);  // the runs above must mostly print
+  EXPECT_GT(proven, 0);       // and some of them end by themselves
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST_F(MarlekProgram, LoadingScreenThenLinesOfTheEngineWithTheDateHeader) {
   ASSERT_EQ(out.status, 0);
   // The box scrolled everything up two rows: the header's row 2 is gone and
   // the first line stands on row 2.
-  console::DrawingsTable table(6, 3);
+  drawings::DrawingsTable table(6, 3);
   const int numbers[3][6] = {{1, 2, 3, 4, 5, 6}, {10, 20, 30, 40, 41, 42}, {7, 8, 9, 11, 12, 13}};
   for (int r = 0; r < 3; ++r)
     for (int p = 0; p < 6; ++p) table.at(r + 1, p + 1) = static_cast<std::int16_t>(numbers[r][p]);

@@ -84,7 +84,7 @@ TEST(TamberEliminations, BlocksAndTheirBoundaries) {
     std::vector<Drawing> drawings = background();
     for (const auto& [n, d] : k.put) drawings[static_cast<std::size_t>(n - 1)] = d;
     drawings.resize(static_cast<std::size_t>(std::max<int>(0, k.answers.drawings_used)));
-    const console::DrawingsTable table = tamber::testing::drawings_table(drawings);
+    const drawings::DrawingsTable table = tamber::testing::drawings_table(drawings);
     RunParameters answers = k.answers;
     answers.game_size = static_cast<std::int16_t>(game_size);
     const tamber::Eliminations eliminations(answers, table);

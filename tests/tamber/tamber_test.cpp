@@ -93,7 +93,7 @@ TEST_F(TamberProgram, F10OnAHelpScreenLeadsToTheParameterScreen) {
 
 // The lines the engine prints for the answers with the clock of the test
 // platform.
-std::vector<std::string> expected_lines(const tamber::RunParameters& p, const console::DrawingsTable& drawings,
+std::vector<std::string> expected_lines(const tamber::RunParameters& p, const drawings::DrawingsTable& drawings,
                                         double seconds, std::size_t count) {
   console::RandomSource random;
   random.reseed(static_cast<double>(static_cast<float>(seconds)));
@@ -153,7 +153,7 @@ TEST_F(TamberProgram, ACompleteSystemWaitsWithItsNoteAndF10StillWorks) {
   EXPECT_EQ(out.status, 0);
   EXPECT_TRUE(test.keyboard.empty());
 
-  const console::DrawingsTable none(6, 0);
+  const drawings::DrawingsTable none(6, 0);
   const auto lines = expected_lines({10, 0, 0, 0, 0, 0}, none, test.clock.seconds, 1000);
   ASSERT_GT(lines.size(), 2u);
   ASSERT_LT(lines.size(), 18u);
@@ -191,7 +191,7 @@ TEST_F(TamberProgram, AShareThatCannotBeCountedIsReportedOnTheNote) {
       {"no memory for the thread", testing_support::starter_without_memory_for_thread(), "OUT OF MEMORY"},
       {"no memory for the count's tables", testing_support::starter_without_memory(), "OUT OF MEMORY"},
   };
-  const console::DrawingsTable none(6, 0);
+  const drawings::DrawingsTable none(6, 0);
   // Every case makes the same run: the same answers, a new platform's clock.
   const auto n =
       static_cast<std::int64_t>(expected_lines({10, 0, 0, 0, 0, 0}, none, FixedClock().seconds, 1000).size());
