@@ -90,6 +90,9 @@ void run_again_box(Console& console, RunAgain box) {
   draw_box(console, box.layout);
   const bool again = yes_no_prompt(console, second_music, [&] { draw_box(console, box.layout); });
   if (!again) console.end();
+  // An F10 pressed while the box waited opens it again once the restart
+  // point has drawn its screen and enabled the event, not before.
+  console.keep_f10_suspended();
   if (box.clear_on_yes) console.clear_screen();
   throw Restart{};
 }

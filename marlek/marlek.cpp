@@ -6,6 +6,7 @@
 #include "marlek/eliminations.h"
 #include "marlek/engine.h"
 #include "marlek/parameters.h"
+#include "six_number/no_more_note.h"
 #include "six_number/past_drawings.h"
 #include "six_number/run_parameters.h"
 
@@ -84,7 +85,7 @@ void from_restart_point(Console& console) {
 
   // Nothing more can come: wait for F10 without using the processor.
   console::LastingNote note(console);
-  note.show(console.plain() ? plain_no_more_note : no_more_note);
+  note.show(six_number::no_more_note_for(console.plain()));
   for (;;) console.wait_for_events();
 }
 
