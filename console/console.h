@@ -92,7 +92,7 @@ class Console {
   void set_colours(int foreground, int background);
   void print(std::string_view text);
   void print_line(std::string_view text = {});
-  void print_integer(long value);
+  void print_integer(std::int64_t value);
   void print_real(double value);
   void end_line();
   // The line end after a line of output (a combination): as end_line, and

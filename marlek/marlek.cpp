@@ -44,7 +44,7 @@ void data_question(Console& console) {
 // Once, before the first run: the start sequence, the help screen and the
 // question whether the file is there.
 void introduction(Console& console) {
-  console::start_sequence(console, &run_again);
+  console::start_sequence(console, run_again);
   help_screen(console);
   data_question(console);
 }

@@ -74,7 +74,7 @@ void data_file_question(Console& console) {
 // Once, before the first run: the start sequence, the help screens and the
 // question whether the file is there.
 void introduction(Console& console) {
-  console::start_sequence(console, &run_again);
+  console::start_sequence(console, run_again);
   first_help_screen(console);
   console::key_pause(console);
   data_file_question(console);

@@ -200,7 +200,7 @@ TEST(ConsoleF10, ActsBetweenStepsOnlyWhenEnabled) {
 // screen.
 TEST(ConsoleF10, ASecondF10DuringTheBoxComesBackAfterTheRestart) {
   TestPlatform test;
-  test.keyboard.f10_after_polls(5).press(key(KeyEvent::Kind::f10)).type("y").type("n");
+  test.keyboard.press(key(KeyEvent::Kind::f10)).press(key(KeyEvent::Kind::f10)).type("y").type("n");
   int restarts = 0;
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
     console::run_with_restarts([] {}, [&] {
@@ -208,7 +208,7 @@ TEST(ConsoleF10, ASecondF10DuringTheBoxComesBackAfterTheRestart) {
       console.clear_screen();
       console::draw_title_frame(console);
       console::enable_run_again(console, {console::BoxLayout::narrow, false});
-      for (;;) console.step_boundary();
+      for (;;) console.wait_for_events();
     });
   });
   EXPECT_EQ(out.status, 0);

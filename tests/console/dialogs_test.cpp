@@ -44,7 +44,7 @@ TEST(StartSequence, ClearsPlaysTheOpeningTuneThenDrawsTheFrame) {
   int frame_rows_at_tune = -1;
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
     console.print("old");
-    console::start_sequence(console, nullptr);
+    console::start_sequence(console);
     frame_rows_at_tune = static_cast<int>(test.speaker.tunes.size());
   });
   ASSERT_EQ(test.speaker.tunes.size(), 1u);
