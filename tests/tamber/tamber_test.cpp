@@ -77,8 +77,13 @@ TEST_F(TamberProgram, FirstHelpScreenAndNoAtTheDataFileQuestion) {
 TEST_F(TamberProgram, F10OnAHelpScreenLeadsToTheParameterScreen) {
   test.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
   test.keyboard.type(" y49\r");  // the pause's key, Yes in the box, the first answer
+  // The "y" answers the box, not the data-file question of the next screen.
+  const auto box = test.shows("RUN THE PROGRAM FOR ANOTHER");
+  bool box_asked = false;
+  test.keyboard.while_waiting = [&] { box_asked = box_asked || box(); };
   const Outcome out = run();
   EXPECT_FALSE(out.status);
+  EXPECT_TRUE(box_asked);
   ASSERT_EQ(test.speaker.tunes.size(), 1u);  // the opening tune only
   EXPECT_EQ(out.row(2), framed_row(7, "PLEASE TURN YOUR PRINTER ON AND PRESS SIMULTANEOUSLY <Ctrl><Prnt Scrn>"));
   EXPECT_EQ(out.row(3), framed_row(7, " -- IF YOU WANT A HARD COPY OF THE COMBINATIONS GENERATED."));
@@ -244,10 +249,10 @@ TEST_F(TamberProgram, F10ActsAtOnceWhenTheSystemIsComplete) {
 TEST_F(TamberProgram, AfterYesTheCountStartsAtOneAgain) {
   directory.write_file("DATA", tamber::testing::data_file_text(tamber::testing::random_drawings(20, 49, 3)));
   test.keyboard.type(" y49\r20\r1\r5\r10\r10\r ");
-  test.keyboard.f10_after_polls(400);
+  test.keyboard.f10_when(test.shows("( 3 )"));
   test.keyboard.type("y");
   test.keyboard.type("49\r0\r0\r0\r0\r0\r ");
-  test.keyboard.f10_after_polls(60);
+  test.keyboard.f10_when(test.shows("( 2 )"));
   test.keyboard.type("n");
   const Outcome out = run();
   EXPECT_EQ(out.status, 0);
