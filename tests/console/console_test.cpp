@@ -193,20 +193,29 @@ TEST(ConsoleF10, ActsBetweenStepsOnlyWhenEnabled) {
   EXPECT_EQ(steps_at_box, 30);  // at the step that took the second F10
 }
 
+// The restart point clears the screen and draws the title frame before it
+// enables the event: the box comes back over the frame, not over a blank
+// screen.
 TEST(ConsoleF10, ASecondF10DuringTheBoxComesBackAfterTheRestart) {
   TestPlatform test;
-  long steps = 0;
-  test.keyboard.f10_when([&] { return steps >= 5; }).press(key(KeyEvent::Kind::f10)).type("y").type("n");
+  test.keyboard.press(key(KeyEvent::Kind::f10)).press(key(KeyEvent::Kind::f10)).type("y").type("n");
   int restarts = 0;
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
     console::run_with_restarts([] {}, [&] {
       ++restarts;
+      console.clear_screen();
+      console::draw_title_frame(console);
       console::enable_run_again(console, {console::BoxLayout::narrow, false});
-      for (;; ++steps) console.step_boundary();
+      for (;;) console.wait_for_events();
     });
   });
   EXPECT_EQ(out.status, 0);
   EXPECT_EQ(restarts, 2);
+  // The frame moved up two rows by the box: its side on row 1, its bottom
+  // edge on row 21 beside the box.
+  EXPECT_EQ(out.row(1).substr(0, 3), "║");
+  EXPECT_EQ(out.row(21).substr(0, 3), "╚");
+  EXPECT_NE(out.row(21).find("║ RUN THE PROGRAM FOR ANOTHER  ║"), std::string::npos);
 }
 
 TEST(ConsoleBreak, IsHeldUntilTheNextLineEntry) {

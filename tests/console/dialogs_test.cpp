@@ -44,7 +44,7 @@ TEST(StartSequence, ClearsPlaysTheOpeningTuneThenDrawsTheFrame) {
   int frame_rows_at_tune = -1;
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
     console.print("old");
-    console::start_sequence(console, nullptr);
+    console::start_sequence(console);
     frame_rows_at_tune = static_cast<int>(test.speaker.tunes.size());
   });
   ASSERT_EQ(test.speaker.tunes.size(), 1u);
@@ -124,6 +124,44 @@ TEST(RunAgainBox, YesRestartsAndMayClearFirst) {
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(passes, 2);
     EXPECT_EQ(out.row(1), clear ? "" : "line 1");
+  }
+}
+
+// A lasting note (why a run prints no more) stays on row 25 under the box
+// while it waits, in every layout and through a wrong key's redraw: it
+// tells what the answer is about. Yes takes it away with the run, No with
+// the program.
+TEST(RunAgainBox, KeepsTheLastingNoteUnderIt) {
+  const std::string note = " NO FURTHER COMBINATION ";
+  for (const BoxLayout layout : {BoxLayout::narrow, BoxLayout::wide_scrolling, BoxLayout::wide_fixed}) {
+    for (const char* answer : {"y", "n"}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(layout)) + answer);
+      TestPlatform test;
+      test.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10)).type("x").type(answer);
+      std::vector<std::string> under_box;
+      test.keyboard.while_waiting = [&] {
+        if (!test.display.shown) return;
+        for (int row = 20; row <= 24; ++row) {
+          if (console::testing::readable_row(*test.display.shown, row).find("RUN THE PROGRAM") != std::string::npos) {
+            under_box.push_back(test.display.lasting);
+            return;
+          }
+        }
+      };
+      int passes = 0;
+      const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+        console::run_with_restarts([] {}, [&] {
+          if (++passes == 2) return;
+          console::enable_run_again(console, {layout, false});
+          console::LastingNote lasting(console);
+          lasting.show(note);
+          for (;;) console.wait_for_events();
+        });
+      });
+      EXPECT_EQ(out.status, 0);
+      EXPECT_EQ(under_box, (std::vector<std::string>{note, note}));
+      EXPECT_EQ(test.display.lasting_notes, (std::vector<std::string>{note, ""}));
+    }
   }
 }
 

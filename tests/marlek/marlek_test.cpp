@@ -14,6 +14,7 @@
 #include "marlek/parameters.h"
 #include "reference/marlek.h"
 #include "reference/marlek_tables.h"
+#include "six_number/no_more_note.h"
 
 namespace {
 
@@ -208,8 +209,8 @@ TEST_F(MarlekProgram, InPlainModeTheNoteOffersNoF10) {
   const Outcome result = run();
   EXPECT_EQ(result.status, 0);
   ASSERT_FALSE(test.display.lasting_notes.empty());
-  EXPECT_EQ(test.display.lasting_notes[0], marlek::plain_no_more_note);
-  EXPECT_EQ(std::string(marlek::plain_no_more_note).find("F10"), std::string::npos);
+  EXPECT_EQ(test.display.lasting_notes[0], six_number::plain_no_more_note);
+  EXPECT_EQ(std::string(six_number::plain_no_more_note).find("F10"), std::string::npos);
   EXPECT_EQ(test.display.short_notes, std::vector<std::string>{"marlek: the input has ended"});
 }
 
@@ -226,7 +227,7 @@ TEST_F(MarlekProgram, ARunThatCanPrintNothingMoreShowsTheNoteAndWaitsForF10) {
   const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   ASSERT_EQ(test.display.lasting_notes.size(), 2u);
-  EXPECT_EQ(test.display.lasting_notes[0], marlek::no_more_note);
+  EXPECT_EQ(test.display.lasting_notes[0], six_number::no_more_note);
   EXPECT_EQ(test.display.lasting_notes[1], "");
   EXPECT_EQ(test.display.lasting, "");
   ASSERT_EQ(test.speaker.tunes.size(), 2u);  // the box's wrong key

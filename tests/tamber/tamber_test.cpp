@@ -11,6 +11,7 @@
 #include "console/program.h"
 #include "console/testing/plain_output.h"
 #include "console/testing/program_scenario.h"
+#include "six_number/no_more_note.h"
 #include "tamber/complete_note.h"
 #include "tests/support/failing_allocations.h"
 #include "reference/tamber_coverage.h"
@@ -294,6 +295,40 @@ TEST_F(TamberProgram, AGameOfFewerThanSixNumbersIsCompleteAtOnce) {
     for (const std::string& row : out.rows()) EXPECT_EQ(row.find("( 1 )"), std::string::npos) << row;
   }
   EXPECT_LE(tamber::too_few_numbers_note(-32768).size(), 80u);
+}
+
+// A game of six whose generator's steps trap it before a first line (at
+// 10:00:00 the first four draws are 1, 5, 2, 6: the fifth can only be 3 or
+// 4, and the sixth is then the other, next to the fifth) has no system: the
+// note says that no combination can be generated, as MARLEK's does. Where
+// the first candidate completes (00:00:00, 12:00:00) its one line is the
+// system.
+TEST_F(TamberProgram, AGameOfSixThatCannotDrawALineSaysSo) {
+  struct Case {
+    double seconds;
+    bool one_line;
+  } cases[] = {{36000, false}, {0, true}, {43200, true}};
+  directory.write_file("DATA", "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    TestPlatform t;
+    t.clock.seconds = c.seconds;
+    t.keyboard.type(" y6\r0\r0\r0\r0\r0\r ");
+    t.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
+    t.keyboard.type("n");
+    const Outcome out = run_patiently(t);
+    EXPECT_EQ(out.status, 0);
+    ASSERT_FALSE(t.display.lasting_notes.empty());
+    int lines = 0;
+    for (const std::string& row : out.rows()) lines += row.find("( 1 )") != std::string::npos;
+    if (c.one_line) {
+      EXPECT_EQ(lines, 1);
+      EXPECT_EQ(t.display.lasting_notes.front(), tamber::counting_note(1));
+    } else {
+      EXPECT_EQ(lines, 0);
+      EXPECT_EQ(t.display.lasting_notes, (std::vector<std::string>{six_number::no_more_note, ""}));
+    }
+  }
 }
 
 // A game of one to five numbers has too few for a line; one of 0 or fewer
