@@ -24,10 +24,6 @@ PlainOutput::PlainOutput(std::size_t limit)
           utf8_glyphs(), 0),
       limit_(limit) {}
 
-void PlainOutput::attach(TestPlatform& test) {
-  test.platform().plain = true;
-  test.platform().interactive = false;
-  test.platform().transcript = &transcript;
-}
+void PlainOutput::attach(TestPlatform& test) { test.plain_mode(transcript); }
 
 }  // namespace console::testing
