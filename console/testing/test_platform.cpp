@@ -78,11 +78,12 @@ std::optional<KeyEvent> ScriptedKeyboard::read(std::chrono::milliseconds timeout
   return key;
 }
 
-void RecordingSpeaker::play(const std::vector<Note>& notes, const std::function<bool()>& keep_playing) {
+void RecordingSpeaker::play(const std::vector<Note>& notes,
+                            const std::function<bool(std::chrono::milliseconds)>& listen) {
   tunes.push_back(notes);
   screens.push_back(display != nullptr && display->shown != nullptr ? *display->shown : Screen{});
   std::size_t played = 0;
-  while (played < notes.size() && keep_playing()) ++played;
+  while (played < notes.size() && listen(std::chrono::milliseconds(0))) ++played;
   sounded.push_back(played);
 }
 
