@@ -102,9 +102,18 @@ class Channel {
   explicit Channel(int fd) : fd_(fd) {}
   bool open() const { return open_; }
 
+  // The next message, however long it takes.
+  Message next() {
+    for (;;) {
+      if (!open_) return ChannelClosed{};
+      if (auto message = receive(-1)) return std::move(*message);
+    }
+  }
+
   // The next message, waiting at most `wait_ms` (negative: until one
-  // comes); none when the time passed first. Packets that are no tune are
-  // skipped. Once the channel has closed, only the time passes.
+  // comes); none when the time passed first or the wait was interrupted.
+  // Packets that are no tune are skipped. Once the channel has closed, only
+  // the time passes.
   std::optional<Message> receive(int wait_ms) {
     pollfd ready{open_ ? fd_ : -1, POLLIN, 0};
     const int n = ::poll(&ready, 1, wait_ms);
@@ -270,10 +279,12 @@ void run_alsa_player(int channel_fd) {
   StallAlarm alarm;
   snd_pcm_t* pcm = nullptr;
   std::size_t lead = 0;
-  std::optional<Message> next = channel.receive(-1);
-  while (next && std::holds_alternative<Tune>(*next)) {
-    const Tune tune = std::get<Tune>(std::move(*next));
+  std::optional<Message> next;
+  for (;;) {
+    Message message = next ? std::move(*next) : channel.next();
     next.reset();
+    if (std::holds_alternative<ChannelClosed>(message)) break;
+    const Tune tune = std::get<Tune>(std::move(message));
     if (!tune.samples.empty()) {
       if (pcm == nullptr) pcm = open_device(alarm, lead);
       if (pcm == nullptr) {
@@ -285,9 +296,8 @@ void run_alsa_player(int channel_fd) {
         report(channel_fd, SoundReport::Kind::failed, snd_strerror(failed->error));
         ::_exit(0);
       }
-      if (auto* message = std::get_if<Message>(&outcome)) next = std::move(*message);
+      if (auto* cut_short = std::get_if<Message>(&outcome)) next = std::move(*cut_short);
     }
-    if (!next) next = channel.receive(-1);
   }
   // The channel closed: the device goes with the process (closing it could
   // wait on a program the device started).
