@@ -68,9 +68,13 @@ class ReferenceRun {
     if (c[5] == c[0] || c[5] == c[1] || c[5] == c[2] || c[5] == c[3] || c[5] == c[4]) goto d6;
     if (c[5] == c[4] + 1 || c[4] == c[5] + 1) goto d5;
     // D7
+    if (!sum_in_window(c, p_.game_size)) goto d1;
+  }
+
+  static bool sum_in_window(const Combination& c, int game_size) {
     const long sum = static_cast<long>(c[0]) + c[1] + c[2] + c[3] + c[4] + c[5];
-    const float size = static_cast<float>(p_.game_size);
-    if (static_cast<float>(sum) < 1.5f * size || static_cast<float>(sum) > 4.5f * size) goto d1;
+    const float size = static_cast<float>(game_size);
+    return static_cast<float>(sum) >= 1.5f * size && static_cast<float>(sum) <= 4.5f * size;
   }
 
   bool holds(int drawing, int x) const {
@@ -142,11 +146,19 @@ class ReferenceRun {
   // Places the candidate in row accepted_count, scans all pairs (p, q), and
   // prints it when no pair has four in common.
   void place_and_test(const Combination& c) {
-    const std::size_t count = accepted_count;
-    if (accepted_store.size() == count) accepted_store.push_back(c);
-    accepted_store[count] = c;
-    if (any_four_in_common(accepted_store, count)) return;
-    Combination row = c;
+    place(c);
+    if (!any_four_in_common(accepted_store, accepted_count)) print_placed();
+  }
+
+  void place(const Combination& c) {
+    if (accepted_store.size() == accepted_count) accepted_store.push_back(c);
+    accepted_store[accepted_count] = c;
+  }
+
+  // The candidate in row accepted_count is accepted: its sorted copy is
+  // printed.
+  void print_placed() {
+    Combination row = accepted_store[accepted_count];
     for (int k = 0; k < 5; ++k)
       for (int m = k + 1; m < 6; ++m)
         if (row[k] > row[m]) std::swap(row[k], row[m]);

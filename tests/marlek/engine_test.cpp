@@ -270,6 +270,22 @@ Lines generate_all(const Parameters& p, const drawings::DrawingsTable& table, co
   return lines;
 }
 
+// The lines the plain version prints within `draws` draws from the seed.
+std::vector<Combination> plain_lines(const Parameters& p, const drawings::DrawingsTable& table, double seconds,
+                                     long draws) {
+  console::RandomSource random;
+  random.reseed(seconds);
+  marlek::reference::Engine plain(p, table, random);
+  std::vector<Combination> lines;
+  for (std::array<std::int16_t, 6> row{}; plain.next_line(row, draws);) lines.push_back(row);
+  return lines;
+}
+
+constexpr long period = 1L << 24;  // of the random source
+
+// The runs below end by themselves; the plain version, drawing on for more
+// than a whole period of the random source after their last line, prints
+// nothing more.
 TEST(MarlekNothingMore, TheEndlessSixthDrawOfASixNumberGame) {
   console::RandomSource random;
   random.reseed(45296.78);
@@ -278,6 +294,7 @@ TEST(MarlekNothingMore, TheEndlessSixthDrawOfASixNumberGame) {
     EXPECT_EQ(lines.rows[i], (Combination{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(lines.numbers[i], static_cast<std::int64_t>(i) + 1);
   }
+  EXPECT_EQ(plain_lines(game(6, 4), drawings_table({}), 45296.78, 2 * period), lines.rows);
 }
 
 TEST(MarlekNothingMore, StartStatesThatCycleWithoutALine) {
@@ -290,6 +307,7 @@ TEST(MarlekNothingMore, StartStatesThatCycleWithoutALine) {
   console::RandomSource random;
   random.reseed(45296.78);
   EXPECT_TRUE(generate_all(p, table, random).rows.empty());
+  EXPECT_TRUE(plain_lines(p, table, 45296.78, period).empty());
 }
 
 // ---------------------------------------------------------------- the whole engine
@@ -338,7 +356,7 @@ TEST(MarlekEquivalence, Line366OfA1000NumberRunAtTen) {
 TEST(MarlekEquivalence, TheEngineEqualsThePlainVersion) {
   std::mt19937 rng(20261222);
   const std::int16_t games[] = {7, 8, 10, 12, 20, 35, 39, 49, 63, 64, 65, 80, 100, 700, 5000, 32767};
-  int with_lines = 0;
+  int with_lines = 0, proven = 0;
   for (int run = 0; run < 120; ++run) {
     const std::int16_t game_size = games[run % std::size(games)];
     std::uniform_int_distribution<int> used_d(0, run % 3 == 0 ? 20 : 300);
@@ -380,13 +398,16 @@ TEST(MarlekEquivalence, TheEngineEqualsThePlainVersion) {
       ASSERT_EQ(fast.numbers[i], static_cast<std::int64_t>(i) + 1);
     }
     if (fast.proven) {
-      long more = 2'000'000;
+      ++proven;
+      // Nothing more for a whole period of the random source.
+      long more = 1L << 24;
       std::array<std::int16_t, 6> row{};
-      EXPECT_FALSE(plain.next_line(row, more));
+      EXPECT_FALSE(plain.next_line(row, more)) << "the plain version prints " << ::testing::PrintToString(row);
     }
     with_lines += fast.rows.size() >= 10;
   }
   EXPECT_GT(with_lines, 60);  // the runs above must mostly print
+  EXPECT_GT(proven, 0);       // and some of them end by themselves
 }
 
 }  // namespace

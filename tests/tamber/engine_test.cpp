@@ -8,6 +8,7 @@
 #include "tests/support/single_precision_draw.h"
 #include "reference/tamber_drawings.h"
 #include "reference/tamber.h"
+#include "reference/tamber_whole_runs.h"
 
 namespace {
 
@@ -21,7 +22,6 @@ struct EngineRun {
   std::uint64_t d1_entries = 0;
   bool complete = false;
   bool searched_out = false;
-  bool set_left = false;  // a line search on the final store finds a set
 };
 
 // `first_search`: the completed candidates without an acceptance before
@@ -46,12 +46,28 @@ EngineRun run_engine(const RunParameters& p, const drawings::DrawingsTable& tabl
   out.d1_entries = engine.generator().d1_entries();
   out.complete = engine.complete();
   out.searched_out = engine.searched_out();
-  if (tamber::LineSearch::searchable(p.game_size))
-    out.set_left = tamber::LineSearch(p.game_size, engine.eliminations(), engine.store()).any_passes([] {});
   return out;
 }
 
 std::int16_t s16(int v) { return static_cast<std::int16_t>(v); }
+
+constexpr std::uint64_t period = std::uint64_t{1} << 24;  // of the random source
+
+// A complete run beside the rules, drawn on for a whole period of the
+// random source past the point where the engine stopped: the same lines at
+// the same draws, and nothing more. The rules as they stand then, for a
+// look at the sets left.
+tamber::testing::ReferenceRun expect_the_rules_end_there(const RunParameters& p, const drawings::DrawingsTable& table,
+                                                         double seconds, const EngineRun& run) {
+  EXPECT_TRUE(run.complete);
+  console::RandomSource random;
+  random.reseed(seconds);
+  tamber::testing::ReferenceRun rules(p, table, random);
+  tamber::testing::run_quickly(rules, run.draws + period);
+  EXPECT_EQ(rules.printed, run.printed);
+  EXPECT_EQ(rules.print_draws, run.print_draws);
+  return rules;
+}
 
 struct EquivalenceCase {
   int game_size, drawings_used, numbers, pairs, triples, quads;
@@ -95,7 +111,13 @@ TEST_P(TamberEquivalence, PrintsWhatTheRulesPrint) {
     ASSERT_EQ(fast.print_draws, reference.print_draws);
     if (!fast.complete) {
       ASSERT_EQ(fast.printed.size(), c.lines);
+      continue;
     }
+    // Complete: the rules print nothing more for a whole period.
+    tamber::testing::run_quickly(reference, reference.draws + period);
+    if (reference.printed.size() > fast.printed.size())
+      ADD_FAILURE() << "the rules print " << ::testing::PrintToString(reference.printed[fast.printed.size()])
+                    << " after " << fast.printed.size() << " lines";
   }
 }
 
@@ -186,7 +208,6 @@ TEST(TamberEquivalence, TheGeneratorDrawsWhatTheRulesDrawOverAWholePeriod) {
 // drawing on for more than another period shows all it can ever bring. The
 // search for a set left is kept out.
 TEST(TamberEngine, NothingNewAfterTheStateRepeats) {
-  constexpr std::uint64_t period = std::uint64_t{1} << 24;
   const drawings::DrawingsTable none(6, 0);
   const RunParameters p{10, 0, 0, 0, 0, 0};
   console::RandomSource random;
@@ -229,9 +250,10 @@ TEST(TamberEngine, TheSearchEndsACompleteSmallSystemEarly) {
       SCOPED_TRACE("game " + std::to_string(p.game_size) + ", drawings " + std::to_string(p.drawings_used) +
                    ", clock " + std::to_string(clock));
       const EngineRun early = run_engine(p, table, clock, 100000);
-      EXPECT_TRUE(early.complete);
       EXPECT_TRUE(early.searched_out);
-      EXPECT_FALSE(early.set_left);
+      const auto rules = expect_the_rules_end_there(p, table, clock, early);
+      const auto left = tamber::testing::first_set_left(rules, p.game_size);
+      EXPECT_FALSE(left) << ::testing::PrintToString(*left);
       ASSERT_FALSE(early.print_draws.empty());
       EXPECT_LT(early.draws - early.print_draws.back(), std::uint64_t{1} << 21);
       if (clock != 45296.0) continue;
@@ -301,11 +323,12 @@ TEST(TamberEngine, SetsLeftThatAreNeverDrawnEndOnTheRepeat) {
   } cases[] = {{40, 45296.78}, {6, 45296.78}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.game_size);
-    const EngineRun run = run_engine({static_cast<std::int16_t>(c.game_size), 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0),
-                                     c.clock, 1000000);
-    EXPECT_TRUE(run.complete);
+    const RunParameters p{s16(c.game_size), 0, 0, 0, 0, 0};
+    const drawings::DrawingsTable none(6, 0);
+    const EngineRun run = run_engine(p, none, c.clock, 1000000);
     EXPECT_FALSE(run.searched_out);
-    EXPECT_TRUE(run.set_left);
+    const auto rules = expect_the_rules_end_there(p, none, c.clock, run);
+    EXPECT_TRUE(tamber::testing::first_set_left(rules, c.game_size));
     if (c.game_size == 6) {
       EXPECT_TRUE(run.printed.empty());  // the first complete candidate would be printed
       EXPECT_EQ(run.d1_entries, 3u);
@@ -322,9 +345,10 @@ namespace {
 // just below a whole number (with that product rounded to single precision
 // the system has other lines from there and ends with 5,771).
 TEST(TamberEngine, TheComplete49NumberSystemAt170007) {
-  const EngineRun run = run_engine({49, 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0), 61207.0, 100000);
-  EXPECT_TRUE(run.complete);
+  const drawings::DrawingsTable none(6, 0);
+  const EngineRun run = run_engine({49, 0, 0, 0, 0, 0}, none, 61207.0, 100000);
   EXPECT_EQ(run.printed.size(), 5757u);
+  expect_the_rules_end_there({49, 0, 0, 0, 0, 0}, none, 61207.0, run);
 }
 
 // tests/e2e/tamber_e2e.sh expects these lines from the real program with the
@@ -333,9 +357,10 @@ TEST(TamberEngine, TheSystemTheEndToEndCheckExpects) {
   const std::vector<Combination> expected = {
       {2, 5, 7, 8, 9, 11},  {1, 3, 6, 7, 8, 11},  {2, 4, 6, 7, 9, 12},  {1, 3, 4, 6, 10, 12}, {1, 4, 8, 9, 11, 12},
       {1, 5, 7, 8, 10, 12}, {2, 4, 6, 8, 10, 11}, {3, 4, 5, 9, 10, 11}, {2, 3, 5, 6, 8, 12},  {1, 2, 3, 7, 9, 10}};
-  const EngineRun run = run_engine({12, 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0), 45296.0, 1000);
+  const drawings::DrawingsTable none(6, 0);
+  const EngineRun run = run_engine({12, 0, 0, 0, 0, 0}, none, 45296.0, 1000);
   EXPECT_EQ(run.printed, expected);
-  EXPECT_TRUE(run.complete);
+  expect_the_rules_end_there({12, 0, 0, 0, 0, 0}, none, 45296.0, run);
 }
 
 }  // namespace
