@@ -19,7 +19,7 @@ std::string times(const std::string& s, int n) {
   return out;
 }
 
-// 49 polls: an F10 after 60 looks comes once the screen is full.
+// The screen full of numbered lines, the last "line 24".
 void fill_screen(Console& console) {
   console.clear_screen();
   for (int i = 1; i <= 24; ++i) {
@@ -65,7 +65,7 @@ TEST(StartSequence, ClearsPlaysTheOpeningTuneThenDrawsTheFrame) {
 
 TEST(RunAgainBox, NarrowOverAFullScreenScrollsTwoRowsEachTime) {
   TestPlatform test;
-  test.keyboard.f10_after_polls(60).type("x");
+  test.keyboard.f10_when(test.shows("line 24")).type("x");
   const Outcome out = run_scenario(test, "TEST", [](Console& console) {
     console::enable_run_again(console, {BoxLayout::narrow, false});
     fill_screen(console);
@@ -93,7 +93,7 @@ TEST(RunAgainBox, NarrowOverAFullScreenScrollsTwoRowsEachTime) {
 TEST(RunAgainBox, WideLayouts) {
   for (auto [layout, first_line] : {std::pair{BoxLayout::wide_scrolling, "line 3"}, std::pair{BoxLayout::wide_fixed, "line 1"}}) {
     TestPlatform test;
-    test.keyboard.f10_after_polls(60).type("N");
+    test.keyboard.f10_when(test.shows("line 24")).type("N");
     const Outcome out = run_scenario(test, "TEST", [layout](Console& console) {
       console::enable_run_again(console, {layout, false});
       fill_screen(console);
@@ -111,7 +111,7 @@ TEST(RunAgainBox, WideLayouts) {
 TEST(RunAgainBox, YesRestartsAndMayClearFirst) {
   for (bool clear : {false, true}) {
     TestPlatform test;
-    test.keyboard.f10_after_polls(60).type("Y");
+    test.keyboard.f10_when(test.shows("line 24")).type("Y");
     int passes = 0;
     const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
       console::run_with_restarts([] {}, [&] {
@@ -182,12 +182,7 @@ TEST(YesNoPrompt, OnlyTheFourLettersAnswer) {
 TEST(KeyPause, TheTwoOrders) {
   for (bool key_first : {false, true}) {
     TestPlatform test;
-    const auto typed_ahead = [&](char c) {
-      test.keyboard.press_after_polls(KeyEvent::character(static_cast<std::uint8_t>(c)), 0);
-    };
-    typed_ahead('a');
-    typed_ahead('b');
-    test.keyboard.type("cd");
+    test.keyboard.type_ahead("ab").type("cd");
     std::string next;
     run_scenario(test, "TEST", [&](Console& console) {
       console.step_boundary();  // 'a' and 'b' are typed ahead
