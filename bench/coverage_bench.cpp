@@ -18,6 +18,11 @@
 // Before it is timed, the plain count is checked against the one that
 // compares the numbers themselves (reference/tamber_coverage.h), on
 // the draws that begin with its prefix and one number more.
+// Beside the plain count, an index count, the ordinary competent way: every
+// draw's fifteen groups of four looked up in a bit set of the lines'
+// groups of four, by rank from a table of binomial coefficients (over all
+// draws of 20 and 49 numbers; at 100 numbers over the draws that begin
+// with 1, 2, scaled by C(100,6) / C(98,4): the "Index" rows).
 // The fast rows are the count as TAMBER calls it (method and threads of its
 // own choosing, with the longest wait between two questions whether to go
 // on) and each method alone on one thread. Systems are built greedily from
@@ -233,6 +238,45 @@ void plain(benchmark::State& state, int n, const std::vector<Combination>& lines
   }
 }
 
+// The index count over the draws that begin with `prefix`: a draw is
+// covered when one of its groups of four is a group of a line.
+void index(benchmark::State& state, int n, const std::vector<Combination>& lines, std::vector<int> prefix) {
+  std::vector<std::array<std::uint64_t, 4>> parts(static_cast<std::size_t>(n));
+  for (int x = 0; x < n; ++x)
+    for (int k = 0; k < 4; ++k) parts[x][k] = static_cast<std::uint64_t>(tamber::binomial(x, k + 1));
+  const auto rank = [&](int a, int b, int c, int d) {
+    return parts[a - 1][0] + parts[b - 1][1] + parts[c - 1][2] + parts[d - 1][3];
+  };
+  std::vector<std::uint64_t> bits(static_cast<std::size_t>(tamber::binomial(n, 4)) / 64 + 1, 0);
+  const auto each_group = [&](const Combination& l, auto&& f) {
+    for (int i = 0; i < 3; ++i)
+      for (int j = i + 1; j < 4; ++j)
+        for (int k = j + 1; k < 5; ++k)
+          for (int m = k + 1; m < 6; ++m) f(rank(l[i], l[j], l[k], l[m]));
+  };
+  for (const Combination& l : tamber::coverage::prepare_lines(n, lines))
+    each_group(l, [&](std::uint64_t r) { bits[r / 64] |= std::uint64_t{1} << (r % 64); });
+  const double all = static_cast<double>(tamber::binomial(n, 6));
+  for (auto _ : state) {
+    std::uint64_t draws = 0, covered = 0;
+    const auto start = std::chrono::steady_clock::now();
+    six_number::testing::for_each_set_of_six(
+        n,
+        [&](const Combination& draw) {
+          ++draws;
+          bool held = false;
+          each_group(draw, [&](std::uint64_t r) { held |= ((bits[r / 64] >> (r % 64)) & 1) != 0; });
+          covered += held;
+        },
+        prefix);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    benchmark::DoNotOptimize(covered);
+    state.SetIterationTime(took.count() * all / static_cast<double>(draws));
+    state.counters["draws_counted"] = static_cast<double>(draws);
+    state.counters["share_covered_there"] = static_cast<double>(covered) / static_cast<double>(draws);
+  }
+}
+
 // The count as the program makes it once a run is complete: on its own
 // thread, owning the lines and releasing them when it is over. The time up
 // to the result; in MiB above what the process held before (VmRSS and
@@ -263,6 +307,9 @@ void BM_Fast49(benchmark::State& s) { fast(s, 49, system49()); }
 void BM_Prefixes49(benchmark::State& s) { one_method(s, 49, system49(), tamber::coverage::count_by_prefixes); }
 void BM_Lines49(benchmark::State& s) { one_method(s, 49, system49(), tamber::coverage::count_by_lines); }
 void BM_Plain49_DrawsFrom12_Scaled(benchmark::State& s) { plain(s, 49, system49(), {1, 2}); }
+void BM_Index49(benchmark::State& s) { index(s, 49, system49(), {}); }
+void BM_Index20(benchmark::State& s) { index(s, 20, system20(), {}); }
+void BM_Index100_DrawsFrom12_Scaled(benchmark::State& s) { index(s, 100, system100(), {1, 2}); }
 void BM_Fast20(benchmark::State& s) { fast(s, 20, system20()); }
 void BM_Prefixes20(benchmark::State& s) { one_method(s, 20, system20(), tamber::coverage::count_by_prefixes); }
 void BM_Lines20(benchmark::State& s) { one_method(s, 20, system20(), tamber::coverage::count_by_lines); }
@@ -273,11 +320,14 @@ void BM_Plain100_DrawsFrom1234_Scaled(benchmark::State& s) { plain(s, 100, syste
 void BM_Fast300(benchmark::State& s) { fast(s, 300, system300()); }
 void BM_Lines300(benchmark::State& s) { one_method(s, 300, system300(), tamber::coverage::count_by_lines); }
 
-BENCHMARK(BM_CountOfTheRun)->Arg(49)->Arg(90)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CountOfTheRun)->Arg(49)->Arg(90)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Fast49)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Prefixes49)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lines49)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Plain49_DrawsFrom12_Scaled)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_Index49)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_Index20)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_Index100_DrawsFrom12_Scaled)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_Fast20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Prefixes20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lines20)->Unit(benchmark::kMillisecond);
@@ -294,5 +344,9 @@ int main(int argc, char** argv) {
   return bench::run_with_ratios(argc, argv,
                                 {{"BM_Fast49", "BM_Plain49_DrawsFrom12_Scaled/iterations:1/manual_time"},
                                  {"BM_Fast20", "BM_Plain20/iterations:1/manual_time"},
-                                 {"BM_Fast100", "BM_Plain100_DrawsFrom1234_Scaled/iterations:1/manual_time"}});
+                                 {"BM_Fast100", "BM_Plain100_DrawsFrom1234_Scaled/iterations:1/manual_time"},
+                                 // Against the ordinary index count.
+                                 {"BM_Fast49", "BM_Index49/iterations:1/manual_time"},
+                                 {"BM_Fast20", "BM_Index20/iterations:5/manual_time"},
+                                 {"BM_Fast100", "BM_Index100_DrawsFrom12_Scaled/iterations:1/manual_time"}});
 }

@@ -21,6 +21,17 @@
 //     (the accepted lines before it), the candidate in the next row;
 // each sampled part is timed as a batch and multiplied by its k. That sum is
 // reported as the benchmark's (manual) time.
+//
+// Beside the literal algorithm, the systems of 20, 49, 200 and 1,000
+// numbers are also timed against
+//   - an ordinary competent loop: the engine's generator, and a four-in-common
+//     test that keeps each line as a mask of its numbers (as many 64-bit
+//     words as the game needs) and compares a candidate with every line by
+//     the bits of their AND; its scans are sampled as above (every k-th
+//     candidate that reached the test, against the lines before it) and
+//     scaled by k, the generator timed whole ("MaskScan" rows); and
+//   - the bare generator: the engine's generator alone making the run's
+//     draws, the limit of any four-in-common test ("BareGenerator" rows).
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +43,7 @@
 #include "bench/memory_figures.h"
 #include "bench/ratio_reporter.h"
 #include "bench/tamber_runs.h"
+#include "tamber/coverage/methods.h"
 #include "base/free_memory.h"
 #include "tamber/engine.h"
 #include "reference/tamber_drawings.h"
@@ -60,6 +72,14 @@ const Workload& first2000of49() {
 }
 const Workload& system49() {
   static const Workload w{{49, 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0), 0};
+  return w;
+}
+const Workload& system200() {
+  static const Workload w{{200, 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0), 0};
+  return w;
+}
+const Workload& system1000() {
+  static const Workload w{{1000, 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0), 0};
   return w;
 }
 const Workload& eliminated49() {
@@ -257,6 +277,99 @@ BENCHMARK(BM_Tamber20SystemStraightforwardToItsRepeat)
     ->UseManualTime()
     ->Iterations(1);
 
+// The ordinary competent four-in-common test: each line a mask of its
+// numbers, number x as bit x - 1 of as many 64-bit words as the game needs.
+class LineMasks {
+ public:
+  LineMasks(int game_size, const std::vector<Combination>& lines)
+      : words_(static_cast<std::size_t>(game_size) / 64 + 1), masks_(lines.size() * words_, 0) {
+    for (std::size_t i = 0; i < lines.size(); ++i) set(masks_.data() + i * words_, lines[i]);
+  }
+  // Whether the candidate has four numbers in common with one of the first
+  // `rows` lines.
+  bool shares_four(const Combination& candidate, std::size_t rows) const {
+    std::vector<std::uint64_t> own(words_, 0);
+    set(own.data(), candidate);
+    for (std::size_t i = 0; i < rows; ++i) {
+      const std::uint64_t* line = masks_.data() + i * words_;
+      unsigned common = 0;
+      for (std::size_t w = 0; w < words_; ++w) common += tamber::coverage::bit_count(line[w] & own[w]);
+      if (common >= 4) return true;
+    }
+    return false;
+  }
+
+ private:
+  static void set(std::uint64_t* mask, const Combination& c) {
+    for (const int x : c) mask[static_cast<std::size_t>(x - 1) / 64] |= std::uint64_t{1} << ((x - 1) % 64);
+  }
+  std::size_t words_;
+  std::vector<std::uint64_t> masks_;
+};
+
+// The engine's generator alone, up to the given number of draws; the
+// completed candidates sorted as the loop sorts them.
+double bare_generator_seconds(const Workload& w, std::uint64_t draws) {
+  console::RandomSource random = seeded();
+  tamber::CandidateGenerator generator(random, w.parameters.game_size);
+  const auto start = Clock::now();
+  Combination c;
+  int sum = 0;
+  while (generator.draws() < draws && generator.next(c, [] {})) sum += six_number::print_row_of(c)[0];
+  benchmark::DoNotOptimize(sum);
+  return seconds_since(start);
+}
+
+void bare_generator_benchmark(benchmark::State& state, const Workload& w) {
+  const std::uint64_t draws = engine_draws(w);
+  for (auto _ : state) state.SetIterationTime(bare_generator_seconds(w, draws));
+  state.counters["draws"] = static_cast<double>(draws);
+}
+
+// The ordinary loop on the engine's run: the generator whole, the mask
+// scans sampled on every `every_tested`-th candidate that reached the test.
+void mask_scan_benchmark(benchmark::State& state, const Workload& w, std::uint64_t every_tested) {
+  const Trace t = trace(w, UINT64_MAX, every_tested);
+  const LineMasks masks(w.parameters.game_size, t.accepted);
+  for (auto _ : state) {
+    const double generating = bare_generator_seconds(w, t.draws);
+    const auto start = Clock::now();
+    int met = 0;
+    for (const auto& [candidate, rows] : t.scan_samples) met += masks.shares_four(candidate, rows);
+    benchmark::DoNotOptimize(met);
+    const double scanning = seconds_since(start) * static_cast<double>(every_tested);
+    state.counters["generate_s"] = generating;
+    state.counters["scan_s"] = scanning;
+    state.SetIterationTime(generating + scanning);
+  }
+  state.counters["lines"] = static_cast<double>(t.accepted.size());
+  state.counters["tested"] = static_cast<double>(t.tested);
+  state.counters["scan_samples"] = static_cast<double>(t.scan_samples.size());
+}
+
+void BM_Tamber200System(benchmark::State& state) { engine_benchmark(state, system200()); }
+BENCHMARK(BM_Tamber200System)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_Tamber1000System(benchmark::State& state) { engine_benchmark(state, system1000()); }
+BENCHMARK(BM_Tamber1000System)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Tamber20SystemMaskScan(benchmark::State& s) { mask_scan_benchmark(s, system20(), 1); }
+void BM_Tamber49SystemMaskScan(benchmark::State& s) { mask_scan_benchmark(s, system49(), 1000); }
+void BM_Tamber200SystemMaskScan(benchmark::State& s) { mask_scan_benchmark(s, system200(), 5000); }
+void BM_Tamber1000SystemMaskScan(benchmark::State& s) { mask_scan_benchmark(s, system1000(), 50000); }
+BENCHMARK(BM_Tamber20SystemMaskScan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_Tamber49SystemMaskScan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_Tamber200SystemMaskScan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_Tamber1000SystemMaskScan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_Tamber20SystemBareGenerator(benchmark::State& s) { bare_generator_benchmark(s, system20()); }
+void BM_Tamber49SystemBareGenerator(benchmark::State& s) { bare_generator_benchmark(s, system49()); }
+void BM_Tamber200SystemBareGenerator(benchmark::State& s) { bare_generator_benchmark(s, system200()); }
+void BM_Tamber1000SystemBareGenerator(benchmark::State& s) { bare_generator_benchmark(s, system1000()); }
+BENCHMARK(BM_Tamber20SystemBareGenerator)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_Tamber49SystemBareGenerator)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_Tamber200SystemBareGenerator)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_Tamber1000SystemBareGenerator)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 void BM_Tamber49First2000(benchmark::State& state) { engine_benchmark(state, first2000of49()); }
 BENCHMARK(BM_Tamber49First2000)->Unit(benchmark::kMillisecond);
 
@@ -358,5 +471,15 @@ int main(int argc, char** argv) {
        {"BM_TamberGenerator/1000", "BM_TamberGeneratorStraightforward/1000"},
        {"BM_TamberEliminations", "BM_TamberEliminationsStraightforward"},
        {"BM_Tamber49System/min_time:2.000", "BM_Tamber49SystemStraightforward/iterations:1/manual_time"},
-       {"BM_Tamber49Eliminated/min_time:2.000", "BM_Tamber49EliminatedStraightforward/iterations:1/manual_time"}});
+       {"BM_Tamber49Eliminated/min_time:2.000", "BM_Tamber49EliminatedStraightforward/iterations:1/manual_time"},
+       // Against the ordinary loop with a mask per line.
+       {"BM_Tamber20System/min_time:2.000", "BM_Tamber20SystemMaskScan/iterations:1/manual_time"},
+       {"BM_Tamber49System/min_time:2.000", "BM_Tamber49SystemMaskScan/iterations:1/manual_time"},
+       {"BM_Tamber200System/iterations:3", "BM_Tamber200SystemMaskScan/iterations:1/manual_time"},
+       {"BM_Tamber1000System/iterations:1", "BM_Tamber1000SystemMaskScan/iterations:1/manual_time"},
+       // The engine against its limit, the bare generator.
+       {"BM_Tamber20SystemBareGenerator/iterations:20/manual_time", "BM_Tamber20System/min_time:2.000"},
+       {"BM_Tamber49SystemBareGenerator/iterations:20/manual_time", "BM_Tamber49System/min_time:2.000"},
+       {"BM_Tamber200SystemBareGenerator/iterations:3/manual_time", "BM_Tamber200System/iterations:3"},
+       {"BM_Tamber1000SystemBareGenerator/iterations:1/manual_time", "BM_Tamber1000System/iterations:1"}});
 }

@@ -29,16 +29,34 @@ class SystemStore {
  public:
   using Index = std::variant<TripleWords, QuadBits, QuadHash<std::uint32_t>, QuadHash<std::uint64_t>>;
 
+ private:
+  // The index's own kind, the small games' first: a test of the kind, which
+  // the processor predicts, where std::visit's jump through a table would
+  // keep the compiler from inlining the look-ups into the engine's loop.
+  template <class F>
+  decltype(auto) visit(F&& f) const {
+    if (const auto* words = std::get_if<TripleWords>(&index_)) [[likely]]
+      return f(*words);
+    return std::visit(f, index_);
+  }
+  template <class F>
+  decltype(auto) visit(F&& f) {
+    if (auto* words = std::get_if<TripleWords>(&index_)) [[likely]]
+      return f(*words);
+    return std::visit(f, index_);
+  }
+
+ public:
   explicit SystemStore(int game_size);
 
   // `ascending`: six different numbers from 1 to game_size, sorted.
   bool shares_four(const Combination& ascending) const {
-    return std::visit([&](const auto& index) { return index.shares_four(ascending); }, index_);
+    return visit([&](const auto& index) { return index.shares_four(ascending); });
   }
   // Keeps the combination (draw order) and indexes its groups of four.
   void accept(const Combination& drawn, const Combination& ascending) {
     accepted_store_.push_back(drawn);
-    std::visit([&](auto& index) { index.add(ascending); }, index_);
+    visit([&](auto& index) { index.add(ascending); });
   }
 
   // Games of up to 63 numbers, a < b < c: the numbers that make a group of
@@ -55,7 +73,7 @@ class SystemStore {
 
   const Index& index() const { return index_; }
   std::size_t index_bytes() const {
-    return std::visit([](const auto& index) { return index.bytes(); }, index_);
+    return visit([](const auto& index) { return index.bytes(); });
   }
 
  private:

@@ -56,7 +56,7 @@ class TripleWords {
   std::size_t bytes() const { return words_.capacity() * sizeof(std::uint64_t); }
 
  private:
-  using Parts = std::array<std::array<std::uint32_t, 3>, 6>;
+  using Parts = std::array<std::array<std::uint32_t, 4>, 6>;
 
   // The groups of three of six sorted positions whose highest is at most
   // the fifth: the lowest three of every group of four.
@@ -80,7 +80,7 @@ class TripleWords {
 
   // [rank of a group of three]: the numbers that complete it.
   std::vector<std::uint64_t> words_;
-  std::vector<std::array<std::uint32_t, 3>> table_;  // [x]: C(x,1), C(x,2), C(x,3)
+  std::vector<std::array<std::uint32_t, 4>> table_;  // [x]: C(x,1), C(x,2), C(x,3), and room to align the rows
 };
 
 }  // namespace tamber
