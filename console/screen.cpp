@@ -58,10 +58,14 @@ void Screen::put_text(std::string_view text) {
   for (char c : text) put_char(static_cast<std::uint8_t>(c));
 }
 
-void Screen::put_number(std::string_view text) {
+bool Screen::number_starts_next_row(std::size_t length) const {
   const int room = pending_ ? 0 : columns - column_ + 1;
   const bool at_first_column = column_ == 1 && !pending_;
-  if (static_cast<int>(text.size()) > room && !at_first_column) advance_row();
+  return static_cast<int>(length) > room && !at_first_column;
+}
+
+void Screen::put_number(std::string_view text) {
+  if (number_starts_next_row(text.size())) advance_row();
   put_text(text);
 }
 

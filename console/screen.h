@@ -4,6 +4,7 @@
 // fitting. Pure: the terminal only mirrors it.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -70,6 +71,8 @@ class Screen {
   // A formatted number: when it does not fit in the rest of the row and the
   // cursor is not in column 1, it starts on the next row.
   void put_number(std::string_view text);
+  // Whether put_number would start the next row for a text of this length.
+  bool number_starts_next_row(std::size_t length) const;
   // Line end: to column 1 of the next row; on row 24 the rows 1 to 24 scroll.
   void line_end();
   // The same at the end of a line of the program's output (see

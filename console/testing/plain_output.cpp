@@ -17,10 +17,6 @@ PlainOutput::PlainOutput(std::size_t limit)
           }),
       limit_(limit) {}
 
-void PlainOutput::attach(TestPlatform& test) {
-  test.platform().plain = true;
-  test.platform().interactive = false;
-  test.platform().transcript = &transcript;
-}
+void PlainOutput::attach(TestPlatform& test) { test.plain_mode(transcript); }
 
 }  // namespace console::testing

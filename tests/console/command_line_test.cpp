@@ -76,5 +76,23 @@ TEST(CommandLine, HelpTellsOfTheKeysAndPlainModeWithinEightyColumns) {
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
 }
 
+// The form of the GNU coding standards: the command and the version on the
+// first line, the version after its last space, then the copyright, the
+// licence and the absence of warranty, one line each.
+TEST(CommandLine, VersionGivesTheVersionCopyrightLicenceAndNoWarranty) {
+  const ProgramInfo info{"SPRALIN", "", "", ""};
+  std::istringstream text(version_text(info));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 5u) << text.str();
+  EXPECT_EQ(lines[0].rfind("spralin (lotto suite) ", 0), 0u) << lines[0];
+  const std::string version = lines[0].substr(lines[0].rfind(' ') + 1);
+  EXPECT_FALSE(version.empty());
+  EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+  EXPECT_EQ(lines[1].rfind("Copyright (C) 2", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2].rfind("License MIT", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[4], "There is NO WARRANTY, to the extent permitted by law.");
+}
+
 }  // namespace
 }  // namespace console

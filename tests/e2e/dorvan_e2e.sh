@@ -5,13 +5,12 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program dorvan
-need_command faketime
+clock_stopped_at '2026-12-22 12:34:56'
 
 FIRST_QUESTION="WHAT IS THE TOTAL NUMBER OF PAST DRAWINGS YOU WANT TO USE ?"
 
 dorvan() {
-  e2e_start -t xterm-256color -e DONT_FAKE_MONOTONIC=1 "$@" -- \
-    faketime -f '2026-12-22 12:34:56' "$BUILD_DIR/dorvan"
+  e2e_start -t xterm-256color "$@" -- "${CLOCK_STOPPED[@]}" "$BUILD_DIR/dorvan"
 }
 
 expect_help_screen() {

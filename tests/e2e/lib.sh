@@ -73,12 +73,38 @@ need_program() {
   done
 }
 
-# need_command COMMAND...: tools the check needs (faketime, iconv).
+# need_command COMMAND...: tools the check needs (iconv).
 need_command() {
   local command
   for command in "$@"; do
     command -v "$command" >/dev/null || { echo "$E2E_NAME: $command is not installed" >&2; exit 1; }
   done
+}
+
+# clock_stopped_at TIME: sets CLOCK_STOPPED to the words that start a
+# program with its clock of the day stopped at TIME ("2026-12-22 12:34:56"),
+# as in  e2e_start -- "${CLOCK_STOPPED[@]}" "$BUILD_DIR/tamber".  libfaketime
+# is preloaded directly, through env (which execs, so the process id is the
+# program's): the faketime command would keep a named semaphore per process
+# in /dev/shm, which a run that is killed leaves behind for a later process
+# of the same id to trip over. The monotonic clock is left alone, so that
+# timers and waits run as usual.
+clock_stopped_at() {
+  local library
+  library=$(libfaketime_path)
+  CLOCK_STOPPED=(env "LD_PRELOAD=$library${LD_PRELOAD:+:$LD_PRELOAD}" "FAKETIME=$1" DONT_FAKE_MONOTONIC=1)
+}
+
+# The file of libfaketime (the single-threaded build), where the package
+# manager put it or, without dpkg, where Debian and most others do.
+libfaketime_path() {
+  local file
+  for file in $(dpkg -L libfaketime 2>/dev/null | grep '/libfaketime\.so\.1$') \
+    /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 /usr/lib64/faketime/libfaketime.so.1; do
+    [ -f "$file" ] && { echo "$file"; return 0; }
+  done
+  echo "$E2E_NAME: libfaketime is not installed" >&2
+  exit 1
 }
 
 # e2e_start [-x COLUMNS] [-y ROWS] [-t TERM] [-e NAME=VALUE]... [-m] -- CMD...
@@ -276,24 +302,12 @@ program_pid() {
   cat "$WORK/program.pid"
 }
 
-# The process of the program itself: a program started through faketime
-# runs as its child.
-program_process() {
-  local pid child
-  pid=$(program_pid)
-  while [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = faketime ]; do
-    child=$(grep -l "^PPid:[[:space:]]*$pid\$" /proc/[0-9]*/status 2>/dev/null | head -n 1 | cut -d/ -f3 || true)
-    [ -n "$child" ] || break
-    pid=$child
-  done
-  echo "$pid"
-}
 
 # expect_idle MAX_TICKS MESSAGE: the program uses at most MAX_TICKS clock
 # ticks of the processor (user and system) in one second.
 expect_idle() {
   local pid ticks_before ticks_after
-  pid=$(program_process)
+  pid=$(program_pid)
   ticks_before=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
   sleep 1
   ticks_after=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
@@ -312,7 +326,7 @@ context_switches() {
 # second, fails).
 expect_no_wakeups() {
   local pid before after
-  pid=$(program_process)
+  pid=$(program_pid)
   sleep 0.3  # the wait begins once what led to it is drawn
   before=$(context_switches "$pid")
   sleep 2

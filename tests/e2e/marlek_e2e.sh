@@ -8,7 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program marlek
-need_command faketime
+clock_stopped_at '2026-12-22 12:34:56'
 
 printf '1,2,3,4,5,6\r\n10,20,30,40,41,42\r\n7,8,9,11,12,13\r\n' >"$WORK/DATA"
 stand_in_lp copying
@@ -31,8 +31,7 @@ seven_answers() {
 }
 
 step "help screen and the data question"
-e2e_start -e "PATH=$WORK/bin:$PATH" -e DONT_FAKE_MONOTONIC=1 -- \
-  faketime -f '2026-12-22 12:34:56' "$BUILD_DIR/marlek"
+e2e_start -e "PATH=$WORK/bin:$PATH" -- "${CLOCK_STOPPED[@]}" "$BUILD_DIR/marlek"
 wait_for "IS data READY TO USE (Yes/No) ? "
 expect_row 1 "$FRAME_TOP"
 expect_row_part 4 5 "Marlek.exe IS THE KIND OF PROGRAM THAT LETS YOU SET A"

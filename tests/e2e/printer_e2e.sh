@@ -8,13 +8,12 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program spralin
-need_command faketime
+clock_stopped_at '2026-12-22 12:34:56'
 
 stand_in_lp copying
 
 step "Ctrl-P at the first question starts a print job"
-e2e_start -e "PATH=$WORK/bin:$PATH" -e DONT_FAKE_MONOTONIC=1 -- \
-  faketime -f '2026-12-22 12:34:56' "$BUILD_DIR/spralin"
+e2e_start -e "PATH=$WORK/bin:$PATH" -- "${CLOCK_STOPPED[@]}" "$BUILD_DIR/spralin"
 wait_for "$SPRALIN_PROMPT1 "
 send_keys C-p
 wait_for_file "$WORK/job.*" "no print job started"
@@ -76,8 +75,7 @@ tm kill-session -t e2e
 step "DORVAN: Ctrl-P at the data-file question, a whole run to READY"
 rm -f "$WORK"/job.* "$WORK/jobs.done"
 printf '1,2,3\r\n4,5,6\r\n7,8,9\r\n' >"$WORK/data3"
-e2e_start -t xterm-256color -e "PATH=$WORK/bin:$PATH" -e DONT_FAKE_MONOTONIC=1 -- \
-  faketime -f '2026-12-22 12:34:56' "$BUILD_DIR/dorvan"
+e2e_start -t xterm-256color -e "PATH=$WORK/bin:$PATH" -- "${CLOCK_STOPPED[@]}" "$BUILD_DIR/dorvan"
 wait_for "$DORVAN_DATA_QUESTION"
 send_keys C-p
 wait_for_file "$WORK/job.*" "no print job started"

@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program spralin
-need_command faketime
+clock_stopped_at '2026-12-22 12:34:56'
 
 QUESTION1="HOW MANY NUMBERS HAS YOUR LOTTO GAME...."
 PROMPT1=$SPRALIN_PROMPT1
@@ -100,7 +100,7 @@ tm kill-session -t e2e
 # restart (which keeps the random state).
 SECONDS_FROZEN=45296
 step "frozen clock: 6 of 49"
-e2e_start -e DONT_FAKE_MONOTONIC=1 -- faketime -f '2026-12-22 12:34:56' "$BUILD_DIR/spralin"
+e2e_start -- "${CLOCK_STOPPED[@]}" "$BUILD_DIR/spralin"
 spralin_generation 49 6
 open_wide_box
 expect_reference_under_box 49 6

@@ -7,7 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program tamber
-need_command faketime
+clock_stopped_at '2026-12-22 12:34:56'
 
 DATA_QUESTION=$TAMBER_DATA_QUESTION
 FIRST_QUESTION=${SIX_NUMBER_PROMPTS[0]}
@@ -27,7 +27,7 @@ answer_parameters() {
 }
 
 step "opening and first help screen"
-e2e_start -e DONT_FAKE_MONOTONIC=1 -- faketime -f '2026-12-22 12:34:56' "$BUILD_DIR/tamber"
+e2e_start -- "${CLOCK_STOPPED[@]}" "$BUILD_DIR/tamber"
 wait_for "TAMBER.EXE HAS 2 SPECIAL CAPABILITIES:"
 wait_for "(Press a key to continue...)"
 expect_row 1 "$FRAME_TOP"

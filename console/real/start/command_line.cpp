@@ -57,6 +57,15 @@ std::string help_text(const ProgramInfo& info) {
   return text;
 }
 
+// LOTTO_COPYRIGHT is the copyright line of LICENSE, as the build read it.
+std::string version_text(const ProgramInfo& info) {
+  return command_of(info) + " (lotto suite) " + LOTTO_VERSION + "\n" + LOTTO_COPYRIGHT +
+         "\n"
+         "License MIT: the MIT License <https://opensource.org/license/mit>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
 CommandLine parse_command_line(int argc, char** argv) {
   static const option options[] = {
       {"help", no_argument, nullptr, 'h'},
@@ -91,7 +100,7 @@ std::optional<int> handle_command_line(int argc, char** argv, const ProgramInfo&
       std::fputs(help_text(info).c_str(), stdout);
       return 0;
     case CommandLine::Action::version:
-      std::printf("%s %s\n", command_of(info).c_str(), LOTTO_VERSION);
+      std::fputs(version_text(info).c_str(), stdout);
       return 0;
     case CommandLine::Action::usage_error:
       break;

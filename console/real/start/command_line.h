@@ -36,4 +36,9 @@ std::optional<int> handle_command_line(int argc, char** argv, const ProgramInfo&
 // The text of --help.
 std::string help_text(const ProgramInfo& info);
 
+// The text of --version: the command, the suite and its version on the
+// first line (the version after the last space), then the copyright, the
+// licence and that there is no warranty.
+std::string version_text(const ProgramInfo& info);
+
 }  // namespace console

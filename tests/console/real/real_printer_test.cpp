@@ -62,8 +62,15 @@ std::size_t living(const std::vector<pid_t>& pids) {
   return count;
 }
 
-// The threads of this process.
+// The threads of this process. A thread started and joined first lets a
+// sanitizer's runtime start the helper thread it keeps from the first
+// thread on, so that only our own threads change the count.
 int thread_count() {
+  static const bool helpers_started = [] {
+    std::thread([] {}).join();
+    return true;
+  }();
+  (void)helpers_started;
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
     if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
