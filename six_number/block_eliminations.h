@@ -49,6 +49,7 @@ class SmallGameBlocks {
   bool empty() const { return numbers_ == 0 && !any_pairs_ && !any_triples_; }
   bool holds_number(int n) const { return (numbers_ >> n) & 1; }
   bool rejects_unsorted(const Combination& candidate) const {
+    if (empty()) return false;
     std::uint64_t held = 0;
     for (const std::int16_t n : candidate) held |= std::uint64_t{1} << n;
     if (held & numbers_) return true;
