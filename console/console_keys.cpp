@@ -202,6 +202,7 @@ void Console::wait_while_working(std::chrono::milliseconds timeout) {
     wait_for_events(timeout);
     return;
   }
+  render(true);
   std::this_thread::sleep_for(timeout);
   step_boundary();
 }

@@ -8,7 +8,7 @@
 
 namespace console {
 
-PlainKeyboard::PlainKeyboard(int fd) : fd_(fd) {}
+PlainKeyboard::PlainKeyboard(int fd, const InputWatch& beside) : fd_(fd), beside_(beside) {}
 
 // Reads only what is there now. A hang-up without data (the writer of a
 // pipe has closed) is no error: the read then returns the end of the input.
@@ -57,7 +57,7 @@ std::optional<KeyEvent> PlainKeyboard::read(std::chrono::milliseconds timeout) {
     if (deadline.passed(now)) return std::nullopt;
     // Whatever the input reports (data, its end, an error), the next read
     // tells which; a printer that wants attention ends the wait.
-    const InputWait input = wait_for_input(fd_, deadline.left(now));
+    const InputWait input = wait_for_input(fd_, deadline.left(now), beside_);
     if (input.attention && !input.ready) return std::nullopt;
   }
 }

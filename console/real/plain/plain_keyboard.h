@@ -14,18 +14,21 @@
 #include <cwchar>
 
 #include "console/platform.h"
+#include "console/real/terminal/input_wait.h"
 
 namespace console {
 
 class PlainKeyboard final : public Keyboard {
  public:
-  explicit PlainKeyboard(int fd = STDIN_FILENO);
+  // Its waits also end when a descriptor of `beside` is readable.
+  explicit PlainKeyboard(int fd = STDIN_FILENO, const InputWatch& beside = InputWatch::none());
   std::optional<KeyEvent> read(std::chrono::milliseconds timeout) override;
 
  private:
   std::optional<KeyEvent> take_key();
 
   int fd_;
+  const InputWatch& beside_;
   bool lost_ = false;   // the input reports an error
   bool ended_ = false;  // the input has no more to give
   std::mbstate_t state_{};

@@ -7,11 +7,11 @@
 
 namespace console {
 
-Terminal plain_terminal() {
+Terminal plain_terminal(const InputWatch& beside) {
   const bool typed = ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
   auto display = std::make_unique<PlainDisplay>(STDOUT_FILENO, typed ? STDERR_FILENO : -1);
   ScreenObserver* transcript = &display->transcript();
-  return {std::move(display), std::make_unique<PlainKeyboard>(), transcript};
+  return {std::move(display), std::make_unique<PlainKeyboard>(STDIN_FILENO, beside), transcript};
 }
 
 }  // namespace console
