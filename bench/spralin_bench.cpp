@@ -8,8 +8,16 @@
 // both sides: the ratios show what the console costs, not a speed-up. Then
 // the cost of Console::step_boundary() in a hot loop: a cheap loop body with
 // and without one. The ratios are printed after the table.
+//
+// Plain mode: the same loop with the transcript of the real plain display
+// attached, writing to /dev/null, so that the row shows what the lines cost
+// on their way out (the blocks, the writes) beside the loop into the screen
+// alone.
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <bit>
 #include <chrono>
@@ -20,6 +28,7 @@
 #include "bench/ratio_reporter.h"
 #include "console/console.h"
 #include "console/format.h"
+#include "console/real/plain/plain_display.h"
 #include "base/random.h"
 #include "console/screen.h"
 #include "console/testing/test_platform.h"
@@ -130,6 +139,25 @@ void BM_SpralinPlainScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_SpralinPlainScreen)->Args({49, 6})->Args({80, 20});
 
+void BM_SpralinPlainOutput(benchmark::State& state) {
+  const auto game_size = static_cast<std::int16_t>(state.range(0));
+  const auto combination_size = static_cast<std::int16_t>(state.range(1));
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  {
+    console::PlainDisplay display(null);
+    BenchPlatform platform;
+    platform.test.platform().plain = true;
+    platform.test.platform().interactive = false;
+    platform.test.platform().transcript = &display.transcript();
+    Console console(platform.test.platform(), "SPRALIN");
+    for (auto _ : state) console_combination(console, game_size, combination_size);
+    display.finish(console.screen());
+  }
+  ::close(null);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SpralinPlainOutput)->Args({49, 6})->Args({80, 20});
+
 // The least a printing loop could do: the text appended to a string.
 void BM_SpralinPlainString(benchmark::State& state) {
   const auto game_size = static_cast<int>(state.range(0));
@@ -188,5 +216,7 @@ int main(int argc, char** argv) {
                                  {"BM_SpralinConsole/80/20", "BM_SpralinPlainScreen/80/20"},
                                  {"BM_SpralinConsole/49/6", "BM_SpralinPlainString/49/6"},
                                  {"BM_SpralinConsole/80/20", "BM_SpralinPlainString/80/20"},
+                                 {"BM_SpralinConsole/49/6", "BM_SpralinPlainOutput/49/6"},
+                                 {"BM_SpralinConsole/80/20", "BM_SpralinPlainOutput/80/20"},
                                  {"BM_LoopWithoutStepBoundary", "BM_LoopWithStepBoundary"}});
 }

@@ -63,7 +63,7 @@ void Console::print_line(std::string_view text) {
   step_boundary();
 }
 
-void Console::print_integer(long value) {
+void Console::print_integer(std::int64_t value) {
   // Formatted on the stack: this runs for every number of every combination.
   const IntegerText formatted(value);
   const std::string_view text = formatted.text();

@@ -92,7 +92,7 @@ class Console {
   void set_colours(int foreground, int background);
   void print(std::string_view text);
   void print_line(std::string_view text = {});
-  void print_integer(long value);
+  void print_integer(std::int64_t value);
   void print_real(double value);
   void end_line();
   // The line end after a line of output (a combination): as end_line, and
@@ -115,6 +115,11 @@ class Console {
   // Names the handler and enables the event. A held F10 acts at once.
   void enable_f10(std::function<void()> handler);
   void disable_f10();
+  // Keeps the event suspended after the handler has ended, until the next
+  // enable_f10: an F10 held meanwhile acts only then. For the run-again
+  // box, whose Yes leads to a restart point that enables the event again
+  // once it has drawn its screen.
+  void keep_f10_suspended() { f10_kept_suspended_ = true; }
   // While one lives, the event is suspended: an F10 pressed meanwhile is
   // held and acts once the event is enabled again after it.
   class F10Suspension {
@@ -178,7 +183,7 @@ class Console {
   [[gnu::cold, gnu::noinline]] void look();
   void take_keyboard_events(std::chrono::milliseconds timeout);
   void take_event(const KeyEvent& event);
-  bool f10_can_act() const { return f10_handler_ && !f10_suspended_; }
+  bool f10_can_act() const { return f10_handler_ && !f10_suspended_ && !f10_kept_suspended_; }
   void check_f10();
   void check_break();
   [[noreturn]] void do_break();
@@ -206,6 +211,7 @@ class Console {
   // The F10 event is enabled while it has a handler.
   std::function<void()> f10_handler_;
   bool f10_suspended_ = false;
+  bool f10_kept_suspended_ = false;  // see keep_f10_suspended
   bool cursor_visible_ = false;
   // The lasting note the program shows (see lasting_note), "" when none.
   std::string lasting_note_;

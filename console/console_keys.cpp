@@ -117,11 +117,13 @@ void Console::check_f10() {
 
 void Console::enable_f10(std::function<void()> handler) {
   f10_handler_ = std::move(handler);
+  f10_kept_suspended_ = false;
   check_f10();
 }
 
 void Console::disable_f10() {
   f10_handler_ = nullptr;
+  f10_kept_suspended_ = false;
   input_.drop_f10();
 }
 
@@ -200,6 +202,7 @@ void Console::wait_while_working(std::chrono::milliseconds timeout) {
     wait_for_events(timeout);
     return;
   }
+  render(true);
   std::this_thread::sleep_for(timeout);
   step_boundary();
 }

@@ -73,8 +73,12 @@ void draw_title_frame(Console& console) {
   console.print_line(box_edge(glyph_bottom_left, 78, glyph_bottom_right));
 }
 
-void start_sequence(Console& console, const RunAgain* enable_first) {
-  if (enable_first) enable_run_again(console, *enable_first);
+void start_sequence(Console& console, RunAgain enable_first) {
+  enable_run_again(console, enable_first);
+  start_sequence(console);
+}
+
+void start_sequence(Console& console) {
   console.clear_screen();
   console.play(std::string(first_music) + std::string(second_music));
   draw_title_frame(console);
@@ -90,6 +94,9 @@ void run_again_box(Console& console, RunAgain box) {
   draw_box(console, box.layout);
   const bool again = yes_no_prompt(console, second_music, [&] { draw_box(console, box.layout); });
   if (!again) console.end();
+  // An F10 pressed while the box waited opens it again once the restart
+  // point has drawn its screen and enabled the event, not before.
+  console.keep_f10_suspended();
   if (box.clear_on_yes) console.clear_screen();
   throw Restart{};
 }

@@ -27,9 +27,10 @@ struct RunAgain {
   bool clear_on_yes = false;
 };
 
-// Clear, play the opening tune, draw the title frame; enables the run-again
-// box first when asked to.
-void start_sequence(Console& console, const RunAgain* enable_first);
+// Clear, play the opening tune, draw the title frame.
+void start_sequence(Console& console);
+// The same with the run-again box enabled first.
+void start_sequence(Console& console, RunAgain enable_first);
 void draw_title_frame(Console& console);
 // A box edge: the left corner, `inner` horizontal glyphs, the right corner.
 std::string box_edge(char left, int inner, char right);

@@ -23,7 +23,7 @@ std::string exponent_text(int exponent) {
 
 }  // namespace
 
-IntegerText::IntegerText(long value) {
+IntegerText::IntegerText(std::int64_t value) {
   // to_chars writes the "-" of a negative value; a blank takes its place
   // before other values.
   char* start = buffer_ + 1;
@@ -34,7 +34,7 @@ IntegerText::IntegerText(long value) {
   length_ = static_cast<std::uint8_t>(end - start);
 }
 
-std::string format_integer(long value) { return std::string(IntegerText(value).text()); }
+std::string format_integer(std::int64_t value) { return std::string(IntegerText(value).text()); }
 
 std::string format_real(double value) {
   if (std::isnan(value)) return " NaN ";

@@ -8,12 +8,12 @@
 
 namespace console {
 
-std::string format_integer(long value);
+std::string format_integer(std::int64_t value);
 // The same on the stack, without allocating. The text is kept as offsets
 // into the object's own buffer, so a copy shows its own copy of the text.
 class IntegerText {
  public:
-  explicit IntegerText(long value);
+  explicit IntegerText(std::int64_t value);
   std::string_view text() const { return {buffer_ + start_, length_}; }
 
  private:

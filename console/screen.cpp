@@ -1,7 +1,6 @@
 #include "console/screen.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace console {
 
@@ -9,6 +8,7 @@ Screen::Screen() { clear(); }
 
 void Screen::clear() {
   cells_.fill(Cell{' ', attribute_});
+  top_ = 0;
   row_ = 1;
   column_ = 1;
   pending_ = false;
@@ -25,7 +25,8 @@ void Screen::locate(int row, int column) {
 void Screen::locate_column(int column) { locate(row_, column); }
 
 void Screen::scroll_up() {
-  std::memmove(&cells_[0], &cells_[columns], sizeof(Cell) * columns * (scroll_rows - 1));
+  // The old row 1 becomes the new, blank row 24.
+  top_ = top_ + 1 == scroll_rows ? 0 : top_ + 1;
   std::fill_n(&cells_[index(scroll_rows, 1)], columns, Cell{' ', attribute_});
   mark_changed();
   ++scrolls_;
@@ -54,14 +55,33 @@ void Screen::put_char(std::uint8_t glyph) {
   }
 }
 
+// A row's worth at a time: the cells, then one word to the observers.
 void Screen::put_text(std::string_view text) {
-  for (char c : text) put_char(static_cast<std::uint8_t>(c));
+  while (!text.empty()) {
+    if (pending_) advance_row();
+    const std::string_view run = text.substr(0, static_cast<std::size_t>(columns - column_ + 1));
+    text.remove_prefix(run.size());
+    const int first = column_;
+    Cell* cell = &cells_[index(row_, first)];
+    for (char c : run) *cell++ = Cell{static_cast<std::uint8_t>(c), attribute_};
+    mark_changed();
+    column_ = first + static_cast<int>(run.size());
+    if (column_ > columns) {
+      column_ = columns;
+      pending_ = true;
+    }
+    if (observers_.any) [[unlikely]] tell_text(first, run);
+  }
+}
+
+bool Screen::number_starts_next_row(std::size_t length) const {
+  const int room = pending_ ? 0 : columns - column_ + 1;
+  const bool at_first_column = column_ == 1 && !pending_;
+  return static_cast<int>(length) > room && !at_first_column;
 }
 
 void Screen::put_number(std::string_view text) {
-  const int room = pending_ ? 0 : columns - column_ + 1;
-  const bool at_first_column = column_ == 1 && !pending_;
-  if (static_cast<int>(text.size()) > room && !at_first_column) advance_row();
+  if (number_starts_next_row(text.size())) advance_row();
   put_text(text);
 }
 
@@ -98,6 +118,12 @@ namespace {
 // (its place emptied) is passed over; the emptied places go at the end.
 template <class List, class Tell>
 void tell_each(List& observers, Tell&& tell) {
+  // One observer (the transcript of plain mode, or the printer echo) is
+  // told directly: there is no walk that a removal could upset.
+  if (observers.list.size() == 1) {
+    if (ScreenObserver* only = observers.list[0]) tell(*only);
+    return;
+  }
   ++observers.telling;
   struct Done {
     List& observers;
@@ -116,6 +142,10 @@ void tell_each(List& observers, Tell&& tell) {
 
 void Screen::tell_glyph(std::uint8_t glyph) {
   tell_each(observers_, [&](ScreenObserver& o) { o.glyph_written(row_, column_, glyph); });
+}
+
+void Screen::tell_text(int column, std::string_view glyphs) {
+  tell_each(observers_, [&](ScreenObserver& o) { o.text_written(row_, column, glyphs); });
 }
 
 void Screen::tell_line_end(bool output_line) {

@@ -4,6 +4,7 @@
 // fitting. Pure: the terminal only mirrors it.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,6 +36,11 @@ class ScreenObserver {
  public:
   virtual ~ScreenObserver() = default;
   virtual void glyph_written(int row, int column, std::uint8_t glyph) = 0;
+  // A run of glyphs written on one row from `column` on: by default, each
+  // glyph told on its own.
+  virtual void text_written(int row, int column, std::string_view glyphs) {
+    for (char glyph : glyphs) glyph_written(row, column++, static_cast<std::uint8_t>(glyph));
+  }
   virtual void line_ended() = 0;
   // The end of a line of the program's output (a combination): a line even
   // when nothing stands on it.
@@ -70,6 +76,8 @@ class Screen {
   // A formatted number: when it does not fit in the rest of the row and the
   // cursor is not in column 1, it starts on the next row.
   void put_number(std::string_view text);
+  // Whether put_number would start the next row for a text of this length.
+  bool number_starts_next_row(std::size_t length) const;
   // Line end: to column 1 of the next row; on row 24 the rows 1 to 24 scroll.
   void line_end();
   // The same at the end of a line of the program's output (see
@@ -101,15 +109,26 @@ class Screen {
   void remove_observer(ScreenObserver* observer);
 
  private:
-  static int index(int row, int column) { return (row - 1) * columns + (column - 1); }
+  // Rows 1 to 24 are kept as a ring, so that a scroll moves no cells: row r
+  // is stored at place (r - 1 + top_) mod 24 of cells_; row 25 stays last.
+  int index(int row, int column) const {
+    int place = row - 1;
+    if (row <= scroll_rows) {
+      place += top_;
+      if (place >= scroll_rows) place -= scroll_rows;
+    }
+    return place * columns + (column - 1);
+  }
   void advance_row();  // down one row, scrolling rows 1-24 on row 24
   void scroll_up();
   void mark_changed() { ++version_; }
   void tell_glyph(std::uint8_t glyph);
+  void tell_text(int column, std::string_view glyphs);
   void tell_line_end(bool output_line);
   void tell_cleared();
 
   std::array<Cell, rows * columns> cells_{};
+  int top_ = 0;  // the place of row 1
   int row_ = 1;
   int column_ = 1;
   bool pending_ = false;

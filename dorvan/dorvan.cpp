@@ -150,7 +150,7 @@ void from_restart_point(Console& console) {
 void run(Console& console) {
   console::run_with_restarts(
       [&] {
-        console::start_sequence(console, &run_again);
+        console::start_sequence(console, run_again);
         help_screen(console);
         data_file_question(console);
       },

@@ -6,6 +6,7 @@
 #include "marlek/eliminations.h"
 #include "marlek/engine.h"
 #include "marlek/parameters.h"
+#include "six_number/no_more_note.h"
 #include "six_number/past_drawings.h"
 #include "six_number/run_parameters.h"
 
@@ -43,7 +44,7 @@ void data_question(Console& console) {
 // Once, before the first run: the start sequence, the help screen and the
 // question whether the file is there.
 void introduction(Console& console) {
-  console::start_sequence(console, &run_again);
+  console::start_sequence(console, run_again);
   help_screen(console);
   data_question(console);
 }
@@ -84,7 +85,7 @@ void from_restart_point(Console& console) {
 
   // Nothing more can come: wait for F10 without using the processor.
   console::LastingNote note(console);
-  note.show(console.plain() ? plain_no_more_note : no_more_note);
+  note.show(six_number::no_more_note_for(console.plain()));
   for (;;) console.wait_for_events();
 }
 

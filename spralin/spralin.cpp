@@ -51,10 +51,8 @@ void count_screen(Console& console, std::int16_t game_size, std::int16_t combina
   console.print_integer(combination_size);
   console.print(" AT A TIME IS : ");
   const std::string text = count_text(count);
-  const auto& screen = console.screen();
-  const int room = screen.pending() ? 0 : console::Screen::columns - screen.column() + 1;
   int text_rows = 1;
-  if (static_cast<int>(text.size()) > room) {
+  if (console.screen().number_starts_next_row(text.size())) {
     console.end_line();
     console.locate(4, 5);
     text_rows = 2;
@@ -109,7 +107,7 @@ void from_restart_point(Console& console) {
 void run(Console& console) {
   console::run_with_restarts(
       [&] {
-        console::start_sequence(console, nullptr);
+        console::start_sequence(console);
         help_text(console);
       },
       [&] { from_restart_point(console); });

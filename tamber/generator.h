@@ -8,6 +8,7 @@
 // state repeats (see RepeatProof).
 
 #include <cstdint>
+#include <optional>
 
 #include "base/random.h"
 #include "six_number/combination.h"
@@ -56,10 +57,11 @@ class BasicCandidateGenerator {
   template <bool small, class Step>
   bool steps(Combination& c, Step& step) {
     // One draw of step D1 + `at`, after the step boundary and, past D1, the
-    // look for a loop that never returns to D1 (0 when there is one).
-    const auto draw = [&](int at) -> int {
+    // look for a loop that never returns to D1: no number when there is
+    // one, for nothing new can come out of the run then.
+    const auto draw = [&](int at) -> std::optional<int> {
       step();
-      if (at > 0 && proof_.loops(random_, at, c)) return 0;
+      if (at > 0 && proof_.loops(random_, at, c)) return std::nullopt;
       ++draws_;
       return random_.next_number(game_size_);
     };
@@ -76,41 +78,41 @@ class BasicCandidateGenerator {
       }
     };
     std::uint64_t held1 = 0, held2 = 0, held3 = 0, held4 = 0, held5 = 0;
-    int x;
+    std::optional<int> x;
   d1:
     if (!enter_d1()) return finish();
     x = draw(0);
-    c[0] = static_cast<std::int16_t>(x);
-    held1 = bit(x);
+    c[0] = static_cast<std::int16_t>(*x);
+    held1 = bit(*x);
   d2:
-    if ((x = draw(1)) == 0) return finish();
-    if (in(held1, x, 1)) goto d2;
-    if (next_to(x, c[0])) goto d1;
-    c[1] = static_cast<std::int16_t>(x);
-    held2 = held1 | bit(x);
+    if (!(x = draw(1))) return finish();
+    if (in(held1, *x, 1)) goto d2;
+    if (next_to(*x, c[0])) goto d1;
+    c[1] = static_cast<std::int16_t>(*x);
+    held2 = held1 | bit(*x);
   d3:
-    if ((x = draw(2)) == 0) return finish();
-    if (in(held2, x, 2)) goto d3;
-    if (next_to(x, c[1])) goto d2;
-    c[2] = static_cast<std::int16_t>(x);
-    held3 = held2 | bit(x);
+    if (!(x = draw(2))) return finish();
+    if (in(held2, *x, 2)) goto d3;
+    if (next_to(*x, c[1])) goto d2;
+    c[2] = static_cast<std::int16_t>(*x);
+    held3 = held2 | bit(*x);
   d4:
-    if ((x = draw(3)) == 0) return finish();
-    if (in(held3, x, 3)) goto d4;
-    if (next_to(x, c[2])) goto d3;
-    c[3] = static_cast<std::int16_t>(x);
-    held4 = held3 | bit(x);
+    if (!(x = draw(3))) return finish();
+    if (in(held3, *x, 3)) goto d4;
+    if (next_to(*x, c[2])) goto d3;
+    c[3] = static_cast<std::int16_t>(*x);
+    held4 = held3 | bit(*x);
   d5:
-    if ((x = draw(4)) == 0) return finish();
-    if (in(held4, x, 4)) goto d5;
-    if (next_to(x, c[3])) goto d4;
-    c[4] = static_cast<std::int16_t>(x);
-    held5 = held4 | bit(x);
+    if (!(x = draw(4))) return finish();
+    if (in(held4, *x, 4)) goto d5;
+    if (next_to(*x, c[3])) goto d4;
+    c[4] = static_cast<std::int16_t>(*x);
+    held5 = held4 | bit(*x);
   d6:
-    if ((x = draw(5)) == 0) return finish();
-    if (in(held5, x, 5)) goto d6;
-    if (next_to(x, c[4])) goto d5;
-    c[5] = static_cast<std::int16_t>(x);
+    if (!(x = draw(5))) return finish();
+    if (in(held5, *x, 5)) goto d6;
+    if (next_to(*x, c[4])) goto d5;
+    c[5] = static_cast<std::int16_t>(*x);
     // D7
     const std::int32_t sum = std::int32_t{c[0]} + c[1] + c[2] + c[3] + c[4] + c[5];
     if (!window_.contains(sum)) goto d1;

@@ -5,6 +5,7 @@
 #include "console/dialogs.h"
 #include "drawings/drawings.h"
 #include "console/layout.h"
+#include "six_number/no_more_note.h"
 #include "six_number/past_drawings.h"
 #include "six_number/run_parameters.h"
 #include "tamber/complete_note.h"
@@ -73,7 +74,7 @@ void data_file_question(Console& console) {
 // Once, before the first run: the start sequence, the help screens and the
 // question whether the file is there.
 void introduction(Console& console) {
-  console::start_sequence(console, &run_again);
+  console::start_sequence(console, run_again);
   first_help_screen(console);
   console::key_pause(console);
   data_file_question(console);
@@ -101,6 +102,10 @@ std::string count_note(std::int64_t lines, const BackgroundCoverage& coverage) {
   const auto count = static_cast<std::int64_t>(lines.size());
   if (parameters.game_size < 6) {
     note.show(too_few_numbers_note(parameters.game_size));
+  } else if (lines.empty()) {
+    // No system at all: the generator's steps trapped it before a first
+    // line (a game of six at some clocks), or the eliminations left none.
+    note.show(six_number::no_more_note_for(console.plain()));
   } else {
     // A script reads only the note with the share, on standard error.
     if (!console.plain()) note.show(counting_note(count));

@@ -5,22 +5,25 @@
 
 namespace console::testing {
 
+namespace {
+
+GlyphBytes utf8_glyphs() {
+  GlyphBytes bytes;
+  for (int glyph = 0; glyph < 256; ++glyph) bytes[static_cast<std::size_t>(glyph)] = cp437_to_utf8(static_cast<std::uint8_t>(glyph));
+  return bytes;
+}
+
+}  // namespace
+
 PlainOutput::PlainOutput(std::size_t limit)
     : transcript(
           [this](std::string_view text) {
             if (lines.size() >= limit_) throw ProgramEnd{128 + 13};
             lines.emplace_back(text);
           },
-          [this](std::uint8_t glyph) -> std::string_view {
-            glyph_text_ = cp437_to_utf8(glyph);
-            return glyph_text_;
-          }),
+          utf8_glyphs(), 0),
       limit_(limit) {}
 
-void PlainOutput::attach(TestPlatform& test) {
-  test.platform().plain = true;
-  test.platform().interactive = false;
-  test.platform().transcript = &transcript;
-}
+void PlainOutput::attach(TestPlatform& test) { test.plain_mode(transcript); }
 
 }  // namespace console::testing

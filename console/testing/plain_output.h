@@ -1,7 +1,7 @@
 #pragma once
 // The output of plain mode on the test platform: what a transcript writes,
-// in the pieces it writes them (whole lines, unless a begun line is shown),
-// glyphs as UTF-8.
+// piece by piece (whole lines, unless a begun line is shown), without
+// blocks, glyphs as UTF-8.
 
 #include <cstddef>
 #include <limits>
@@ -30,7 +30,6 @@ class PlainOutput {
 
  private:
   std::size_t limit_;
-  std::string glyph_text_;
 };
 
 }  // namespace console::testing

@@ -9,7 +9,7 @@
 namespace console::testing {
 
 ScriptedKeyboard& ScriptedKeyboard::type(std::string_view characters) {
-  for (char c : characters) script_.push_back({KeyEvent::character(static_cast<std::uint8_t>(c)), -1});
+  for (char c : characters) script_.push_back({KeyEvent::character(static_cast<std::uint8_t>(c)), nullptr});
   return *this;
 }
 
@@ -44,51 +44,79 @@ ScriptedKeyboard& ScriptedKeyboard::answers(std::initializer_list<std::string_vi
 }
 
 ScriptedKeyboard& ScriptedKeyboard::press(KeyEvent key) {
-  script_.push_back({key, -1});
+  script_.push_back({key, nullptr});
   return *this;
 }
 
-ScriptedKeyboard& ScriptedKeyboard::press_after_polls(KeyEvent key, long polls) {
-  script_.push_back({key, polls});
+ScriptedKeyboard& ScriptedKeyboard::press_ahead(KeyEvent key) {
+  return press_when(key, [] { return true; });
+}
+
+ScriptedKeyboard& ScriptedKeyboard::type_ahead(std::string_view characters) {
+  for (char c : characters) press_ahead(KeyEvent::character(static_cast<std::uint8_t>(c)));
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::press_when(KeyEvent key, std::function<bool()> happened) {
+  script_.push_back({key, std::move(happened)});
   return *this;
 }
 
 std::optional<KeyEvent> ScriptedKeyboard::read(std::chrono::milliseconds timeout) {
   const bool waiting = timeout.count() != 0;
-  if (!waiting) ++looks_;
   if (timeout.count() > 0) ++timed_waits;
   if (waiting && while_waiting) while_waiting();
-  if (script_.empty()) {
-    if (waiting) throw ScriptExhausted{};
-    if (++idle_ > idle_limit) throw ScriptExhausted{};
-    return std::nullopt;
-  }
-  Step& head = script_.front();
-  if (!waiting) {
-    if (head.after_polls < 0 || since_last_ < head.after_polls) {
-      ++since_last_;
-      if (++idle_ > idle_limit) throw ScriptExhausted{};
-      return std::nullopt;
+  if (!script_.empty()) {
+    const Step& head = script_.front();
+    if (head.happened ? head.happened() : waiting) {
+      const KeyEvent key = head.key;
+      script_.pop_front();
+      idle_ = 0;
+      return key;
     }
   }
-  const KeyEvent key = head.key;
-  script_.pop_front();
-  since_last_ = 0;
-  idle_ = 0;
-  return key;
+  if (waiting || ++idle_ > idle_limit) throw ScriptExhausted{};
+  return std::nullopt;
 }
 
 void RecordingSpeaker::play(const std::vector<Note>& notes, const std::function<bool()>& keep_playing) {
   tunes.push_back(notes);
   screens.push_back(display != nullptr && display->shown != nullptr ? *display->shown : Screen{});
-  std::size_t played = 0;
-  while (played < notes.size() && keep_playing()) ++played;
-  sounded.push_back(played);
+  sounded.push_back(0);
+  while (sounded.back() < notes.size() && keep_playing()) ++sounded.back();
 }
 
 TestPlatform::TestPlatform()
     : platform_{display, keyboard, speaker, clock, shell, printer} {
   speaker.display = &display;
+  platform_.transcript = &output_lines;
+}
+
+std::function<bool()> TestPlatform::shows(std::string text) const {
+  // Looked for again only when the screen has changed.
+  return [this, text = std::move(text), seen = std::uint64_t{0}, found = false]() mutable {
+    const Screen* screen = display.shown;
+    if (screen == nullptr || found || screen->version() == seen) return found;
+    seen = screen->version();
+    for (int row = 1; row <= Screen::rows && !found; ++row) found = readable_row(*screen, row).find(text) != std::string::npos;
+    return found;
+  };
+}
+
+std::function<bool()> TestPlatform::lines_printed(long count) const {
+  return [this, count] { return output_lines.count >= count; };
+}
+
+std::function<bool()> TestPlatform::tune_begun(std::size_t tune, std::size_t notes_sounded) const {
+  return [this, tune, notes_sounded] {
+    return speaker.sounded.size() >= tune && speaker.sounded[tune - 1] >= notes_sounded;
+  };
+}
+
+void TestPlatform::plain_mode(ScreenObserver& transcript) {
+  platform_.plain = true;
+  platform_.interactive = false;
+  output_lines.transcript = &transcript;
 }
 
 std::string readable_row(const Screen& screen, int row) {

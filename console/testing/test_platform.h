@@ -32,18 +32,25 @@ class ScriptedKeyboard : public Keyboard {
   // Answers to questions, each typed with its Enter.
   ScriptedKeyboard& answers(std::initializer_list<std::string_view> answers);
   ScriptedKeyboard& press(KeyEvent key);
-  // A key typed while the program works: delivered to a keyboard look (a
-  // non-waiting read) once `polls` such looks have passed since the key
-  // before it was taken. A waiting read takes it at once.
-  ScriptedKeyboard& press_after_polls(KeyEvent key, long polls);
-  ScriptedKeyboard& f10_after_polls(long polls) { return press_after_polls(KeyEvent::of(KeyEvent::Kind::f10), polls); }
+  // A key typed ahead while the program works: the next read takes it, a
+  // look at the keyboard between two steps as well as a wait.
+  ScriptedKeyboard& press_ahead(KeyEvent key);
+  ScriptedKeyboard& type_ahead(std::string_view characters);
+  // A key typed once something has happened (TestPlatform names the events
+  // of a program; a test may name its own): the first read after that
+  // takes it, a look at the keyboard as well as a wait. A wait before then
+  // ends the scenario, as one with no key left does: the user waits for the
+  // event, the program for the user.
+  ScriptedKeyboard& press_when(KeyEvent key, std::function<bool()> happened);
+  ScriptedKeyboard& f10_when(std::function<bool()> happened) {
+    return press_when(KeyEvent::of(KeyEvent::Kind::f10), std::move(happened));
+  }
 
   std::optional<KeyEvent> read(std::chrono::milliseconds timeout) override;
   bool empty() const { return script_.empty(); }
-  long looks() const { return looks_; }
 
-  // How many non-waiting reads may pass with no key due before the run is
-  // taken as stuck.
+  // How many non-waiting reads may pass with no key taken before the run
+  // is taken as stuck.
   long idle_limit = 200'000'000;
   // Waiting reads that had a time limit, and what runs at every waiting
   // read before it takes its key (as if the user took a while).
@@ -53,12 +60,10 @@ class ScriptedKeyboard : public Keyboard {
  private:
   struct Step {
     KeyEvent key;
-    long after_polls = -1;  // -1: only when the program waits
+    std::function<bool()> happened;  // none: only when the program waits
   };
   std::deque<Step> script_;
-  long since_last_ = 0;
   long idle_ = 0;
-  long looks_ = 0;
 };
 
 class RecordingDisplay : public Display {
@@ -99,11 +104,11 @@ class RecordingDisplay : public Display {
 class RecordingSpeaker : public Speaker {
  public:
   // Records the notes and the screen shown when the tune began; asks
-  // keep_playing once before every note and records how many notes sounded.
+  // keep_playing once before every note and counts the notes that sounded.
   void play(const std::vector<Note>& notes, const std::function<bool()>& keep_playing) override;
   std::vector<std::vector<Note>> tunes;
   std::vector<Screen> screens;         // the screen as shown at each tune
-  std::vector<std::size_t> sounded;    // the notes of each tune that sounded
+  std::vector<std::size_t> sounded;    // the notes of each tune that sounded (so far, while it plays)
   const RecordingDisplay* display = nullptr;
 };
 
@@ -185,11 +190,49 @@ class RecordingPrinter : public Printer {
   std::string pending;
 };
 
+// Counts the lines of the program's output (ScreenObserver::
+// output_line_ended) and passes everything on to the transcript of plain
+// mode when there is one.
+class OutputLines : public ScreenObserver {
+ public:
+  void glyph_written(int row, int column, std::uint8_t glyph) override {
+    if (transcript) transcript->glyph_written(row, column, glyph);
+  }
+  void line_ended() override {
+    if (transcript) transcript->line_ended();
+  }
+  void output_line_ended() override {
+    ++count;
+    if (transcript) transcript->output_line_ended();
+  }
+  void cleared() override {
+    if (transcript) transcript->cleared();
+  }
+  long count = 0;
+  ScreenObserver* transcript = nullptr;
+};
+
 // All the doubles together, and the Platform over them.
 class TestPlatform {
  public:
   TestPlatform();
+  TestPlatform(const TestPlatform&) = delete;
+  TestPlatform& operator=(const TestPlatform&) = delete;
   Platform& platform() { return platform_; }
+
+  // Events a scripted key can wait for (ScriptedKeyboard::press_when):
+  // the text stands on a row of the screen as the program has drawn it so
+  // far (a question, a line with its running number);
+  std::function<bool()> shows(std::string text) const;
+  // the program has ended this many lines of its output since the platform
+  // was made (combinations; see ScreenObserver::output_line_ended);
+  std::function<bool()> lines_printed(long count) const;
+  // the tune with this number (1 the first since the platform was made)
+  // has begun, and this many of its notes have sounded.
+  std::function<bool()> tune_begun(std::size_t tune, std::size_t notes_sounded = 0) const;
+
+  // Puts the platform in plain mode with this transcript.
+  void plain_mode(ScreenObserver& transcript);
 
   ScriptedKeyboard keyboard;
   RecordingDisplay display;
@@ -197,6 +240,7 @@ class TestPlatform {
   FixedClock clock;
   FakeShell shell;
   RecordingPrinter printer;
+  OutputLines output_lines;
 
  private:
   Platform platform_;

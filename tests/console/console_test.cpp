@@ -59,11 +59,8 @@ TEST(ConsoleReadNumber, EntriesAndTheirScreens) {
 // A paste arrives as one burst of keys while the entry waits.
 TEST(ConsoleReadNumber, APasteGoesToTheEntryWhole) {
   TestPlatform test;
-  const auto paste = [&](const std::string& text) {
-    for (char c : text) test.keyboard.press_after_polls(KeyEvent::character(static_cast<std::uint8_t>(c)), 0);
-  };
-  paste(std::string(69, '0') + "7\r");
-  paste(std::string(300, '1') + "\r5\r");
+  test.keyboard.type_ahead(std::string(69, '0') + "7\r");
+  test.keyboard.type_ahead(std::string(300, '1') + "\r5\r");
   int first = -1, second = -1;
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
     first = console.read_integer();
@@ -163,7 +160,7 @@ TEST(ConsoleF10, IsHeldDuringALineEntryUntilItIsComplete) {
 
 TEST(ConsoleF10, IsHeldDuringATuneAndActsOnceItHasSounded) {
   TestPlatform test;
-  test.keyboard.press_after_polls(key(KeyEvent::Kind::f10), 0);  // typed while the tune plays
+  test.keyboard.press_when(key(KeyEvent::Kind::f10), test.tune_begun(1));
   std::size_t tunes_at_box = 0;
   run_scenario(test, "TEST", [&](Console& console) {
     console.enable_f10([&] {
@@ -179,42 +176,54 @@ TEST(ConsoleF10, IsHeldDuringATuneAndActsOnceItHasSounded) {
 
 TEST(ConsoleF10, ActsBetweenStepsOnlyWhenEnabled) {
   TestPlatform test;
-  test.keyboard.f10_after_polls(3).f10_after_polls(30);
+  long steps = 0;
+  test.keyboard.f10_when([&] { return steps >= 3; }).f10_when([&] { return steps >= 30; });
   int boxes = 0;
-  long polls_at_box = 0;
+  long steps_at_box = 0;
   run_scenario(test, "TEST", [&](Console& console) {
-    for (int i = 0; i < 20; ++i) console.step_boundary();  // not enabled: the first F10 is lost
+    for (; steps < 20; ++steps) console.step_boundary();  // not enabled: the first F10 is lost
     console.enable_f10([&] {
       ++boxes;
-      polls_at_box = test.keyboard.looks();
+      steps_at_box = steps;
       console.end();
     });
-    for (;;) console.step_boundary();
+    for (;; ++steps) console.step_boundary();
   });
   EXPECT_EQ(boxes, 1);
-  EXPECT_EQ(polls_at_box, 36);  // the look that took the second F10, and one finding nothing more
+  EXPECT_EQ(steps_at_box, 30);  // at the step that took the second F10
 }
 
+// The restart point clears the screen and draws the title frame before it
+// enables the event: the box comes back over the frame, not over a blank
+// screen.
 TEST(ConsoleF10, ASecondF10DuringTheBoxComesBackAfterTheRestart) {
   TestPlatform test;
-  test.keyboard.f10_after_polls(5).press(key(KeyEvent::Kind::f10)).type("y").type("n");
+  test.keyboard.press(key(KeyEvent::Kind::f10)).press(key(KeyEvent::Kind::f10)).type("y").type("n");
   int restarts = 0;
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
     console::run_with_restarts([] {}, [&] {
       ++restarts;
+      console.clear_screen();
+      console::draw_title_frame(console);
       console::enable_run_again(console, {console::BoxLayout::narrow, false});
-      for (;;) console.step_boundary();
+      for (;;) console.wait_for_events();
     });
   });
   EXPECT_EQ(out.status, 0);
   EXPECT_EQ(restarts, 2);
+  // The frame moved up two rows by the box: its side on row 1, its bottom
+  // edge on row 21 beside the box.
+  EXPECT_EQ(out.row(1).substr(0, 3), "║");
+  EXPECT_EQ(out.row(21).substr(0, 3), "╚");
+  EXPECT_NE(out.row(21).find("║ RUN THE PROGRAM FOR ANOTHER  ║"), std::string::npos);
 }
 
 TEST(ConsoleBreak, IsHeldUntilTheNextLineEntry) {
   TestPlatform test;
-  test.keyboard.press_after_polls(key(KeyEvent::Kind::ctrl_break), 2).type("k");
+  int steps = 0;
+  test.keyboard.press_when(key(KeyEvent::Kind::ctrl_break), [&] { return steps >= 2; }).type("k");
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
-    for (int i = 0; i < 10; ++i) console.step_boundary();
+    for (; steps < 10; ++steps) console.step_boundary();
     console.read_key();  // a key wait does not end the program
     console.print("still here");
     console.read_integer();
@@ -226,7 +235,7 @@ TEST(ConsoleBreak, IsHeldUntilTheNextLineEntry) {
 
 TEST(ConsoleBreak, HeldFromBeforeShowsAfterThePrompt) {
   TestPlatform test;
-  test.keyboard.press_after_polls(key(KeyEvent::Kind::ctrl_break), 0);
+  test.keyboard.press_ahead(key(KeyEvent::Kind::ctrl_break));
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
     console.step_boundary();
     console.locate(4, 10);
@@ -240,8 +249,8 @@ TEST(ConsoleBreak, HeldFromBeforeShowsAfterThePrompt) {
 
 TEST(ConsoleBreak, StopsATuneAtOnce) {
   TestPlatform test;
-  test.keyboard.press_after_polls(key(KeyEvent::Kind::f10), 1)  // held: the tune goes on
-      .press_after_polls(key(KeyEvent::Kind::ctrl_break), 1);
+  test.keyboard.press_when(key(KeyEvent::Kind::f10), test.tune_begun(1, 1))  // held: the tune goes on
+      .press_when(key(KeyEvent::Kind::ctrl_break), test.tune_begun(1, 2));
   bool boxed = false;
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
     console.enable_f10([&] { boxed = true; });
@@ -256,7 +265,7 @@ TEST(ConsoleBreak, StopsATuneAtOnce) {
 
 TEST(ConsoleBreak, NeverOverwritesAHalfPrintedLine) {
   TestPlatform test;
-  test.keyboard.press_after_polls(key(KeyEvent::Kind::ctrl_break), 0);
+  test.keyboard.press_ahead(key(KeyEvent::Kind::ctrl_break));
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
     console.locate(24, 1);
     console.print(" 20  21  44");
@@ -270,7 +279,7 @@ TEST(ConsoleBreak, NeverOverwritesAHalfPrintedLine) {
 
 TEST(ConsoleBreak, EndsBeforeATuneAndDuringALineEntry) {
   TestPlatform tune;
-  tune.keyboard.press_after_polls(key(KeyEvent::Kind::ctrl_break), 0);
+  tune.keyboard.press_ahead(key(KeyEvent::Kind::ctrl_break));
   const Outcome before_tune = run_scenario(tune, "TEST", [&](Console& console) {
     console.step_boundary();
     console.play("T120 L4 C");
@@ -288,14 +297,16 @@ TEST(ConsoleBreak, EndsBeforeATuneAndDuringALineEntry) {
 
 TEST(ConsolePrinterEcho, CopiesPrintedTextUntilSwitchedOff) {
   TestPlatform test;
+  bool line_ended = false;
   test.keyboard.press(key(KeyEvent::Kind::printer_echo)).type("7\r");
-  test.keyboard.press_after_polls(key(KeyEvent::Kind::printer_echo), 3);
+  test.keyboard.press_when(key(KeyEvent::Kind::printer_echo), [&] { return line_ended; });
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
     console.print("HOW MANY");
     console.read_integer();  // Ctrl-P typed during the entry switches echo on
     console.print(std::string(1, console::glyph_top_left));
     console.print_integer(42);
     console.end_line();
+    line_ended = true;
     console.step_boundary();  // Ctrl-P again, typed after the line end: off
     console.print_line("not printed");
   });
@@ -307,7 +318,7 @@ TEST(ConsolePrinterEcho, CopiesPrintedTextUntilSwitchedOff) {
 TEST(ConsolePrinterEcho, APrinterThatCannotStartIsToldWithoutTouchingTheScreen) {
   TestPlatform test;
   test.printer.can_open = false;
-  test.keyboard.press_after_polls(key(KeyEvent::Kind::printer_echo), 0);
+  test.keyboard.press_ahead(key(KeyEvent::Kind::printer_echo));
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
     console.print_line("line one");
     console.print_line("line two");
@@ -320,7 +331,7 @@ TEST(ConsolePrinterEcho, APrinterThatCannotStartIsToldWithoutTouchingTheScreen) 
 
   TestPlatform failing;
   failing.printer.fail_at_flush = true;
-  failing.keyboard.press_after_polls(key(KeyEvent::Kind::printer_echo), 0);
+  failing.keyboard.press_ahead(key(KeyEvent::Kind::printer_echo));
   run_scenario(failing, "TEST", [&](Console& console) {
     console.step_boundary();
     console.print_line("one");
@@ -369,7 +380,7 @@ std::string numbered_lines(long count) {
 TEST(ConsolePrinterEcho, AStalledPrinterIsWaitedForAndNothingIsLost) {
   TestPlatform test;
   test.printer.stalled_waits = 5000;
-  test.keyboard.press_after_polls(key(KeyEvent::Kind::printer_echo), 0).type("k");
+  test.keyboard.press_ahead(key(KeyEvent::Kind::printer_echo)).type("k");
   constexpr long count = 300'000;  // well over the bound
   long printed = 0;
   std::string before_key;
@@ -416,7 +427,7 @@ TEST(ConsolePrinterEcho, TheWaitForThePrinterIsToldOnRow25) {
     TestPlatform test;
     test.printer.stalled_waits = c.stalled_waits;
     test.printer.fail_after_waits = c.fail_after_waits;
-    test.keyboard.press_after_polls(key(KeyEvent::Kind::printer_echo), 0);
+    test.keyboard.press_ahead(key(KeyEvent::Kind::printer_echo));
     long printed = 0;
     const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
       console.enable_f10([] {});
@@ -452,10 +463,9 @@ TEST(ConsolePrinterEcho, EventsDuringTheWaitForAStalledPrinter) {
     SCOPED_TRACE(c.name);
     TestPlatform test;
     test.printer.stalled_waits = c.stalled_waits;
-    // Far more looks than the lines up to the bound take: the key comes
-    // while the program waits.
-    test.keyboard.press_after_polls(key(KeyEvent::Kind::printer_echo), 0)
-        .press_after_polls(key(c.kind), 600'000)
+    // The key comes while the program waits for the printer.
+    test.keyboard.press_ahead(key(KeyEvent::Kind::printer_echo))
+        .press_when(key(c.kind), [&] { return test.display.lasting == printer_wait_note; })
         .type("5\r");
     long printed = 0;
     std::string note_at_box = "none yet";
@@ -520,7 +530,7 @@ TEST(ConsolePrinterEcho, PromptsAndEntriesReachThePrinterOnce) {
     SCOPED_TRACE(c.name);
     TestPlatform test;
     test.platform().plain = c.plain;
-    test.keyboard.press_after_polls(key(KeyEvent::Kind::printer_echo), 0);
+    test.keyboard.press_ahead(key(KeyEvent::Kind::printer_echo));
     test.keyboard.keys(c.keys);
     const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
       console.step_boundary();  // echo on

@@ -19,7 +19,7 @@ std::string times(const std::string& s, int n) {
   return out;
 }
 
-// 49 polls: an F10 after 60 looks comes once the screen is full.
+// The screen full of numbered lines, the last "line 24".
 void fill_screen(Console& console) {
   console.clear_screen();
   for (int i = 1; i <= 24; ++i) {
@@ -44,7 +44,7 @@ TEST(StartSequence, ClearsPlaysTheOpeningTuneThenDrawsTheFrame) {
   int frame_rows_at_tune = -1;
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
     console.print("old");
-    console::start_sequence(console, nullptr);
+    console::start_sequence(console);
     frame_rows_at_tune = static_cast<int>(test.speaker.tunes.size());
   });
   ASSERT_EQ(test.speaker.tunes.size(), 1u);
@@ -65,7 +65,7 @@ TEST(StartSequence, ClearsPlaysTheOpeningTuneThenDrawsTheFrame) {
 
 TEST(RunAgainBox, NarrowOverAFullScreenScrollsTwoRowsEachTime) {
   TestPlatform test;
-  test.keyboard.f10_after_polls(60).type("x");
+  test.keyboard.f10_when(test.shows("line 24")).type("x");
   const Outcome out = run_scenario(test, "TEST", [](Console& console) {
     console::enable_run_again(console, {BoxLayout::narrow, false});
     fill_screen(console);
@@ -93,7 +93,7 @@ TEST(RunAgainBox, NarrowOverAFullScreenScrollsTwoRowsEachTime) {
 TEST(RunAgainBox, WideLayouts) {
   for (auto [layout, first_line] : {std::pair{BoxLayout::wide_scrolling, "line 3"}, std::pair{BoxLayout::wide_fixed, "line 1"}}) {
     TestPlatform test;
-    test.keyboard.f10_after_polls(60).type("N");
+    test.keyboard.f10_when(test.shows("line 24")).type("N");
     const Outcome out = run_scenario(test, "TEST", [layout](Console& console) {
       console::enable_run_again(console, {layout, false});
       fill_screen(console);
@@ -111,7 +111,7 @@ TEST(RunAgainBox, WideLayouts) {
 TEST(RunAgainBox, YesRestartsAndMayClearFirst) {
   for (bool clear : {false, true}) {
     TestPlatform test;
-    test.keyboard.f10_after_polls(60).type("Y");
+    test.keyboard.f10_when(test.shows("line 24")).type("Y");
     int passes = 0;
     const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
       console::run_with_restarts([] {}, [&] {
@@ -124,6 +124,44 @@ TEST(RunAgainBox, YesRestartsAndMayClearFirst) {
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(passes, 2);
     EXPECT_EQ(out.row(1), clear ? "" : "line 1");
+  }
+}
+
+// A lasting note (why a run prints no more) stays on row 25 under the box
+// while it waits, in every layout and through a wrong key's redraw: it
+// tells what the answer is about. Yes takes it away with the run, No with
+// the program.
+TEST(RunAgainBox, KeepsTheLastingNoteUnderIt) {
+  const std::string note = " NO FURTHER COMBINATION ";
+  for (const BoxLayout layout : {BoxLayout::narrow, BoxLayout::wide_scrolling, BoxLayout::wide_fixed}) {
+    for (const char* answer : {"y", "n"}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(layout)) + answer);
+      TestPlatform test;
+      test.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10)).type("x").type(answer);
+      std::vector<std::string> under_box;
+      test.keyboard.while_waiting = [&] {
+        if (!test.display.shown) return;
+        for (int row = 20; row <= 24; ++row) {
+          if (console::testing::readable_row(*test.display.shown, row).find("RUN THE PROGRAM") != std::string::npos) {
+            under_box.push_back(test.display.lasting);
+            return;
+          }
+        }
+      };
+      int passes = 0;
+      const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+        console::run_with_restarts([] {}, [&] {
+          if (++passes == 2) return;
+          console::enable_run_again(console, {layout, false});
+          console::LastingNote lasting(console);
+          lasting.show(note);
+          for (;;) console.wait_for_events();
+        });
+      });
+      EXPECT_EQ(out.status, 0);
+      EXPECT_EQ(under_box, (std::vector<std::string>{note, note}));
+      EXPECT_EQ(test.display.lasting_notes, (std::vector<std::string>{note, ""}));
+    }
   }
 }
 
@@ -144,12 +182,7 @@ TEST(YesNoPrompt, OnlyTheFourLettersAnswer) {
 TEST(KeyPause, TheTwoOrders) {
   for (bool key_first : {false, true}) {
     TestPlatform test;
-    const auto typed_ahead = [&](char c) {
-      test.keyboard.press_after_polls(KeyEvent::character(static_cast<std::uint8_t>(c)), 0);
-    };
-    typed_ahead('a');
-    typed_ahead('b');
-    test.keyboard.type("cd");
+    test.keyboard.type_ahead("ab").type("cd");
     std::string next;
     run_scenario(test, "TEST", [&](Console& console) {
       console.step_boundary();  // 'a' and 'b' are typed ahead

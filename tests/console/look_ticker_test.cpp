@@ -79,8 +79,9 @@ TEST(LookTicker, AThreadThatCannotStartLeavesTheSignalsAsTheyWere) {
 TEST(LookTicker, F10ActsSoonInAHotLoop) {
   console::testing::TestPlatform test;
   test.platform().keyboard_interval = 5ms;
-  // Due at the third look: only the ticker can bring the loop that far.
-  test.keyboard.f10_after_polls(2);
+  // Typed once the loop runs: only a look that the ticker brings takes it.
+  volatile unsigned long steps = 0;
+  test.keyboard.f10_when([&] { return steps > 1000; });
   bool opened = false;
   std::chrono::steady_clock::duration took{};
   const auto out = console::testing::run_scenario(test, "TEST", [&](console::Console& console) {
@@ -89,7 +90,6 @@ TEST(LookTicker, F10ActsSoonInAHotLoop) {
       console.end();
     });
     const auto start = std::chrono::steady_clock::now();
-    volatile unsigned long steps = 0;
     for (;;) {
       steps = steps + 1;
       console.step_boundary();

@@ -111,6 +111,31 @@ TEST(Transcript, ABegunLineIsShownOnceAndEndedLater) {
   EXPECT_EQ(out.lines, (std::vector<std::string>{"   HOW MANY: ? ", "49\n", "KEY ? ", "\n", "next\n"}));
 }
 
+// Finished lines wait in the block until it holds `block` bytes, and then
+// go out in one write; deliver() hands over the rest, a shown part of the
+// begun line included, and flush() ends the begun line too.
+TEST(Transcript, LinesGoOutInBlocks) {
+  std::vector<std::string> writes;
+  console::GlyphBytes ascii;
+  for (int c = 0; c < 256; ++c) ascii[static_cast<std::size_t>(c)] = std::string(1, static_cast<char>(c));
+  console::Transcript transcript([&](std::string_view text) { writes.emplace_back(text); }, ascii, 12);
+  console::Screen screen;
+  screen.add_observer(&transcript);
+  for (const char* line : {"one", "two", "three", "four"}) {
+    screen.put_text(line);
+    screen.line_end();
+  }
+  EXPECT_EQ(writes, std::vector<std::string>{"one\ntwo\nthree\n"});
+  screen.put_text("? ");
+  transcript.show_begun();
+  EXPECT_EQ(writes.size(), 1u);
+  transcript.deliver();
+  transcript.deliver();  // nothing held: no write
+  screen.put_text("7");
+  transcript.flush();
+  EXPECT_EQ(writes, (std::vector<std::string>{"one\ntwo\nthree\n", "four\n? ", "7\n"}));
+}
+
 // A screen copied for a look keeps no observer: it writes nothing.
 TEST(Transcript, CopiesOfTheScreenDoNotReport) {
   PlainOutput out;

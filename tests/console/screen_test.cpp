@@ -183,6 +183,34 @@ TEST_F(ScreenScrollTest, ScrolledInRowTakesCurrentColours) {
   EXPECT_EQ(screen.at(23, 1).attribute, normal_colours);
 }
 
+// Many scrolls (more than the 24 rows, at every place the rows can stand):
+// the rows keep their order, a copy and a clear included; row 25 stays.
+TEST_F(ScreenScrollTest, ManyScrollsKeepTheRowsInOrder) {
+  for (int scrolls : {23, 24, 25, 47, 100}) {
+    SCOPED_TRACE(scrolls);
+    SetUp();
+    screen.locate(24, 1);
+    for (int i = 1; i <= scrolls; ++i) {
+      screen.line_end();
+      screen.put_text("line " + std::to_string(i));
+    }
+    const Screen copy = screen;
+    for (int r = 1; r <= 24; ++r) {
+      const int line = scrolls - 24 + r;
+      const std::string expected = line >= 1 ? "line " + std::to_string(line) : "row " + std::to_string(line + 24);
+      EXPECT_EQ(trimmed_row(screen, r), expected) << r;
+      EXPECT_EQ(trimmed_row(copy, r), expected) << r;
+    }
+    EXPECT_EQ(trimmed_row(screen, 25), "row 25");
+    screen.set_cell(1, 1, Cell{'X', normal_colours});
+    EXPECT_EQ(screen.row_text(1)[0], 'X');
+    screen.clear();
+    screen.put_text("top");
+    EXPECT_EQ(trimmed_row(screen, 1), "top");
+    EXPECT_EQ(trimmed_row(screen, 2), "");
+  }
+}
+
 TEST(ScreenTest, TextKeepsColoursCurrentWhenWritten) {
   Screen screen;
   screen.put_char('a');

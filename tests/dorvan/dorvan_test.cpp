@@ -89,7 +89,7 @@ TEST_F(DorvanProgram, F10InTheBoxAfterReadyComesBackAfterYes) {
 TEST_F(DorvanProgram, TheDateHeaderAndTheFirstLines) {
   directory.write_file("data3", three_drawings);
   test.keyboard.type("Y").answers({"1", "0", "1", "0", "0", "0", "0", "0"});
-  test.keyboard.f10_after_polls(100).type("n");
+  test.keyboard.f10_when(test.shows("( 4 )")).type("n");
   const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   // The box scrolled everything up two rows: the date header went first.
@@ -103,9 +103,17 @@ TEST_F(DorvanProgram, TheDateHeaderAndTheFirstLines) {
 TEST_F(DorvanProgram, F10DuringTheWalkAndYesNumbersFromOneAgain) {
   directory.write_file("data3", three_drawings);
   test.keyboard.type("y").answers({"0", "0", "0", "0", "0", "0", "0", "0"});
-  test.keyboard.f10_after_polls(400).type("y").answers({"0", "0", "0", "0", "0", "0", "0", "0"}).type("n");
+  test.keyboard.f10_when(test.shows("( 10 )")).type("y").answers({"0", "0", "0", "0", "0", "0", "0", "0"}).type("n");
+  // The first box comes during the walk, before " READY !".
+  const auto box = test.shows("RUN THE PROGRAM FOR ANOTHER");
+  const auto ready = test.shows(" READY !");
+  std::optional<bool> ready_at_first_box;
+  test.keyboard.while_waiting = [&] {
+    if (!ready_at_first_box && box()) ready_at_first_box = ready();
+  };
   const Outcome out = run();
   ASSERT_EQ(out.status, 0);
+  EXPECT_EQ(ready_at_first_box, false);
   // The second run printed all 1000 again from 1: the last line is numbered 1000.
   EXPECT_EQ(out.row(19), " 9  9  9  ( 1000 )");
   EXPECT_EQ(out.row(21).substr(0, 8), " READY !");
@@ -177,8 +185,13 @@ TEST_F(DorvanProgram, TheMessageBeforeTheCommandInterpreter) {
 }
 
 TEST_F(DorvanProgram, F10DuringTheHelpScreenLeadsStraightToTheExplanatoryScreen) {
-  test.keyboard.f10_after_polls(5).type("y");
+  test.keyboard.f10_when(test.shows("THE PROGRAM NEEDS A DATA FILE")).type("y");
+  // The "y" answers the box, not the data-file question.
+  const auto box = test.shows("RUN THE PROGRAM FOR ANOTHER");
+  bool box_asked = false;
+  test.keyboard.while_waiting = [&] { box_asked = box_asked || box(); };
   const Outcome out = run();
+  EXPECT_TRUE(box_asked);
   EXPECT_EQ(out.row(3), "     THE PROGRAM LETS YOU WORK WITH A FLEXIBLE NUMBER OF PAST DRAWINGS,");
   EXPECT_EQ(out.row(12), " (Try 400-500) ?");
 }

@@ -922,23 +922,42 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ------------------------------------------------------------ F10 during a load
 
+// How far this process has read the file, by the one descriptor it has
+// open on it; none when it has none open.
+std::optional<long> read_position(const std::string& path) {
+  const std::string wanted = std::filesystem::canonical(path).string();
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error) != wanted || error) continue;
+    std::ifstream info("/proc/self/fdinfo/" + entry.path().filename().string());
+    for (std::string field; info >> field;)
+      if (field == "pos:" && info >> field) return std::stol(field);
+  }
+  return std::nullopt;
+}
+
 class DrawingsRestart : public DrawingsFiles {
  protected:
-  // Loads `count` drawings of six with F10 due after `polls` polls; the
-  // run-again box stands in as a handler that restarts at once. True when
-  // the load was interrupted.
-  bool interrupted(int count, long polls) {
+  // Loads `count` drawings of six from DATA with F10 typed once the load
+  // has read from the file; the run-again box stands in as a handler that
+  // restarts at once. How far the file was read when the box came, or none
+  // when the load was not interrupted.
+  std::optional<long> interrupted_at(int count) {
     TestPlatform test;
-    test.keyboard.f10_after_polls(polls);
+    test.keyboard.f10_when([] { return read_position("DATA").value_or(0) > 0; });
     Console console(test.platform(), "TAMBER");
-    console.enable_f10([] { throw Restart{}; });
+    std::optional<long> at;
+    console.enable_f10([&] {
+      at = read_position("DATA");
+      throw Restart{};
+    });
     try {
       DrawingsTable table = allocate_drawings_table(6, count);
       load_drawings_table(console, "DATA", table);
     } catch (const Restart&) {
-      return true;
+      return at;
     }
-    return false;
+    return std::nullopt;
   }
 };
 
@@ -946,7 +965,7 @@ TEST_F(DrawingsRestart, InterruptedLoadClosesTheFile) {
   std::string text;
   for (int i = 0; i < 1000; ++i) text += "1,2,3,4,5,6\r\n";
   write_file("DATA", text);
-  EXPECT_TRUE(interrupted(1000, 100));
+  EXPECT_TRUE(interrupted_at(1000));
   EXPECT_EQ(descriptors_open_on("DATA"), 0);
   // The next run opens and loads the file afresh.
   EXPECT_EQ(load_drawings("DATA", 6, 1000).values.size(), 6000u);
@@ -955,7 +974,9 @@ TEST_F(DrawingsRestart, InterruptedLoadClosesTheFile) {
 // A single field of four megabytes still lets F10 through long before its end.
 TEST_F(DrawingsRestart, F10InsideAVeryLongField) {
   write_file("DATA", std::string(4 << 20, '0') + "1,2,3,4,5,6\r\n");
-  EXPECT_TRUE(interrupted(1, 20));
+  const std::optional<long> at = interrupted_at(1);
+  ASSERT_TRUE(at);
+  EXPECT_LT(*at, 1 << 20);
   EXPECT_EQ(descriptors_open_on("DATA"), 0);
   EXPECT_EQ(load_drawings("DATA", 6, 1).values, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
@@ -963,7 +984,9 @@ TEST_F(DrawingsRestart, F10InsideAVeryLongField) {
 // A line of a megabyte of spaces and commas: every number polls.
 TEST_F(DrawingsRestart, F10InsideAMegabyteLine) {
   write_file("DATA", std::string(1 << 20, ',') + "\r\n");
-  EXPECT_TRUE(interrupted(30000, 1000));
+  const std::optional<long> at = interrupted_at(30000);
+  ASSERT_TRUE(at);
+  EXPECT_LT(*at, 1 << 18);
   EXPECT_EQ(descriptors_open_on("DATA"), 0);
 }
 

@@ -14,6 +14,7 @@
 #include "marlek/parameters.h"
 #include "reference/marlek.h"
 #include "reference/marlek_tables.h"
+#include "six_number/no_more_note.h"
 
 namespace {
 
@@ -106,9 +107,14 @@ TEST_F(MarlekProgram, TheParameterScreenAndItsColours) {
 }
 
 TEST_F(MarlekProgram, F10OnTheHelpScreenThenYesGoesToTheParameterScreen) {
-  test.keyboard.press_after_polls(f10, 3).type("y");
+  test.keyboard.press_when(f10, test.shows("Marlek.exe IS THE KIND OF PROGRAM")).type("y");
+  // The "y" answers the box, not the data question.
+  const auto box = test.shows("RUN THE PROGRAM FOR ANOTHER");
+  bool box_asked = false;
+  test.keyboard.while_waiting = [&] { box_asked = box_asked || box(); };
   const Outcome out = run();
   EXPECT_FALSE(out.status);  // waits for the first answer
+  EXPECT_TRUE(box_asked);
   EXPECT_EQ(out.row(4), framed_row(10, "HOW MANY NUMBERS HAS YOUR LOTTO GAME: ?"));
   EXPECT_EQ(out.row(19), framed_row(2, ""));  // no data question
   EXPECT_EQ(test.speaker.tunes.size(), 1u);
@@ -116,7 +122,7 @@ TEST_F(MarlekProgram, F10OnTheHelpScreenThenYesGoesToTheParameterScreen) {
 
 TEST_F(MarlekProgram, LoadingScreenThenLinesOfTheEngineWithTheDateHeader) {
   directory.write_file("DATA", drawings);
-  test.keyboard.type("y").answers({"49", "3", "0", "0", "0", "0", "7"}).type("x").f10_after_polls(600).type("n");
+  test.keyboard.type("y").answers({"49", "3", "0", "0", "0", "0", "7"}).type("x").f10_when(test.shows("( 5 )")).type("n");
   const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   // The box scrolled everything up two rows: the header's row 2 is gone and
@@ -157,7 +163,7 @@ TEST_F(MarlekProgram, LoadingScreenThenLinesOfTheEngineWithTheDateHeader) {
 
 TEST_F(MarlekProgram, WrongKeyInTheBoxPlaysTheSecondMusicAndDrawsItTwoRowsLower) {
   directory.write_file("DATA", drawings);
-  test.keyboard.type("y").answers({"49", "3", "0", "0", "0", "0", "7"}).type("x").f10_after_polls(200).type("qn");
+  test.keyboard.type("y").answers({"49", "3", "0", "0", "0", "0", "7"}).type("x").f10_when(test.shows("( 3 )")).type("qn");
   const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   EXPECT_EQ(out.row(19), box_top);
@@ -172,8 +178,8 @@ TEST_F(MarlekProgram, WrongKeyInTheBoxPlaysTheSecondMusicAndDrawsItTwoRowsLower)
 
 TEST_F(MarlekProgram, YesStartsAFreshRunCountingFromOne) {
   directory.write_file("DATA", drawings);
-  test.keyboard.type("y").answers({"49", "3", "0", "0", "0", "0", "7"}).type("x").f10_after_polls(3000).type("Y");
-  test.keyboard.answers({"39", "1", "0", "0", "0", "0", "12"}).type("x").f10_after_polls(300).type("n");
+  test.keyboard.type("y").answers({"49", "3", "0", "0", "0", "0", "7"}).type("x").f10_when(test.shows("( 20 )")).type("Y");
+  test.keyboard.answers({"39", "1", "0", "0", "0", "0", "12"}).type("x").f10_when(test.shows("( 3 )")).type("n");
   const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   EXPECT_NE(out.row(2).find("  ( 1 )"), std::string::npos) << out.row(2);
@@ -203,8 +209,8 @@ TEST_F(MarlekProgram, InPlainModeTheNoteOffersNoF10) {
   const Outcome result = run();
   EXPECT_EQ(result.status, 0);
   ASSERT_FALSE(test.display.lasting_notes.empty());
-  EXPECT_EQ(test.display.lasting_notes[0], marlek::plain_no_more_note);
-  EXPECT_EQ(std::string(marlek::plain_no_more_note).find("F10"), std::string::npos);
+  EXPECT_EQ(test.display.lasting_notes[0], six_number::plain_no_more_note);
+  EXPECT_EQ(std::string(six_number::plain_no_more_note).find("F10"), std::string::npos);
   EXPECT_EQ(test.display.short_notes, std::vector<std::string>{"marlek: the input has ended"});
 }
 
@@ -217,11 +223,11 @@ TEST_F(MarlekProgram, InPlainModeTheNoteOffersNoF10) {
 TEST_F(MarlekProgram, ARunThatCanPrintNothingMoreShowsTheNoteAndWaitsForF10) {
   directory.write_file("DATA", drawings);
   test.keyboard.type("y").answers({"49", "3", "2", "0", "0", "0", "20"}).type("x").press(f10).type("q").type("y");
-  test.keyboard.answers({"49", "3", "0", "0", "0", "0", "7"}).type("x").f10_after_polls(300).type("n");
+  test.keyboard.answers({"49", "3", "0", "0", "0", "0", "7"}).type("x").f10_when(test.shows("( 3 )")).type("n");
   const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   ASSERT_EQ(test.display.lasting_notes.size(), 2u);
-  EXPECT_EQ(test.display.lasting_notes[0], marlek::no_more_note);
+  EXPECT_EQ(test.display.lasting_notes[0], six_number::no_more_note);
   EXPECT_EQ(test.display.lasting_notes[1], "");
   EXPECT_EQ(test.display.lasting, "");
   ASSERT_EQ(test.speaker.tunes.size(), 2u);  // the box's wrong key
@@ -230,14 +236,35 @@ TEST_F(MarlekProgram, ARunThatCanPrintNothingMoreShowsTheNoteAndWaitsForF10) {
 
 TEST_F(MarlekProgram, F10ActsDuringTheEndlessSixthDraw) {
   directory.write_file("DATA", drawings);
-  // Far fewer polls than the 2^24 redraws: the box comes before the note.
-  test.keyboard.type("y").answers({"6", "0", "0", "0", "0", "0", "3"}).type("x").f10_after_polls(200'000).type("n");
+  // The lines before the endless draw, as the plain version prints them
+  // (it draws on in that draw until its draws run out).
+  marlek::Parameters p;
+  p.game_size = 6;
+  p.mandatory_number = 3;
+  p.sums = six_number::SumWindow::rounded_half_even(6);
+  console::RandomSource random;
+  random.reseed(static_cast<float>(test.clock.seconds));
+  const drawings::DrawingsTable none(6, 0);
+  marlek::reference::Engine plain(p, none, random);
+  int lines = 0;
+  long draws = 1 << 22;
+  for (std::array<std::int16_t, 6> row{}; plain.next_line(row, draws);) ++lines;
+  ASSERT_GT(lines, 0);
+  ASSERT_LT(lines, 19);
+  // F10 well into the endless draw: after the last line, once the keyboard
+  // has been looked at a thousand times more, far fewer than the 2^24
+  // redraws that end the run. The box comes before the note.
+  auto last_line_shown = test.shows("( " + std::to_string(lines) + " )");
+  long looks_after = 0;
+  test.keyboard.type("y").answers({"6", "0", "0", "0", "0", "0", "3"}).type("x");
+  test.keyboard.f10_when([&] { return last_line_shown() && ++looks_after > 1000; }).type("n");
   const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   EXPECT_TRUE(test.display.lasting_notes.empty());
   EXPECT_EQ(out.row(22), box_text);
-  for (int row = 2; row <= 20 && out.row(row).find('(') != std::string::npos; ++row)
-    EXPECT_EQ(out.row(row).substr(0, 19), " 1  2  3  4  5  6  ");
+  for (int row = 2; row < lines + 2; ++row)
+    EXPECT_EQ(out.row(row), " 1  2  3  4  5  6  ( " + std::to_string(row - 1) + " )");
+  EXPECT_EQ(out.row(lines + 2), "");
 }
 
 }  // namespace

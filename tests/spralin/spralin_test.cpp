@@ -184,7 +184,7 @@ TEST_F(SpralinProgram, HelpTextInsideTheFrame) {
 }
 
 TEST_F(SpralinProgram, CombinationsEqualTheStraightforwardSamplingForAFixedClock) {
-  with_echo(test).type("49\r6\r").type("x").f10_after_polls(3000).type("n");
+  with_echo(test).type("49\r6\r").type("x").f10_when(test.lines_printed(30)).type("n");
   const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   // Printed from the first entry on: "? 49", the second question (2 lines),
@@ -200,7 +200,7 @@ TEST_F(SpralinProgram, CombinationsEqualTheStraightforwardSamplingForAFixedClock
 }
 
 TEST_F(SpralinProgram, F10OpensTheWideBoxOnRows21To23WithoutScrolling) {
-  test.keyboard.type("5\r2\r").type("x").f10_after_polls(30).type("n");
+  test.keyboard.type("5\r2\r").type("x").f10_when(test.lines_printed(5)).type("n");
   const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   EXPECT_EQ(out.row(3).find("║    TOTAL COMBINATIONS OF  5"), 0u);  // nothing scrolled
@@ -215,7 +215,7 @@ TEST_F(SpralinProgram, F10OpensTheWideBoxOnRows21To23WithoutScrolling) {
 }
 
 TEST_F(SpralinProgram, YesShowsOnlyTheTwoQuestions) {
-  test.keyboard.type("5\r2\r").type("x").f10_after_polls(30).type("y");
+  test.keyboard.type("5\r2\r").type("x").f10_when(test.lines_printed(5)).type("y");
   const Outcome out = run();
   EXPECT_FALSE(out.status);  // waits for the first answer again
   for (int row = 1; row <= 24; ++row) {
@@ -230,10 +230,10 @@ TEST_F(SpralinProgram, YesShowsOnlyTheTwoQuestions) {
 }
 
 TEST_F(SpralinProgram, NoEndsWithTheScreenUnchangedAndWrongKeysRedrawTheBox) {
-  test.keyboard.type("5\r2\r").type("x").f10_after_polls(30).type("q");
+  test.keyboard.type("5\r2\r").type("x").f10_when(test.lines_printed(5)).type("q");
   const Outcome at_box = run();
   TestPlatform again;
-  again.keyboard.type("5\r2\r").type("x").f10_after_polls(30).type("qn");
+  again.keyboard.type("5\r2\r").type("x").f10_when(again.lines_printed(5)).type("qn");
   const Outcome ended = run(again);
   ASSERT_EQ(ended.status, 0);
   EXPECT_EQ(ended.rows(), at_box.rows());
@@ -243,7 +243,7 @@ TEST_F(SpralinProgram, NoEndsWithTheScreenUnchangedAndWrongKeysRedrawTheBox) {
 }
 
 TEST_F(SpralinProgram, LongCombinationsContinueWithoutSplittingNumbers) {
-  with_echo(test).type("80\r27\r").type("x").f10_after_polls(400).type("n");
+  with_echo(test).type("80\r27\r").type("x").f10_when(test.lines_printed(12)).type("n");
   const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   // 27 numbers of up to 4 characters: no number is split over two rows.
@@ -264,7 +264,7 @@ TEST_F(SpralinProgram, ExponentCountGetsARowOfItsOwn) {
 }
 
 TEST_F(SpralinProgram, EmptyAnswersAndZeroGameGiveEmptyLines) {
-  with_echo(test).type("\r\r").type("x").f10_after_polls(10).type("n");
+  with_echo(test).type("\r\r").type("x").f10_when(test.lines_printed(5)).type("n");
   const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   EXPECT_NE(out.row(3).find("TOTAL COMBINATIONS OF  0  TAKEN  0  AT A TIME IS :  1"), std::string::npos) << out.row(3);

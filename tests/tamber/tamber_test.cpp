@@ -11,11 +11,12 @@
 #include "console/program.h"
 #include "console/testing/plain_output.h"
 #include "console/testing/program_scenario.h"
+#include "six_number/no_more_note.h"
 #include "tamber/complete_note.h"
-#include "tamber/coverage/coverage.h"
-#include "tamber/engine.h"
 #include "tests/support/failing_allocations.h"
+#include "reference/tamber_coverage.h"
 #include "reference/tamber_drawings.h"
+#include "reference/tamber_whole_runs.h"
 
 namespace {
 
@@ -77,8 +78,13 @@ TEST_F(TamberProgram, FirstHelpScreenAndNoAtTheDataFileQuestion) {
 TEST_F(TamberProgram, F10OnAHelpScreenLeadsToTheParameterScreen) {
   test.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
   test.keyboard.type(" y49\r");  // the pause's key, Yes in the box, the first answer
+  // The "y" answers the box, not the data-file question of the next screen.
+  const auto box = test.shows("RUN THE PROGRAM FOR ANOTHER");
+  bool box_asked = false;
+  test.keyboard.while_waiting = [&] { box_asked = box_asked || box(); };
   const Outcome out = run();
   EXPECT_FALSE(out.status);
+  EXPECT_TRUE(box_asked);
   ASSERT_EQ(test.speaker.tunes.size(), 1u);  // the opening tune only
   EXPECT_EQ(out.row(2), framed_row(7, "PLEASE TURN YOUR PRINTER ON AND PRESS SIMULTANEOUSLY <Ctrl><Prnt Scrn>"));
   EXPECT_EQ(out.row(3), framed_row(7, " -- IF YOU WANT A HARD COPY OF THE COMBINATIONS GENERATED."));
@@ -91,23 +97,32 @@ TEST_F(TamberProgram, F10OnAHelpScreenLeadsToTheParameterScreen) {
   EXPECT_EQ(out.row(22), framed_row(2, ""));  // no box left
 }
 
-// The lines the engine prints for the answers with the clock of the test
-// platform.
-std::vector<std::string> expected_lines(const tamber::RunParameters& p, const drawings::DrawingsTable& drawings,
-                                        double seconds, std::size_t count) {
+// The whole system of a small game at the clock of the test platform, as
+// the rules print it (drawn for two periods of the random source, more than
+// a run takes to find its state repeated).
+std::vector<six_number::Combination> system_of(int game_size, double seconds) {
   console::RandomSource random;
   random.reseed(static_cast<double>(static_cast<float>(seconds)));
-  tamber::Engine engine(p, drawings, random);
-  std::vector<std::string> lines;
-  engine.generate(
-      [&](const six_number::Combination& row, std::int64_t n) {
-        std::string line;
-        for (const auto v : row) line += " " + std::to_string(v) + " ";
-        lines.push_back(line + " ( " + std::to_string(n) + " )");
-        return lines.size() < count;
-      },
-      [] {});
-  return lines;
+  tamber::testing::ReferenceRun rules({static_cast<std::int16_t>(game_size), 0, 0, 0, 0, 0},
+                                      drawings::DrawingsTable(6, 0), random);
+  tamber::testing::run_quickly(rules, std::uint64_t{2} << 24);
+  return rules.printed;
+}
+
+// Line n as the screen shows it.
+std::string screen_line(const six_number::Combination& row, std::size_t n) {
+  std::string line;
+  for (const auto v : row) line += " " + std::to_string(v) + " ";
+  return line + " ( " + std::to_string(n) + " )";
+}
+
+// The share of all draws with four numbers in one of the lines, in per cent
+// to three decimals, rounded down, counted draw by draw.
+std::string share_of_draws(int game_size, const std::vector<six_number::Combination>& lines) {
+  const auto count = tamber::testing::reference_count(game_size, lines);
+  const auto thousandths = static_cast<long>(count.covered * 100'000 / count.total);
+  const std::string decimals = std::to_string(1000 + thousandths % 1000).substr(1);
+  return std::to_string(thousandths / 1000) + "." + decimals;
 }
 
 // The scripted keys, except that while the note says the draws are being
@@ -153,28 +168,20 @@ TEST_F(TamberProgram, ACompleteSystemWaitsWithItsNoteAndF10StillWorks) {
   EXPECT_EQ(out.status, 0);
   EXPECT_TRUE(test.keyboard.empty());
 
-  const drawings::DrawingsTable none(6, 0);
-  const auto lines = expected_lines({10, 0, 0, 0, 0, 0}, none, test.clock.seconds, 1000);
+  const auto lines = system_of(10, test.clock.seconds);
   ASSERT_GT(lines.size(), 2u);
   ASSERT_LT(lines.size(), 18u);
   // From row 4, moved up two rows by the box.
-  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(out.row(static_cast<int>(i) + 2), lines[i]) << i;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(out.row(static_cast<int>(i) + 2), screen_line(lines[i], i + 1)) << i;
+  EXPECT_EQ(out.row(static_cast<int>(lines.size()) + 2), "");
 
-  const auto n = static_cast<std::int64_t>(lines.size());
-  const std::string share = tamber::share_text(*tamber::count_coverage(
-      10, [&] {
-        std::vector<six_number::Combination> rows;
-        console::RandomSource random;
-        random.reseed(static_cast<double>(static_cast<float>(test.clock.seconds)));
-        tamber::Engine engine({10, 0, 0, 0, 0, 0}, none, random);
-        engine.generate([](const six_number::Combination&, std::int64_t) { return true; }, [] {});
-        return engine.store().accepted_store();
-      }(),
-      [] { return true; }));
-  const std::vector<std::string> notes = {tamber::counting_note(n), tamber::share_note(n, share), ""};
+  const std::string n = std::to_string(lines.size());
+  const std::vector<std::string> notes = {
+      " SYSTEM COMPLETE: " + n + " LINES, COUNTING THE DRAWS COVERED... ",
+      " SYSTEM COMPLETE: " + n + " LINES, 4 OF 6 GUARANTEED FOR " + share_of_draws(10, lines) + "% OF ALL DRAWS ", ""};
   EXPECT_EQ(test.display.lasting_notes, notes);
   EXPECT_LE(notes[1].size(), 80u);
-  EXPECT_EQ(notes[1].substr(0, 16), " SYSTEM COMPLETE");
 }
 
 // The count of the share fails: its thread cannot start, or it finds no
@@ -191,10 +198,8 @@ TEST_F(TamberProgram, AShareThatCannotBeCountedIsReportedOnTheNote) {
       {"no memory for the thread", testing_support::starter_without_memory_for_thread(), "OUT OF MEMORY"},
       {"no memory for the count's tables", testing_support::starter_without_memory(), "OUT OF MEMORY"},
   };
-  const drawings::DrawingsTable none(6, 0);
   // Every case makes the same run: the same answers, a new platform's clock.
-  const auto n =
-      static_cast<std::int64_t>(expected_lines({10, 0, 0, 0, 0, 0}, none, FixedClock().seconds, 1000).size());
+  const std::string n = std::to_string(system_of(10, FixedClock().seconds).size());
   directory.write_file("DATA", "");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -204,7 +209,9 @@ TEST_F(TamberProgram, AShareThatCannotBeCountedIsReportedOnTheNote) {
       terminal.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
       terminal.keyboard.type("n");
       EXPECT_EQ(run_patiently(terminal, c.start).status, 0);
-      const std::vector<std::string> notes = {tamber::counting_note(n), tamber::uncounted_note(n, c.why), ""};
+      const std::vector<std::string> notes = {
+          " SYSTEM COMPLETE: " + n + " LINES, COUNTING THE DRAWS COVERED... ",
+          " SYSTEM COMPLETE: " + n + " LINES, DRAWS COVERED NOT COUNTED (" + c.why + ") ", ""};
       EXPECT_EQ(terminal.display.lasting_notes, notes);
       EXPECT_TRUE(terminal.keyboard.empty());
     }
@@ -235,7 +242,7 @@ TEST_F(TamberProgram, F10ActsAtOnceWhenTheSystemIsComplete) {
   // F10 was taken at the first wait, the count finished or not; the restart
   // clears the note.
   ASSERT_GE(test.display.lasting_notes.size(), 2u);
-  EXPECT_EQ(test.display.lasting_notes.front(), tamber::counting_note(1));
+  EXPECT_EQ(test.display.lasting_notes.front(), " SYSTEM COMPLETE: 1 LINE, COUNTING THE DRAWS COVERED... ");
   EXPECT_EQ(test.display.lasting_notes.back(), "");
   EXPECT_EQ(out.row(4), framed_row(10, "HOW MANY NUMBERS HAS YOUR LOTTO GAME: ?"));
 }
@@ -243,10 +250,10 @@ TEST_F(TamberProgram, F10ActsAtOnceWhenTheSystemIsComplete) {
 TEST_F(TamberProgram, AfterYesTheCountStartsAtOneAgain) {
   directory.write_file("DATA", tamber::testing::data_file_text(tamber::testing::random_drawings(20, 49, 3)));
   test.keyboard.type(" y49\r20\r1\r5\r10\r10\r ");
-  test.keyboard.f10_after_polls(400);
+  test.keyboard.f10_when(test.shows("( 3 )"));
   test.keyboard.type("y");
   test.keyboard.type("49\r0\r0\r0\r0\r0\r ");
-  test.keyboard.f10_after_polls(60);
+  test.keyboard.f10_when(test.shows("( 2 )"));
   test.keyboard.type("n");
   const Outcome out = run();
   EXPECT_EQ(out.status, 0);
@@ -265,10 +272,12 @@ TEST_F(TamberProgram, AGameOfFewerThanSixNumbersIsCompleteAtOnce) {
   struct Case {
     int game_size;
     const char* answers;  // drawings used and the four blocks
+    const char* why;      // on the note
   } cases[] = {
-      {5, "0\r0\r0\r0\r0\r"},        {5, "20\r2\r5\r10\r15\r"},     {0, "20\r2\r5\r10\r15\r"},
-      {-1, "20\r2\r5\r10\r15\r"},    {-2, "20\r0\r5\r10\r15\r"},    {-49, "20\r2\r5\r10\r15\r"},
-      {-32768, "20\r2\r5\r10\r15\r"},
+      {5, "0\r0\r0\r0\r0\r", "HAS NO SIX DIFFERENT NUMBERS"},  {5, "20\r2\r5\r10\r15\r", "HAS NO SIX DIFFERENT NUMBERS"},
+      {0, "20\r2\r5\r10\r15\r", "HAS NO NUMBERS"},             {-1, "20\r2\r5\r10\r15\r", "HAS NO NUMBERS"},
+      {-2, "20\r0\r5\r10\r15\r", "HAS NO NUMBERS"},            {-49, "20\r2\r5\r10\r15\r", "HAS NO NUMBERS"},
+      {-32768, "20\r2\r5\r10\r15\r", "HAS NO NUMBERS"},
   };
   directory.write_file("DATA", tamber::testing::data_file_text(tamber::testing::random_drawings(20, 49, 7)));
   for (const Case& c : cases) {
@@ -280,11 +289,46 @@ TEST_F(TamberProgram, AGameOfFewerThanSixNumbersIsCompleteAtOnce) {
     const Outcome out = run(t);
     EXPECT_EQ(out.status, 0);
     ASSERT_EQ(t.display.lasting_notes.size(), 2u);
-    EXPECT_EQ(t.display.lasting_notes[0], tamber::too_few_numbers_note(c.game_size));
+    EXPECT_EQ(t.display.lasting_notes[0],
+              " SYSTEM COMPLETE: 0 LINES, A GAME OF " + std::to_string(c.game_size) + " " + c.why + " ");
     EXPECT_EQ(t.display.lasting_notes[1], "");
     for (const std::string& row : out.rows()) EXPECT_EQ(row.find("( 1 )"), std::string::npos) << row;
   }
   EXPECT_LE(tamber::too_few_numbers_note(-32768).size(), 80u);
+}
+
+// A game of six whose generator's steps trap it before a first line (at
+// 10:00:00 the first four draws are 1, 5, 2, 6: the fifth can only be 3 or
+// 4, and the sixth is then the other, next to the fifth) has no system: the
+// note says that no combination can be generated, as MARLEK's does. Where
+// the first candidate completes (00:00:00, 12:00:00) its one line is the
+// system.
+TEST_F(TamberProgram, AGameOfSixThatCannotDrawALineSaysSo) {
+  struct Case {
+    double seconds;
+    bool one_line;
+  } cases[] = {{36000, false}, {0, true}, {43200, true}};
+  directory.write_file("DATA", "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    TestPlatform t;
+    t.clock.seconds = c.seconds;
+    t.keyboard.type(" y6\r0\r0\r0\r0\r0\r ");
+    t.keyboard.press(KeyEvent::of(KeyEvent::Kind::f10));
+    t.keyboard.type("n");
+    const Outcome out = run_patiently(t);
+    EXPECT_EQ(out.status, 0);
+    ASSERT_FALSE(t.display.lasting_notes.empty());
+    int lines = 0;
+    for (const std::string& row : out.rows()) lines += row.find("( 1 )") != std::string::npos;
+    if (c.one_line) {
+      EXPECT_EQ(lines, 1);
+      EXPECT_EQ(t.display.lasting_notes.front(), tamber::counting_note(1));
+    } else {
+      EXPECT_EQ(lines, 0);
+      EXPECT_EQ(t.display.lasting_notes, (std::vector<std::string>{six_number::no_more_note, ""}));
+    }
+  }
 }
 
 // A game of one to five numbers has too few for a line; one of 0 or fewer

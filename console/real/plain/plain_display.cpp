@@ -10,32 +10,54 @@
 
 namespace console {
 
-PlainDisplay::PlainDisplay(int out, int questions)
+namespace {
+
+GlyphBytes bytes_of(const GlyphTable& glyphs) {
+  GlyphBytes bytes;
+  for (int glyph = 0; glyph < 256; ++glyph) {
+    const GlyphForm& form = glyphs[static_cast<std::uint8_t>(glyph)];
+    bytes[static_cast<std::size_t>(glyph)].assign(form.text, form.length);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+PlainDisplay::PlainDisplay(int out, int questions, bool echoed)
     : out_(out),
       questions_(questions),
+      echoed_(echoed),
       glyphs_(locale_is_utf8()),
-      transcript_([this](std::string_view text) { write(text); },
-                  [this](std::uint8_t glyph) {
-                    const GlyphForm& form = glyphs_[glyph];
-                    return std::string_view(form.text, form.length);
-                  }) {}
+      transcript_([this](std::string_view text) { write(text); }, bytes_of(glyphs_)) {}
 
+// Once the output has failed nothing more is written, and every later write
+// ends the program again (until its end).
 void PlainDisplay::write(std::string_view text) {
-  if (failed_status_ != 0) return;
-  if (questions_ >= 0) keep_for_question(text);
-  const int error = write_all(out_, text);
-  if (error == 0) return;
-  if (error == EINTR) {
-    // A termination signal while the output takes nothing: the signal's
-    // status ends the program.
-    failed_status_ = 128 + termination_signal();
-  } else if (error == EPIPE) {
-    failed_status_ = closed_output_status;
-  } else {
-    report_write_error(error);
-    failed_status_ = write_error_status;
+  if (failed_status_ == 0) {
+    if (questions_ >= 0) keep_for_question(text);
+    const int error = write_all(out_, text);
+    if (error == 0) return;
+    if (error == EINTR) {
+      // A termination signal while the output takes nothing: the signal's
+      // status ends the program.
+      failed_status_ = 128 + termination_signal();
+    } else if (error == EPIPE) {
+      failed_status_ = closed_output_status;
+    } else {
+      report_write_error(error);
+      failed_status_ = write_error_status;
+    }
   }
   if (!finished_) throw ProgramEnd{failed_status_};
+}
+
+// What was printed comes before the note. A failure to write it is kept for
+// the next write (and the end), so that the note itself still goes out.
+void PlainDisplay::deliver_before_note() {
+  try {
+    transcript_.deliver();
+  } catch (const ProgramEnd&) {
+  }
 }
 
 void PlainDisplay::keep_for_question(std::string_view text) {
@@ -71,13 +93,16 @@ void PlainDisplay::show_question() {
 
 void PlainDisplay::awaiting_answer() {
   if (questions_ >= 0) {
+    transcript_.deliver();
     show_question();
   } else {
-    transcript_.show_begun();
+    transcript_.show_begun(echoed_);
+    transcript_.deliver();
   }
 }
 
 void PlainDisplay::short_note(std::string_view message) {
+  deliver_before_note();
   std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
   std::fflush(stderr);
 }
@@ -92,6 +117,7 @@ void PlainDisplay::lasting_note(std::string_view message) {
 // what was printed before comes first. It reads the answers from now on, so
 // a question waiting there is shown as for an answer.
 void PlainDisplay::suspend() {
+  transcript_.deliver();
   if (questions_ >= 0) show_question();
   transcript_.flush();
 }

@@ -1,9 +1,17 @@
 #pragma once
 // The display of plain mode, where standard input or output is no terminal
-// (a script, a pipe, a file): what the programs print goes to standard
-// output as lines, in the order it is printed, each line written at once;
-// a question goes out as soon as the program waits for its answer, without
-// its line end, as `read -p` shows its prompt. Notes go to standard error.
+// (a script, a pipe, a file), or the terminal cannot place the cursor: what
+// the programs print goes to standard output as lines, in the order it is
+// printed, in blocks (see Transcript) that go out whole when full, whenever
+// the program waits (a question, a key, a tune, the end of its work), before
+// a note, while output streams now and then (as a screen is drawn), and at
+// the end. A question goes out as soon as the program waits for its answer,
+// without its line end, as `read -p` shows its prompt. Notes go to standard
+// error, after what was printed before them.
+//
+// Where the answers are typed at the terminal that the output goes to, the
+// terminal shows them as they are typed: the rest of a question's line is
+// not written again.
 //
 // Where the answers are typed at a terminal while the output goes
 // elsewhere, each question is also shown on that terminal (standard
@@ -28,10 +36,11 @@ namespace console {
 
 class PlainDisplay final : public TerminalDisplay {
  public:
-  // `out`: the descriptor of the output; `questions`: where questions are
-  // also shown, or -1.
-  explicit PlainDisplay(int out = STDOUT_FILENO, int questions = -1);
-  void render(Screen&, bool) override {}
+  // `out`: the descriptor of the output (-1: a closed one, whose first
+  // write fails); `questions`: where questions are also shown, or -1;
+  // `echoed`: the answers are typed at the terminal of `out`.
+  explicit PlainDisplay(int out = STDOUT_FILENO, int questions = -1, bool echoed = false);
+  void render(Screen&, bool) override { transcript_.deliver(); }
   void short_note(std::string_view message) override;
   void lasting_note(std::string_view message) override;
   void awaiting_answer() override;
@@ -50,11 +59,13 @@ class PlainDisplay final : public TerminalDisplay {
 
  private:
   void write(std::string_view text);
+  void deliver_before_note();
   void keep_for_question(std::string_view text);
   void show_question();
 
   int out_;
   int questions_;
+  bool echoed_;
   GlyphTable glyphs_;
   Transcript transcript_;
   bool finished_ = false;

@@ -28,9 +28,13 @@ std::tm local_now(long& nanoseconds) {
 }  // namespace
 
 double SystemClock::seconds_since_midnight() {
-  long nanoseconds = 0;
-  const std::tm local = local_now(nanoseconds);
-  return seconds_since_midnight_of(local, nanoseconds);
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  if (now.tv_sec != converted_second_) {
+    ::localtime_r(&now.tv_sec, &converted_);
+    converted_second_ = now.tv_sec;
+  }
+  return seconds_since_midnight_of(converted_, now.tv_nsec);
 }
 
 Date SystemClock::today() {

@@ -13,11 +13,17 @@ double seconds_since_midnight_of(const std::tm& local, long nanoseconds);
 Date date_of(const std::tm& local);
 
 // Reads CLOCK_REALTIME and converts with localtime_r, so that a faked
-// system time (libfaketime) is seen as the programs' time.
+// system time (libfaketime) is seen as the programs' time. The time of day
+// is asked before every combination SPRALIN prints: the local time of the
+// last second read is kept, so that only a new second is converted.
 class SystemClock : public Clock {
  public:
   double seconds_since_midnight() override;
   Date today() override;
+
+ private:
+  std::time_t converted_second_ = -1;
+  std::tm converted_{};
 };
 
 }  // namespace console

@@ -1,6 +1,7 @@
 #include "console/real/terminal/screen_dump.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "console/real/terminal/cell_style.h"
@@ -87,8 +88,15 @@ void write_screen_text(const Cell* cells, int cursor_row, const GlyphTable& glyp
 }
 
 std::string screen_as_text(const Screen& screen, const GlyphTable& glyphs, const DumpStyle& style) {
+  // The rows in order (the screen keeps them as a ring).
+  std::array<Cell, Screen::rows * Screen::columns> cells;
+  for (int row = 1; row <= Screen::rows; ++row) {
+    for (int column = 1; column <= Screen::columns; ++column) {
+      cells[static_cast<std::size_t>((row - 1) * Screen::columns + column - 1)] = screen.at(row, column);
+    }
+  }
   StringSink out;
-  write_screen_text(&screen.at(1, 1), screen.row(), glyphs, style, out);
+  write_screen_text(cells.data(), screen.row(), glyphs, style, out);
   return out.text;
 }
 

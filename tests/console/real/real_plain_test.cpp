@@ -20,6 +20,7 @@
 #include "console/real/plain/plain_display.h"
 #include "console/real/plain/plain_keyboard.h"
 #include "console/real/plain/standard_descriptors.h"
+#include "console/transcript.h"
 #include "tests/console/real/real_test_support.h"
 
 namespace console {
@@ -127,24 +128,90 @@ TEST(PlainKeyboard, ReadsNoFurtherThanTheLineAPromptTakes) {
   ::close(from_file);
 }
 
-// A question goes out as soon as the program waits for its answer.
-TEST(PlainDisplay, AQuestionIsWrittenWhileTheProgramWaits) {
+// What is printed is held until the program waits (a question, a key, the
+// end of its work) or a block is full: the question then goes out with the
+// lines before it, without its line end, and the rest of its line follows
+// at the next wait. A screen drawn while output streams (render) sends what
+// is held too, so that a slow stream is seen.
+TEST(PlainDisplay, LinesGoOutWhenTheProgramWaits) {
   Pipe out;
   PlainDisplay display(out.write);
   Screen screen;
   screen.add_observer(&display.transcript());
+  screen.put_text("HELP");
+  screen.line_end();
   screen.put_text("HOW MANY: ");
   screen.put_text("? ");
   EXPECT_EQ(out.take(), "");
   display.awaiting_answer();
-  EXPECT_EQ(out.take(), "HOW MANY: ? ");
+  EXPECT_EQ(out.take(), "HELP\nHOW MANY: ? ");
   screen.put_text("49");
   screen.line_end();
+  screen.put_text(" 1  2 ");
+  screen.output_line_end();
+  EXPECT_EQ(out.take(), "");
+  display.render(screen, false);
+  EXPECT_EQ(out.take(), "49\n 1  2 \n");
   screen.put_text("COMBINATIONS");  // begun: out once it ends
-  EXPECT_EQ(out.take(), "49\n");
+  display.render(screen, false);
+  EXPECT_EQ(out.take(), "");
   display.finish(screen);
   EXPECT_EQ(out.take(), "COMBINATIONS\n");
   EXPECT_EQ(display.output_status(), 0);
+}
+
+// A stream of lines goes out a block at a time, never a write a line: the
+// output sees nothing until a block is full, then one block of whole lines.
+TEST(PlainDisplay, AStreamOfLinesGoesOutInBlocks) {
+  testing_real::ScratchDirectory scratch;
+  const auto file = scratch / "out";
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  const auto written = [&] {
+    struct stat s {};
+    ::fstat(fd, &s);
+    return static_cast<std::size_t>(s.st_size);
+  };
+  PlainDisplay display(fd);
+  Screen screen;
+  screen.add_observer(&display.transcript());
+  const std::string line = " 1  2  3  4  5  6 ";
+  std::size_t lines = 0;
+  while ((lines + 1) * (line.size() + 1) < Transcript::block_size) {
+    screen.put_text(line);
+    screen.output_line_end();
+    ++lines;
+  }
+  EXPECT_EQ(written(), 0u);
+  for (int i = 0; i < 2; ++i) {
+    screen.put_text(line);
+    screen.output_line_end();
+  }
+  const std::size_t block = written();
+  EXPECT_GE(block, Transcript::block_size);
+  EXPECT_EQ(block % (line.size() + 1), 0u);  // whole lines
+  display.finish(screen);
+  EXPECT_EQ(written(), (lines + 2) * (line.size() + 1));
+  ::close(fd);
+}
+
+// The answers typed at the terminal the output goes to (a terminal that
+// cannot place the cursor) are shown by it as typed: the rest of the
+// question's line, the answer and its line end, is not written again.
+TEST(PlainDisplay, AnswersEchoedByTheTerminalAreNotWrittenAgain) {
+  Pipe out;
+  PlainDisplay display(out.write, -1, true);
+  Screen screen;
+  screen.add_observer(&display.transcript());
+  screen.put_text("GAME: ? ");
+  display.awaiting_answer();
+  EXPECT_EQ(out.take(), "GAME: ? ");
+  screen.put_text("49");  // as the console shows the answer
+  screen.line_end();
+  screen.put_text(" 5  6 ");
+  screen.output_line_end();
+  display.finish(screen);
+  EXPECT_EQ(out.take(), " 5  6 \n");
 }
 
 // Answers typed at a terminal, output elsewhere: the terminal is shown
@@ -181,19 +248,25 @@ TEST(PlainDisplay, TypedAnswersSeeTheirQuestionsOnTheTerminal) {
 
 // A closed pipe ends the program quietly with the status SIGPIPE would
 // give; any other failure to write says why and ends it with status 1,
-// also when it shows only at the end. Nothing is written after a failure.
+// also when it shows only at the end. The failure shows where what is held
+// goes out (here the wait for an answer). Nothing is written after a
+// failure. A failure found on the way to a note lets the note out and ends
+// the program at the next write.
 TEST(PlainDisplay, AFailureToWriteEndsTheProgram) {
   const IgnoreBrokenPipes ignore;
+  enum class At { wait, note, end };
   struct Case {
     const char* what;
-    bool at_the_end;
+    At at;
     int status;
     std::string report;
   };
+  const std::string full = "write error: No space left on device\n";
   const Case cases[] = {
-      {"closed pipe", false, 141, ""},
-      {"full device", false, 1, "write error: No space left on device\n"},
-      {"full device at the end", true, 1, "write error: No space left on device\n"},
+      {"closed pipe", At::wait, 141, ""},
+      {"full device", At::wait, 1, full},
+      {"full device before a note", At::note, 1, full + "a note\n"},
+      {"full device at the end", At::end, 1, full},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -214,14 +287,17 @@ TEST(PlainDisplay, AFailureToWriteEndsTheProgram) {
       screen.add_observer(&display.transcript());
       try {
         screen.put_text("a line");
-        if (!c.at_the_end) screen.line_end();
-        display.finish(screen);
+        screen.line_end();
+        if (c.at == At::wait) display.awaiting_answer();
+        if (c.at == At::note) display.short_note("a note");
+        if (c.at == At::end) display.finish(screen);
         screen.put_text("more");  // after the end: nothing happens
         screen.line_end();
+        display.render(screen, false);
       } catch (const ProgramEnd& end) {
         thrown = end.status;
       }
-      if (!c.at_the_end) {
+      if (c.at != At::end) {
         EXPECT_EQ(thrown, c.status);
         screen.put_text("after the failure");
         screen.line_end();

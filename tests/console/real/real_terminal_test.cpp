@@ -229,6 +229,18 @@ TEST_F(ScreenDumpTest, ContentBelowTheCursorAndReverseBlanksAreKept) {
   EXPECT_EQ(screen_as_text(screen_, ascii_, style), expected);
 }
 
+// A screen that has scrolled is written with its rows in the order shown.
+TEST_F(ScreenDumpTest, AScrolledScreenIsWrittenInItsOrder) {
+  screen_.locate(24, 1);
+  for (int line = 1; line <= 30; ++line) {
+    screen_.put_text("line " + std::to_string(line));
+    screen_.line_end();
+  }
+  std::string expected;
+  for (int line = 8; line <= 30; ++line) expected += "line " + std::to_string(line) + "\n";
+  EXPECT_EQ(screen_as_text(screen_, ascii_, DumpStyle{}), expected);  // up to the cursor row
+}
+
 TEST_F(ScreenDumpTest, BlankScreenWithCursorHomeIsNothing) {
   EXPECT_EQ(screen_as_text(screen_, ascii_, DumpStyle{}), "");
 }
