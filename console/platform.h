@@ -84,9 +84,12 @@ class Speaker {
  public:
   virtual ~Speaker() = default;
   // Sound the notes; returns when they have sounded (or their length has
-  // passed in silence). keep_playing is asked every few milliseconds while
-  // they sound; once it says no, the sound stops at once and play returns.
-  virtual void play(const std::vector<Note>& notes, const std::function<bool()>& keep_playing) = 0;
+  // passed in silence). Meanwhile the speaker waits only in `listen`, which
+  // takes the keyboard's events, waiting at most the time it is given (zero:
+  // not at all), and says whether to go on; once it says no, the sound
+  // stops at once and play returns.
+  virtual void play(const std::vector<Note>& notes,
+                    const std::function<bool(std::chrono::milliseconds)>& listen) = 0;
 };
 
 struct Date {

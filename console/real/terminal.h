@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "console/platform.h"
+#include "console/real/terminal/input_wait.h"
 #include "console/screen.h"
 
 namespace console {
@@ -32,14 +33,15 @@ struct Terminal {
 
 // Takes the terminal for curses: raw keys (Ctrl-C, Ctrl-P and Ctrl-Z arrive
 // as characters), no echo, function keys decoded. Set the locale and
-// install the signal handlers first. Throws when curses cannot start.
-Terminal curses_terminal();
+// install the signal handlers first. Throws when curses cannot start. The
+// keyboard's waits also end when a descriptor of `beside` is readable.
+Terminal curses_terminal(const InputWatch& beside = InputWatch::none());
 // Plain mode: standard input as lines, standard output as a stream of
 // lines (see PlainDisplay and PlainKeyboard). Questions are also shown on
 // standard error when the answers come from a terminal and standard error
 // is one: the user typing them sees what is asked. The interpreter reads
 // the input a line at a time through a ShellFeed where it comes from a
 // file or a pipe; answers typed at a terminal it reads itself.
-Terminal plain_terminal();
+Terminal plain_terminal(const InputWatch& beside = InputWatch::none());
 
 }  // namespace console

@@ -104,8 +104,10 @@ class RecordingDisplay : public Display {
 class RecordingSpeaker : public Speaker {
  public:
   // Records the notes and the screen shown when the tune began; asks
-  // keep_playing once before every note and counts the notes that sounded.
-  void play(const std::vector<Note>& notes, const std::function<bool()>& keep_playing) override;
+  // `listen` once before every note, without a wait, and counts the notes
+  // that sounded.
+  void play(const std::vector<Note>& notes,
+            const std::function<bool(std::chrono::milliseconds)>& listen) override;
   std::vector<std::vector<Note>> tunes;
   std::vector<Screen> screens;         // the screen as shown at each tune
   std::vector<std::size_t> sounded;    // the notes of each tune that sounded (so far, while it plays)

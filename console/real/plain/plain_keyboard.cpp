@@ -6,7 +6,8 @@
 
 namespace console {
 
-PlainKeyboard::PlainKeyboard(std::shared_ptr<PlainInput> input) : input_(std::move(input)) {}
+PlainKeyboard::PlainKeyboard(std::shared_ptr<PlainInput> input, const InputWatch& beside)
+    : input_(std::move(input)), beside_(beside) {}
 
 // Takes only what is there now.
 std::optional<KeyEvent> PlainKeyboard::take_key() {
@@ -60,7 +61,7 @@ std::optional<KeyEvent> PlainKeyboard::read(std::chrono::milliseconds timeout) {
     if (deadline.passed(now)) return std::nullopt;
     // Whatever the input reports (data, its end, an error), the next read
     // tells which; a printer that wants attention ends the wait.
-    const InputWait input = wait_for_input(input_->descriptor(), deadline.left(now));
+    const InputWait input = wait_for_input(input_->descriptor(), deadline.left(now), beside_);
     if (input.attention && !input.ready) return std::nullopt;
   }
 }

@@ -14,18 +14,21 @@
 
 #include "console/platform.h"
 #include "console/real/plain/plain_input.h"
+#include "console/real/terminal/input_wait.h"
 
 namespace console {
 
 class PlainKeyboard final : public Keyboard {
  public:
-  explicit PlainKeyboard(std::shared_ptr<PlainInput> input);
+  // Its waits also end when a descriptor of `beside` is readable.
+  explicit PlainKeyboard(std::shared_ptr<PlainInput> input, const InputWatch& beside = InputWatch::none());
   std::optional<KeyEvent> read(std::chrono::milliseconds timeout) override;
 
  private:
   std::optional<KeyEvent> take_key();
 
   std::shared_ptr<PlainInput> input_;
+  const InputWatch& beside_;
   bool lost_ = false;   // the input reports an error
   bool ended_ = false;  // the input has no more to give
   std::mbstate_t state_{};

@@ -10,7 +10,7 @@
 
 namespace console {
 
-Terminal plain_terminal() {
+Terminal plain_terminal(const InputWatch& beside) {
   const bool typed = ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
   auto display = std::make_unique<PlainDisplay>(STDOUT_FILENO, typed ? STDERR_FILENO : -1);
   ScreenObserver* transcript = &display->transcript();
@@ -18,7 +18,7 @@ Terminal plain_terminal() {
   // A terminal gives a shell one line a read, and keeps it interactive.
   auto shell = ::isatty(STDIN_FILENO) ? std::make_unique<SystemShell>()
                                       : std::make_unique<SystemShell>(std::make_unique<ShellFeed>(input));
-  return {std::move(display), std::make_unique<PlainKeyboard>(input), std::move(shell), transcript};
+  return {std::move(display), std::make_unique<PlainKeyboard>(input, beside), std::move(shell), transcript};
 }
 
 }  // namespace console

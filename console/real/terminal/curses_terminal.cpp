@@ -6,9 +6,9 @@
 
 namespace console {
 
-Terminal curses_terminal() {
+Terminal curses_terminal(const InputWatch& beside) {
   auto display = std::make_unique<CursesDisplay>();
-  auto keyboard = std::make_unique<CursesKeyboard>(*display);
+  auto keyboard = std::make_unique<CursesKeyboard>(*display, beside);
   return {std::move(display), std::move(keyboard), std::make_unique<SystemShell>()};
 }
 

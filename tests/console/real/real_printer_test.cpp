@@ -310,21 +310,18 @@ TEST_F(LpPrinterTest, AWaitForKeysWakesWhenThePrinterWantsAttention) {
   ASSERT_EQ(::pipe(quiet), 0);
   const StandardInputFrom input(quiet[0]);
   ::close(quiet[0]);
-  LpPrinter printer;
-  watch_beside_input(printer.attention_descriptor());
-  // However the test ends, the wait no longer watches the printer before it
-  // goes, and the pipe's write end is closed.
-  const struct Unwatch {
+  // However the test ends, the pipe's write end is closed.
+  const struct CloseWriter {
     int quiet_writer;
-    ~Unwatch() {
-      watch_beside_input(-1);
-      ::close(quiet_writer);
-    }
-  } unwatch{quiet[1]};
+    ~CloseWriter() { ::close(quiet_writer); }
+  } close_writer{quiet[1]};
+  LpPrinter printer;
+  InputWatch watch;
+  watch.add(printer.attention_descriptor());
   lp("sleep 0.2\nexit 1");
   std::string why;
   ASSERT_TRUE(printer.open(why)) << why;
-  const InputWait woken = wait_for_input(60s);
+  const InputWait woken = wait_for_input(60s, watch);
   EXPECT_TRUE(woken.attention);
   EXPECT_FALSE(woken.ready);
   EXPECT_EQ(printer.flush(), std::optional<std::string>("lp failed (exit status 1)"));
