@@ -28,12 +28,14 @@ void SmallGameBlocks::add_pairs(std::span<const std::int16_t> ascending) {
 }
 
 void SmallGameBlocks::add_triples(std::span<const std::int16_t> ascending) {
+  if (ascending.size() < 3) return;
+  if (triple_partners_.empty()) triple_partners_.assign(64 * 64, 0);
   for (const std::int16_t a : ascending)
     for (const std::int16_t b : ascending)
       for (const std::int16_t c : ascending)
         if (a != b && a != c && b != c)
           triple_partners_[static_cast<std::size_t>(a) * 64 + static_cast<std::size_t>(b)] |= bit(c);
-  any_triples_ |= ascending.size() >= 3;
+  any_triples_ = true;
 }
 
 void LargeGameBlocks::add_numbers(std::span<const std::int16_t> ascending) {
@@ -43,14 +45,13 @@ void LargeGameBlocks::add_numbers(std::span<const std::int16_t> ascending) {
 
 BlockEliminations::BlockEliminations(int game_size, const drawings::DrawingsTable& table,
                                      const EliminationBlocks& blocks)
-    : game_size_(game_size),
-      low_(std::in_place_type<SmallGameBlocks>, false) {
+    : game_size_(game_size) {
   // A game of fewer than six numbers has no candidate to test (and a
   // negative size must not size a table): nothing is eliminated.
   if (game_size < 6) return;
   const auto& [numbers, pairs, triples, quads, fives] = blocks;
   if (game_size <= largest_small_game) {
-    low_.emplace<SmallGameBlocks>(!triples.empty());
+    low_.emplace<SmallGameBlocks>();
   } else {
     low_.emplace<LargeGameBlocks>(game_size, most_groups(pairs, 2), most_groups(triples, 3));
   }

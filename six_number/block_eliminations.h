@@ -39,9 +39,6 @@ class SmallGameBlocks {
  public:
   static constexpr int largest_game = 63;
 
-  explicit SmallGameBlocks(bool any_triples) {
-    if (any_triples) triple_partners_.assign(64 * 64, 0);
-  }
   void add_numbers(std::span<const std::int16_t> ascending);
   void add_pairs(std::span<const std::int16_t> ascending);
   void add_triples(std::span<const std::int16_t> ascending);
@@ -73,7 +70,7 @@ class SmallGameBlocks {
  private:
   std::uint64_t numbers_ = 0;
   std::array<std::uint64_t, 64> pair_partners_{};  // [a]: every b of a forbidden pair {a, b}
-  std::vector<std::uint64_t> triple_partners_;     // [a * 64 + b]: every c of a forbidden group {a, b, c}
+  std::vector<std::uint64_t> triple_partners_;     // [a * 64 + b]: every c of a forbidden group {a, b, c}, once there is one
   bool any_pairs_ = false;
   bool any_triples_ = false;
 };

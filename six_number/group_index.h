@@ -55,11 +55,9 @@ class GroupIndex {
   // the six ascending numbers is in the index.
   template <const auto& groups>
   bool contains_any(const Combination& ascending) const {
-    switch (groups_.index()) {
-      case 1: return std::get<1>(groups_).template contains_any<groups>(ascending);
-      case 2: return std::get<2>(groups_).contains_any(ascending, groups);
-      default: return false;
-    }
+    if (const auto* bits = std::get_if<GroupBits<size>>(&groups_)) return bits->template contains_any<groups>(ascending);
+    if (const auto* set = std::get_if<GroupSet<Key>>(&groups_)) return set->contains_any(ascending, groups);
+    return false;
   }
 
  private:
