@@ -55,8 +55,10 @@ void ShellFeed::close_read_end() {
 }
 
 int ShellFeed::move_on(pollfd& input, pollfd& pipe) {
-  // (With a line in the pipe, the only wait on the pipe is for its emptying.)
-  const bool said_empty = line_in_pipe_ && (pipe.revents & POLLOUT) != 0;
+  // A pipe that said it had room while it still holds the line is not one
+  // of one page after all: look again every few milliseconds instead. (With
+  // a line in the pipe, the only wait on the pipe is for its emptying.)
+  if (line_in_pipe_ && (pipe.revents & POLLOUT) != 0 && !pipe_empty()) one_page_ = false;
   input = {-1, POLLIN, 0};
   pipe = {-1, POLLOUT, 0};
   for (;;) {
@@ -64,9 +66,6 @@ int ShellFeed::move_on(pollfd& input, pollfd& pipe) {
     if (write_end_ < 0) return -1;
     if (line_in_pipe_) {
       if (!pipe_empty()) {
-        // A pipe that said it had room while holding bytes is not one of
-        // one page after all: look again in a while instead.
-        if (said_empty) one_page_ = false;
         if (!one_page_) return look_again_ms;
         pipe.fd = write_end_;
         return -1;
