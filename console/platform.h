@@ -140,6 +140,10 @@ class Printer {
   // End the job without waiting: what is left of its backlog still goes to
   // the printer meanwhile; how the job ended is told by finish().
   virtual void close() = 0;
+  // A job closed earlier that has failed since (an lp that read it all and
+  // then ended with an error), once per job: the reason. The attention
+  // descriptor becomes readable when one may have. finish() tells it again.
+  virtual std::optional<std::string> closed_job_failure() { return std::nullopt; }
   // At the end of the program: waits at most `limit` for every job to be
   // delivered and ended, then ends those still under way. Returns what the
   // user must be told (failed jobs, jobs ended, text that was not

@@ -1,7 +1,8 @@
 #pragma once
-// The terminal of the real programs: a display and a keyboard, either
-// through curses (standard input and output are a terminal) or plain (one
-// of them is not: a script or a pipe).
+// The terminal of the real programs: a display, a keyboard and the command
+// interpreter that is handed the input, either through curses (standard
+// input and output are a terminal) or plain (one of them is not: a script
+// or a pipe).
 
 #include <memory>
 
@@ -25,6 +26,7 @@ class TerminalDisplay : public Display {
 struct Terminal {
   std::unique_ptr<TerminalDisplay> display;
   std::unique_ptr<Keyboard> keyboard;
+  std::unique_ptr<Shell> shell;
   // Plain mode: what the console's screen reports its output to.
   ScreenObserver* transcript = nullptr;
 };
@@ -37,7 +39,9 @@ Terminal curses_terminal(const InputWatch& beside = InputWatch::none());
 // Plain mode: standard input as lines, standard output as a stream of
 // lines (see PlainDisplay and PlainKeyboard). Questions are also shown on
 // standard error when the answers come from a terminal and standard error
-// is one: the user typing them sees what is asked.
+// is one: the user typing them sees what is asked. The interpreter reads
+// the input a line at a time through a ShellFeed where it comes from a
+// file or a pipe; answers typed at a terminal it reads itself.
 Terminal plain_terminal(const InputWatch& beside = InputWatch::none());
 
 }  // namespace console

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -178,10 +179,14 @@ class RecordingPrinter : public Printer {
     ++closes;
     printed += pending;
     pending.clear();
+    if (fail_after_close) closed_failure_ = fail_after_close;
   }
+  std::optional<std::string> closed_job_failure() override { return std::exchange(closed_failure_, std::nullopt); }
   std::vector<std::string> finish(std::chrono::milliseconds) override { return {}; }
   bool can_open = true;
   bool fail_at_flush = false;
+  // A closed job fails afterwards with this reason (none: it does not).
+  std::optional<std::string> fail_after_close;
   long stalled_waits = 0;
   long fail_after_waits = -1;  // fail_at_flush from this wait on (-1: never)
   int jobs = 0;
@@ -190,6 +195,9 @@ class RecordingPrinter : public Printer {
   std::size_t largest_backlog = 0;
   std::string printed;
   std::string pending;
+
+ private:
+  std::optional<std::string> closed_failure_;
 };
 
 // Counts the lines of the program's output (ScreenObserver::

@@ -21,7 +21,6 @@
 #include "console/real/process/signals.h"
 #include "console/real/plain/standard_descriptors.h"
 #include "console/real/process/system_clock.h"
-#include "console/real/process/system_shell.h"
 #include "console/real/terminal.h"
 #include "console/real/terminal/terminfo.h"
 
@@ -139,8 +138,7 @@ int run_real_program(const std::string& name, const std::function<void(Console&)
     SilentSpeaker silent;
     Speaker& speaker = alsa ? static_cast<Speaker&>(*alsa) : silent;
     SystemClock clock;
-    SystemShell shell;
-    Platform platform{*terminal.display, *terminal.keyboard, speaker, clock, shell, printer};
+    Platform platform{*terminal.display, *terminal.keyboard, speaker, clock, *terminal.shell, printer};
     platform.interactive = interactive;
     platform.plain = !interactive;
     platform.transcript = terminal.transcript;

@@ -280,7 +280,12 @@ TEST_F(LpPrinterTest, TheAttentionDescriptorShowsWhenFlushHasWork) {
   EXPECT_EQ(printer.flush(), std::optional<std::string>("lp: The printer or class does not exist."));
   EXPECT_EQ(living(lp_pids()), 0u);  // reaped, no zombie
   EXPECT_FALSE(readable(attention, 0ms));
+  // A closed job that has ended shows too, until closed_job_failure looked
+  // (its failure was told already).
   printer.close();
+  ASSERT_TRUE(readable(attention, 10s));
+  EXPECT_EQ(printer.closed_job_failure(), std::nullopt);
+  EXPECT_FALSE(readable(attention, 0ms));
 
   std::filesystem::remove(dir_ / "lp.pid");
   lp("sleep 0.3\ncat > '" + (dir_ / "printed").string() + "'");
@@ -296,8 +301,24 @@ TEST_F(LpPrinterTest, TheAttentionDescriptorShowsWhenFlushHasWork) {
     ASSERT_EQ(printer.flush(), std::nullopt);
   }
   EXPECT_FALSE(readable(attention, 100ms));
-  // The end tells the first job's failure again, and nothing of the second.
-  EXPECT_EQ(printer.finish(10s), Messages{"lp: The printer or class does not exist."});
+  printer.close();
+  ASSERT_TRUE(readable(attention, 10s));
+  EXPECT_EQ(printer.closed_job_failure(), std::nullopt);  // delivered
+
+  // A job that fails once closed (lp reads it all, then ends with an
+  // error): the descriptor shows it, and closed_job_failure tells it once.
+  lp("cat > /dev/null\necho 'lp: rejected.' >&2\nexit 1");
+  ASSERT_TRUE(printer.open(why)) << why;
+  printer.write("a line\n");
+  ASSERT_EQ(printer.flush(), std::nullopt);
+  printer.close();
+  ASSERT_TRUE(readable(attention, 10s));
+  EXPECT_EQ(printer.closed_job_failure(), std::optional<std::string>("lp: rejected."));
+  EXPECT_EQ(printer.closed_job_failure(), std::nullopt);
+  EXPECT_FALSE(readable(attention, 0ms));
+
+  // The end tells the failures again, and nothing of the delivered job.
+  EXPECT_EQ(printer.finish(10s), (Messages{"lp: The printer or class does not exist.", "lp: rejected."}));
   EXPECT_EQ(dir_.read("printed").size(), text.size());
 }
 
