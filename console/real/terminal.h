@@ -4,6 +4,7 @@
 // of them is not: a script or a pipe).
 
 #include <memory>
+#include <string>
 
 #include "console/platform.h"
 #include "console/screen.h"
@@ -33,9 +34,12 @@ struct Terminal {
 // install the signal handlers first. Throws when curses cannot start.
 Terminal curses_terminal();
 // Plain mode: standard input as lines, standard output as a stream of
-// lines (see PlainDisplay and PlainKeyboard). Questions are also shown on
-// standard error when the answers come from a terminal and standard error
-// is one: the user typing them sees what is asked.
-Terminal plain_terminal();
+// lines (see PlainDisplay and PlainKeyboard), a failure to write it
+// reported under `command`. Questions are also shown on standard error when
+// the answers come from a terminal, the output goes elsewhere and standard
+// error is a terminal: the user typing them sees what is asked. With
+// `output_closed` (standard output was closed at the start) the first write
+// fails.
+Terminal plain_terminal(const std::string& command, bool output_closed);
 
 }  // namespace console

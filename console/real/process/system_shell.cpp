@@ -53,7 +53,7 @@ std::string choose_shell(const char* shell_variable) {
   return shell_variable;
 }
 
-Shell::Result SystemShell::run_interactive(std::string& why) {
+std::optional<Shell::Failure> SystemShell::run_interactive() {
   const std::string shell = choose_shell(std::getenv("SHELL"));
 
   // While the interpreter owns the terminal, interrupts typed there are its
@@ -65,8 +65,8 @@ Shell::Result SystemShell::run_interactive(std::string& why) {
   // with any status (127 included).
   pid_t child = 0;
   if (const int error = spawn_program(shell, program_name_of(shell), SpawnOptions{}, child); error != 0) {
-    why = "Cannot start the command interpreter " + shell + ": " + std::strerror(error);
-    return error == ENOMEM || error == EAGAIN ? Result::out_of_memory : Result::cannot_start;
+    const std::string why = "Cannot start the command interpreter " + shell + ": " + start_failure_reason(error);
+    return Failure{error == ENOMEM ? Failure::Cause::out_of_memory : Failure::Cause::cannot_start, why};
   }
 
   // The wait is a poll on the child's descriptor and on the wakeup pipe of
@@ -89,7 +89,7 @@ Shell::Result SystemShell::run_interactive(std::string& why) {
     const bool endless = process.get() >= 0 && (passed_on || wakeup >= 0);
     ::poll(fds, 2, endless ? -1 : 100);
   }
-  return Result::finished;
+  return std::nullopt;
 }
 
 }  // namespace console

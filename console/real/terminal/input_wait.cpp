@@ -20,7 +20,7 @@ namespace {
 int watched_beside = -1;
 }  // namespace
 
-void watch_beside_input(int fd) { watched_beside = fd; }
+void watch_beside_input(std::optional<int> fd) { watched_beside = fd.value_or(-1); }
 
 InputWait wait_for_input(std::chrono::milliseconds wait) { return wait_for_input(STDIN_FILENO, wait); }
 

@@ -3,6 +3,7 @@
 // the printer or a deadline, without using the processor meanwhile.
 
 #include <chrono>
+#include <optional>
 
 namespace console {
 
@@ -14,8 +15,8 @@ struct InputWait {
 
 // A descriptor that also ends the wait when it is readable (the printer's,
 // see Printer::attention_descriptor), so that the keyboard returns and the
-// console looks after it; -1: none.
-void watch_beside_input(int fd);
+// console looks after it; nothing: none.
+void watch_beside_input(std::optional<int> fd);
 
 // Waits at most `wait` (negative: without end; zero: only a look).
 InputWait wait_for_input(std::chrono::milliseconds wait);
