@@ -16,10 +16,11 @@ namespace console {
 unsigned threads_for(double work) {
   // Below 20 ms of work a thread is not worth starting.
   constexpr double kWorkPerThread = 2e7;
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  // One core is left to the rest of the machine.
+  const unsigned spare = std::max(1u, std::thread::hardware_concurrency()) - 1;
   const double wanted = work / kWorkPerThread;
-  if (wanted < 2) return 1;
-  return static_cast<unsigned>(std::min({wanted, static_cast<double>(cores), 8.0}));
+  if (wanted < 2 || spare < 2) return 1;
+  return static_cast<unsigned>(std::min({wanted, static_cast<double>(spare), 8.0}));
 }
 
 bool run_chunks(std::size_t chunks, const Workers& workers, const std::function<bool()>& keep_going,

@@ -11,8 +11,8 @@
 namespace console {
 
 // How many threads work of about `work` nanoseconds on one core should
-// use: one below some tens of milliseconds, up to the cores of the machine
-// (at most eight) for long work.
+// use: one below some tens of milliseconds, up to one fewer than the cores
+// of the machine (at most eight) for long work.
 unsigned threads_for(double work);
 
 // The threads a loop may use, the caller's own included, and how those

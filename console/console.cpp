@@ -134,14 +134,16 @@ void Console::play(std::string_view music) {
   check_f10();
 }
 
-// The keyboard is read while the notes sound, so that Ctrl-Break stops
-// them at once; a lost terminal ends the program once the sound is off.
+// The keyboard is waited for while the notes sound, so that Ctrl-Break
+// stops them at once; a lost terminal ends the program once the sound is
+// off. Nothing else wakes the program meanwhile: the ticker is paused.
 void Console::sound(const std::vector<Note>& notes) {
+  const LookTicker::Paused waiting(ticker_);
   std::exception_ptr lost;
-  platform_.speaker.play(notes, [&] {
+  platform_.speaker.play(notes, [&](std::chrono::milliseconds wait) {
     if (!lost && !input_.break_held()) {
       try {
-        take_keyboard_events(std::chrono::milliseconds(0));
+        take_keyboard_events(wait);
       } catch (const ProgramEnd&) {
         lost = std::current_exception();
       }

@@ -66,15 +66,14 @@ void Console::wait_for_printer() {
 }
 
 void Console::take_keyboard_events(std::chrono::milliseconds timeout) {
-  // Also with nothing to hand over: a printer that failed is told at once.
+  // Also with nothing to hand over, and with the echo off: a printer that
+  // failed, or a job closed earlier that failed since, is told at once.
   // A printer with an attention descriptor ends the keyboard's wait by
   // itself when it takes more (see Printer::attention_descriptor).
-  if (echo_.on()) {
-    echo_.flush();
-    if (echo_.on() && echo_.backlog() > 0 && !platform_.printer.attention_descriptor() &&
-        (timeout < timeout.zero() || timeout > printer_retry)) {
-      timeout = printer_retry;
-    }
+  echo_.flush();
+  if (echo_.on() && echo_.backlog() > 0 && !platform_.printer.attention_descriptor() &&
+      (timeout < timeout.zero() || timeout > printer_retry)) {
+    timeout = printer_retry;
   }
   while (auto event = platform_.keyboard.read(timeout)) {
     take_event(*event);

@@ -84,9 +84,12 @@ class Speaker {
  public:
   virtual ~Speaker() = default;
   // Sound the notes; returns when they have sounded (or their length has
-  // passed in silence). keep_playing is asked every few milliseconds while
-  // they sound; once it says no, the sound stops at once and play returns.
-  virtual void play(const std::vector<Note>& notes, const std::function<bool()>& keep_playing) = 0;
+  // passed in silence). Meanwhile the speaker waits only in `listen`, which
+  // takes the keyboard's events, waiting at most the time it is given (zero:
+  // not at all), and says whether to go on; once it says no, the sound
+  // stops at once and play returns.
+  virtual void play(const std::vector<Note>& notes,
+                    const std::function<bool(std::chrono::milliseconds)>& listen) = 0;
 };
 
 struct Date {
@@ -143,6 +146,10 @@ class Printer {
   // End the job without waiting: what is left of its backlog still goes to
   // the printer meanwhile; how the job ended is told by finish().
   virtual void close() = 0;
+  // A job closed earlier that has failed since (an lp that read it all and
+  // then ended with an error), once per job: the reason. The attention
+  // descriptor becomes readable when one may have. finish() tells it again.
+  virtual std::optional<std::string> closed_job_failure() { return std::nullopt; }
   // At the end of the program: waits at most `limit` for every job to be
   // delivered and ended, then ends those still under way. Returns what the
   // user must be told (failed jobs, jobs ended, text that was not

@@ -30,6 +30,7 @@ void PrinterEcho::switch_off() {
 }
 
 void PrinterEcho::flush() {
+  if (auto failure = printer_.closed_job_failure()) display_.short_note("The print job failed: " + *failure);
   if (!on_) return;
   if (auto failure = printer_.flush()) {
     switch_off();

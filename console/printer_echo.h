@@ -36,7 +36,9 @@ class PrinterEcho final : public ScreenObserver {
   // background.
   void toggle();
   // Hands the printer what it takes now, without waiting; a printer that
-  // has failed switches the echo off, and a short note says why.
+  // has failed switches the echo off, and a short note says why. Also with
+  // the echo off: a job closed earlier that has failed since is told by a
+  // short note.
   void flush();
   // Bytes of the echo the printer has not taken yet.
   std::size_t backlog() const { return printer_.backlog(); }

@@ -153,7 +153,7 @@ bool DrawingReader::refill() {
       end_ = position_ + 1;
       return true;
     }
-    if (!started_) take_byte_order_mark();
+    if (!started_) take_encoding();
     if (encoding_ != Encoding::bytes) decode_utf16();
     // A block that gave no text (nothing but the mark, a single byte kept
     // for the next block, the low half of a pair): the next one.
@@ -185,7 +185,7 @@ bool DrawingReader::fetch() {
   return true;
 }
 
-void DrawingReader::take_byte_order_mark() {
+void DrawingReader::take_encoding() {
   started_ = true;
   const auto starts_with = [&](std::initializer_list<unsigned char> mark) {
     return static_cast<std::size_t>(end_ - position_) >= mark.size() &&
@@ -199,7 +199,23 @@ void DrawingReader::take_byte_order_mark() {
   } else if (starts_with({0xFE, 0xFF})) {
     encoding_ = Encoding::utf16_big;
     position_ += 2;
+  } else if (memory_) {
+    // The first block of the file, whatever the blocks it is read in.
+    encoding_ = order_without_mark(reinterpret_cast<const unsigned char*>(memory_->data()),
+                                   std::min(memory_->size(), block_size));
+  } else {
+    encoding_ = order_without_mark(position_, static_cast<std::size_t>(end_ - position_));
   }
+}
+
+DrawingReader::Encoding DrawingReader::order_without_mark(const unsigned char* start, std::size_t size) {
+  bool first_all_zero = true, second_all_zero = true;
+  for (std::size_t i = 0; i + 1 < size && (first_all_zero || second_all_zero); i += 2) {
+    first_all_zero = first_all_zero && start[i] == 0;
+    second_all_zero = second_all_zero && start[i + 1] == 0;
+  }
+  if (first_all_zero == second_all_zero) return Encoding::bytes;
+  return second_all_zero ? Encoding::utf16_little : Encoding::utf16_big;
 }
 
 // The text is never longer than its code units, so it is written over them

@@ -48,7 +48,12 @@
 // write (EF BB BF) is read from after it.
 //
 // UTF-16: a file that starts with the UTF-16 byte-order mark, little endian
-// (FF FE) or big endian (FE FF), holds its text in two-byte code units. Its
+// (FF FE) or big endian (FE FF), holds its text in two-byte code units. So
+// does a file without a mark whose first block (its first 64 KiB) has a
+// code 0 in every other byte and something else in some of the others: in
+// the second byte of each unit it is little endian, in the first big
+// endian (text of digits, commas and line ends saved as UTF-16 without a
+// mark looks like that; a plain file never does, nor one of code 0 only). Its
 // text is read by the rules above as if it were a plain file: each
 // character up to code 255 is that byte, and any other character (a pair
 // of surrogates is one character; a surrogate out of its pair and a last
@@ -128,8 +133,8 @@ class DrawingReader {
   // One number by the rules above.
   std::int16_t read_number();
 
-  // True when the file starts with a UTF-16 byte-order mark and its text is
-  // decoded. Reads the first block if nothing was read yet.
+  // True when the file is UTF-16 text (see above) and its text is decoded.
+  // Reads the first block if nothing was read yet.
   bool read_as_utf16();
 
  private:
@@ -162,8 +167,12 @@ class DrawingReader {
   // false at its physical end.
   bool fetch();
   // At the start of the first block only: passes over a byte-order mark and
-  // takes the encoding it names.
-  void take_byte_order_mark();
+  // takes the encoding it names; without one, takes the UTF-16 byte order
+  // that the code 0 in every other byte of the first block shows, if any.
+  void take_encoding();
+  // The byte order of UTF-16 text without a mark whose start is these bytes
+  // (bytes when they are not such text).
+  static Encoding order_without_mark(const unsigned char* start, std::size_t size);
   // Turns the code units between position_ and end_ into the text's bytes,
   // at the start of the block buffer.
   void decode_utf16();

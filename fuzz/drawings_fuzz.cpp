@@ -59,7 +59,7 @@ class StubKeyboard : public Keyboard {
 
 class StubSpeaker : public Speaker {
  public:
-  void play(const std::vector<Note>&, const std::function<bool()>&) override {}
+  void play(const std::vector<Note>&, const std::function<bool(std::chrono::milliseconds)>&) override {}
 };
 
 class StubClock : public Clock {

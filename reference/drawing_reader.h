@@ -130,17 +130,36 @@ class Reader {
   bool ended_ = false;
 };
 
+// Whether bytes without a byte-order mark are UTF-16 text: in the first
+// 64 KiB, every unit's byte at `zero` (0 or 1) is code 0 and some byte at the
+// other place is not.
+inline bool unmarked_utf16(const std::string& bytes, std::size_t zero) {
+  const std::string head = bytes.substr(0, 65536);
+  bool text = false;
+  for (std::size_t i = 0; i + 1 < head.size(); i += 2) {
+    if (head[i + zero] != 0) return false;
+    if (head[i + 1 - zero] != 0) text = true;
+  }
+  return text;
+}
+
 // The text of a file as the reader takes it: after a UTF-8 byte-order mark;
-// after a UTF-16 one (FF FE little endian, FE FF big endian) the code units
+// after a UTF-16 one (FF FE little endian, FE FF big endian), or without one
+// in a file that unmarked_utf16 takes for UTF-16 text, the code units
 // decoded to characters, a pair of surrogates to one, a lone surrogate or
 // a last odd byte to U+FFFD, and each character written as its code when
 // that is below 256, else as a '~' (which means nothing to the reader).
 inline std::string text_of_file(const std::string& bytes) {
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return bytes.substr(3);
-  const bool little = bytes.compare(0, 2, "\xFF\xFE") == 0;
-  if (!little && bytes.compare(0, 2, "\xFE\xFF") != 0) return bytes;
+  bool little = bytes.compare(0, 2, "\xFF\xFE") == 0;
+  std::size_t start = 2;
+  if (!little && bytes.compare(0, 2, "\xFE\xFF") != 0) {
+    little = unmarked_utf16(bytes, 1);
+    if (!little && !unmarked_utf16(bytes, 0)) return bytes;
+    start = 0;
+  }
   std::vector<long> units;
-  for (std::size_t i = 2; i < bytes.size(); i += 2) {
+  for (std::size_t i = start; i < bytes.size(); i += 2) {
     if (i + 1 == bytes.size()) {
       units.push_back(-1);  // half a unit
       break;

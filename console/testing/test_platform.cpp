@@ -79,11 +79,12 @@ std::optional<KeyEvent> ScriptedKeyboard::read(std::chrono::milliseconds timeout
   return std::nullopt;
 }
 
-void RecordingSpeaker::play(const std::vector<Note>& notes, const std::function<bool()>& keep_playing) {
+void RecordingSpeaker::play(const std::vector<Note>& notes,
+                            const std::function<bool(std::chrono::milliseconds)>& listen) {
   tunes.push_back(notes);
   screens.push_back(display != nullptr && display->shown != nullptr ? *display->shown : Screen{});
   sounded.push_back(0);
-  while (sounded.back() < notes.size() && keep_playing()) ++sounded.back();
+  while (sounded.back() < notes.size() && listen(std::chrono::milliseconds(0))) ++sounded.back();
 }
 
 TestPlatform::TestPlatform()

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -104,8 +105,10 @@ class RecordingDisplay : public Display {
 class RecordingSpeaker : public Speaker {
  public:
   // Records the notes and the screen shown when the tune began; asks
-  // keep_playing once before every note and counts the notes that sounded.
-  void play(const std::vector<Note>& notes, const std::function<bool()>& keep_playing) override;
+  // `listen` once before every note, without a wait, and counts the notes
+  // that sounded.
+  void play(const std::vector<Note>& notes,
+            const std::function<bool(std::chrono::milliseconds)>& listen) override;
   std::vector<std::vector<Note>> tunes;
   std::vector<Screen> screens;         // the screen as shown at each tune
   std::vector<std::size_t> sounded;    // the notes of each tune that sounded (so far, while it plays)
@@ -171,10 +174,14 @@ class RecordingPrinter : public Printer {
     ++closes;
     printed += pending;
     pending.clear();
+    if (fail_after_close) closed_failure_ = fail_after_close;
   }
+  std::optional<std::string> closed_job_failure() override { return std::exchange(closed_failure_, std::nullopt); }
   std::vector<std::string> finish(std::chrono::milliseconds) override { return {}; }
   bool can_open = true;
   bool fail_at_flush = false;
+  // A closed job fails afterwards with this reason (none: it does not).
+  std::optional<std::string> fail_after_close;
   long stalled_waits = 0;
   long fail_after_waits = -1;  // fail_at_flush from this wait on (-1: never)
   int jobs = 0;
@@ -183,6 +190,9 @@ class RecordingPrinter : public Printer {
   std::size_t largest_backlog = 0;
   std::string printed;
   std::string pending;
+
+ private:
+  std::optional<std::string> closed_failure_;
 };
 
 // Counts the lines of the program's output (ScreenObserver::

@@ -1,5 +1,10 @@
 #include "tamber/coverage/background_coverage.h"
 
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -10,10 +15,24 @@
 
 namespace tamber {
 
+namespace {
+
+// The count takes only what the machine leaves idle: this thread, and the
+// helpers it starts (which inherit it), at the idle scheduling class, or at
+// the lowest nice value where that is refused.
+void lowest_priority() {
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
+  const sched_param none{};
+  ::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &none);
+}
+
+}  // namespace
+
 BackgroundCoverage::BackgroundCoverage(int game_size, std::vector<Combination> lines,
                                        const console::WorkerStarter& start)
     : lines_(std::move(lines)) {
   const auto work = [this, game_size, start] {
+    lowest_priority();
     State outcome = State::counting;  // stays so when the count was stopped
     try {
       if (const auto count = count_coverage_in_place(

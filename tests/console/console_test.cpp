@@ -357,6 +357,33 @@ TEST(ConsolePrinterEcho, AFailureDuringAQuestionIsToldAtOnce) {
   EXPECT_EQ(test.printer.closes, 1);
 }
 
+// A job that fails once echo is off (an lp that reads it all, then ends with
+// an error) is told at once as well, in the question that waits then (and
+// once only), not only when the program ends; a job closed without failing
+// says nothing.
+TEST(ConsolePrinterEcho, AJobThatFailsAfterEchoIsOffIsToldAtOnce) {
+  for (const bool fails : {true, false}) {
+    SCOPED_TRACE(fails);
+    TestPlatform test;
+    if (fails) test.printer.fail_after_close = "lp: The printer or class does not exist.";
+    test.keyboard.keys("{PrtSc}1\r{PrtSc}2\r");  // and then no answer
+    std::vector<std::string> notes_at_second_answer;
+    const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
+      console.read_integer();
+      console.read_integer();
+      notes_at_second_answer = test.display.short_notes;
+      console.read_integer();
+    });
+    EXPECT_EQ(out.status, std::nullopt);  // still waiting for the third answer
+    EXPECT_EQ(test.printer.printed, "1\n? ");  // the answer, and the next prompt
+    const std::vector<std::string> told =
+        fails ? std::vector<std::string>{"The print job failed: lp: The printer or class does not exist."}
+              : std::vector<std::string>{};
+    EXPECT_EQ(notes_at_second_answer, told);
+    EXPECT_EQ(test.display.short_notes, told);
+  }
+}
+
 // A program printing numbered lines with echo on: the printer never takes
 // more than its stall allows, so the backlog must stay bounded and the
 // program wait for the printer, with F10, Ctrl-P, Ctrl-C and a hangup acting

@@ -432,9 +432,10 @@ TEST(DrawingsEquivalence, SameNumbersAsThePlainReader) {
 
 // ------------------------------------------------------------ UTF-16 files
 
-// The bytes of a UTF-16 file: the byte-order mark, then the code units.
-std::string utf16_file(const std::u16string& text, bool little) {
-  std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+// The bytes of a UTF-16 file: the byte-order mark (unless left out), then
+// the code units.
+std::string utf16_file(const std::u16string& text, bool little, bool mark = true) {
+  std::string bytes = !mark ? "" : little ? "\xFF\xFE" : "\xFE\xFF";
   for (const char16_t unit : text) {
     const char high = static_cast<char>(unit >> 8);
     const char low = static_cast<char>(unit & 0xFF);
@@ -471,7 +472,9 @@ TEST(DrawingsEquivalence, SameNumbersAsThePlainReaderForUtf16Files) {
           text += alphabet[rng() % alphabet.size()];
       }
     }
-    std::string bytes = utf16_file(text, seed % 2 == 0);
+    // Every third file without its mark: read as UTF-16 text only when no
+    // character beyond one byte stands in its first block.
+    std::string bytes = utf16_file(text, seed % 2 == 0, seed % 3 != 0);
     if (seed % 7 == 0) bytes += static_cast<char>(rng() % 256);  // an odd byte count
     const plain::Numbers expected = plain::read_numbers(bytes, 200);
     for (const std::size_t block : {DrawingReader::block_size, std::size_t{3} + seed % 6}) {
@@ -539,6 +542,33 @@ INSTANTIATE_TEST_SUITE_P(
         Utf16Case{"odd_byte_after_a_number", u"1,2", std::string(1, '\0'), {1, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Without a byte-order mark, a code 0 in every other byte of the first
+// block makes a file UTF-16 text all the same, in the byte order where the
+// code 0 stands; anything else is read as bytes, code 0 dropped.
+TEST(DrawingsUtf16WithoutMark, ACodeZeroInEveryOtherByteIsUtf16) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<int> numbers;
+  } cases[] = {
+      {"little endian", utf16_file(u"3,11,19\r\n1,2,5\r\n", true, false), {3, 11, 19, 1, 2, 5}},
+      {"big endian", utf16_file(u"3,11,19\r\n1,2,5\r\n", false, false), {3, 11, 19, 1, 2, 5}},
+      // U+3400 is the bytes 0 and '4': the file is read as bytes, and the
+      // second field is 45 (as UTF-16 text it would be 0).
+      {"a character of two bytes in the first block", utf16_file(u"12,\u3400" u"5", true, false), {12, 45}},
+      {"one byte of a little endian file", std::string("7"), {7}},
+      {"code 0 only", std::string(4, '\0'), {0}},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t block : {DrawingReader::block_size, std::size_t{3}, std::size_t{5}}) {
+      SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
+      const Stream stream = read_all(c.bytes, 100, block);
+      EXPECT_EQ(stream.numbers, c.numbers);
+      EXPECT_EQ(stream.error, "Input past end of file");
+    }
+  }
+}
+
 // Read from a file: the note says that it is read as UTF-16 text (after the
 // note on other files of the name, which it repeats), once for all the
 // tables read from it, and only when something is read.
@@ -549,17 +579,20 @@ TEST_F(DrawingsFiles, AUtf16FileIsReadAsItsTextWithANote) {
     bool other_file;  // an older "Data" beside it
     int count;
     std::vector<std::string> notes;
+    bool mark = true;
   };
   const Case cases[] = {
       {"little endian", true, false, 2, {"Reading the file DATA as UTF-16 text"}},
       {"big endian", false, false, 2, {"Reading the file DATA as UTF-16 text"}},
+      {"little endian without a mark", true, false, 2, {"Reading the file DATA as UTF-16 text"}, false},
+      {"big endian without a mark", false, false, 2, {"Reading the file DATA as UTF-16 text"}, false},
       {"beside another file", true, true, 2,
        {"Reading the file DATA (not Data)", "Reading the file DATA (not Data) as UTF-16 text"}},
       {"nothing read", true, false, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    write_file("DATA", utf16_file(u"3,11,19\r\n1,2,5\r\n4,4,4\r\n", c.little));
+    write_file("DATA", utf16_file(u"3,11,19\r\n1,2,5\r\n4,4,4\r\n", c.little, c.mark));
     if (c.other_file) write_file("Data", "9,9,9\r\n");
     TestPlatform test;
     Console console(test.platform(), "DORVAN");

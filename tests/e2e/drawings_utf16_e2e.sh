@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A drawings file saved as UTF-16 text (with its byte-order mark, in either
-# byte order) gives the same run as the same text saved as plain bytes, and
+# A drawings file saved as UTF-16 text (with its byte-order mark or without
+# it, in either byte order) gives the same run as the same text saved as
+# plain bytes, and
 # a note says how it was read: on row 25 in a terminal, on standard error in
 # plain mode, once for the three tables DORVAN loads.
 source "$(dirname "$0")/lib.sh"
@@ -24,11 +25,12 @@ cp "$EXAMPLES/data3" data3
 grep -q -F " READY !" plain.txt || fail "no READY ! with the plain file"
 [ ! -s plain.err ] || fail "a note with the plain file: $(cat plain.err)"
 
-for encoding in UTF-16LE UTF-16BE; do
+for encoding in UTF-16LE UTF-16BE "UTF-16LE no-mark" "UTF-16BE no-mark"; do
   step "plain mode, $encoding: the same lines, one note"
   mark='\377\376'
-  [ "$encoding" = UTF-16BE ] && mark='\376\377'
-  utf16 "$encoding" "$mark" >data3
+  [ "${encoding% no-mark}" = UTF-16BE ] && mark='\376\377'
+  [ "$encoding" = "${encoding% no-mark}" ] || mark=''
+  utf16 "${encoding% no-mark}" "$mark" >data3
   "$BUILD_DIR/dorvan" <"$EXAMPLES/dorvan.answers" >wide.txt 2>wide.err || fail "the UTF-16 file did not run"
   cmp -s plain.txt wide.txt || fail "other lines than with the plain file: $(diff plain.txt wide.txt | head -5)"
   [ "$(cat wide.err)" = "$NOTE" ] || fail "standard error is \"$(cat wide.err)\""

@@ -3,7 +3,7 @@
 # the process (ulimit -v): a 1,000-number system whose index cannot grow
 # ends through the fatal error report "Out of memory", in a terminal (with
 # its key wait, the terminal restored afterwards) and through pipes, never
-# with an escaped std::bad_alloc; a 120-number system whose lines fit but
+# with an escaped std::bad_alloc; a 200-number system whose lines fit but
 # whose count of the share does not says so on its note and ends normally.
 # And games of fewer than six numbers with past drawings and every block
 # in use: the note at once, status 0.
@@ -17,10 +17,10 @@ cd "$WORK"
 REPORT="Out of memory in module TAMBER   at address 1A20:0410"
 # Room for the program and the start of a 1,000-number system, not for
 # its index of groups of four once it has some hundred thousand lines.
-SYSTEM_LIMIT_KIB=400000
-# Room for a whole 120-number system (under 30 MB), not for the count of
-# its share (over 60 MB).
-COUNT_LIMIT_KIB=40000
+SYSTEM_LIMIT_KIB=100000
+# Room for a whole 200-number system (some 20 MB), not for the count of
+# its share (some 50 MB once the system's index is released).
+COUNT_LIMIT_KIB=55000
 # The limit counts address space, and the C library reserves 64 MiB of it
 # for the allocations of each further thread that allocates (the sound
 # device's, in a terminal): with one arena for all threads the limit
@@ -58,8 +58,8 @@ plain_run "$SYSTEM_LIMIT_KIB" 1000 0 0 0 0 0
 cat run.out run.err | grep -q -F "$REPORT" || fail "no report: $(tail -n 2 run.out) $(cat run.err)"
 no_escape
 
-step "plain mode: the count of a 120-number system finds no memory"
-plain_run "$COUNT_LIMIT_KIB" 120 0 0 0 0 0
+step "plain mode: the count of a 200-number system finds no memory"
+plain_run "$COUNT_LIMIT_KIB" 200 0 0 0 0 0
 [ "$status" = 0 ] || fail "status $status, expected 0: $(tail -n 2 run.out) $(cat run.err)"
 grep -q -E '^ SYSTEM COMPLETE: [0-9]+ LINES, DRAWS COVERED NOT COUNTED \((OUT OF MEMORY|NO THREAD)\) $' run.err ||
   fail "no note that the share was not counted: $(cat run.err)"
@@ -87,7 +87,7 @@ expect_not_shown "std::"
 tm kill-session -t e2e
 
 step "in a terminal: the note of a share that cannot be counted, then F10"
-terminal_run "$COUNT_LIMIT_KIB" 120
+terminal_run "$COUNT_LIMIT_KIB" 200
 wait_for "DRAWS COVERED NOT COUNTED (" 60
 pane_row 25 | grep -q -E '^ SYSTEM COMPLETE: [0-9]+ LINES, DRAWS COVERED NOT COUNTED \((OUT OF MEMORY|NO THREAD)\)' ||
   fail "row 25 is \"$(pane_row 25)\""

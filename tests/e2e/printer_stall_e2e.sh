@@ -92,7 +92,7 @@ grep -B1 -x "EXIT=143" <<<"$(pane_history)" | head -n 1 | grep -E -q "$UNDELIVER
 tm kill-session -t e2e
 end_stand_in_lps
 
-step "a job that lp rejects is told after the terminal is restored"
+step "a job that lp rejects once echo is off is told on row 25 at once, and again after the end"
 stand_in_lp rejecting
 e2e_start -e "PATH=$WORK/bin:$PATH" -- "$BUILD_DIR/spralin"
 wait_for "$PROMPT1"
@@ -100,6 +100,7 @@ send_keys C-p
 answer 49
 wait_for "$PROMPT2"
 send_keys C-p
+wait_for_row 25 "The print job failed: lp: The printer or class does not exist." 3
 answer 6
 wait_for "Press any key to proceed..."
 send_keys x

@@ -1,6 +1,7 @@
 #include "tamber/coverage/coverage.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 
 #include <atomic>
@@ -277,19 +278,31 @@ TEST(BackgroundCoverage, DestructorStopsALongCount) {
 }
 
 // The count's own thread and the helpers of a long count all come from the
-// starter it is given.
-TEST(BackgroundCoverage, EveryThreadOfTheCountComesFromItsStarter) {
-  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core: no helpers";
-  std::atomic<int> started{0};
+// starter it is given; they leave a core to the rest of the machine and run
+// at the idle scheduling class, whatever the thread that made the count.
+TEST(BackgroundCoverage, EveryThreadOfTheCountComesFromItsStarterAtTheLowestPriority) {
+  const unsigned cores = std::thread::hardware_concurrency();
+  if (cores < 3) GTEST_SKIP() << "fewer than three cores: no helpers";
+  std::atomic<int> started{0}, running{0}, most_running{0}, not_idle{0};
   const console::WorkerStarter start = [&](std::function<void()> work) {
     ++started;
-    return console::start_worker(std::move(work));
+    return console::start_worker([&, work = std::move(work)] {
+      const int now = ++running;
+      for (int seen = most_running.load(); now > seen && !most_running.compare_exchange_weak(seen, now);) {
+      }
+      work();
+      if (sched_getscheduler(0) != SCHED_IDLE) ++not_idle;
+      --running;
+    });
   };
   {
     BackgroundCoverage background(1000, all_sets_of_six(20), start);
     for (int k = 0; k < 10000 && started.load() < 2; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_GE(started.load(), 2);
+  EXPECT_LE(most_running.load(), static_cast<int>(cores) - 1);
+  EXPECT_EQ(not_idle.load(), 0);
+  EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);  // the caller keeps its own
 }
 
 // A count that cannot have its thread, or no memory for its tables, ends

@@ -27,11 +27,19 @@ std::string counted(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// Adds one to an eventfd, which makes it readable.
+void signal_event(int fd) {
+  if (fd < 0) return;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = ::write(fd, &one, sizeof one);
+}
+
 }  // namespace
 
 struct LpPrinter::Closing {
-  explicit Closing(std::unique_ptr<LpJob> closed)
-      : job(std::move(closed)), stop_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+  Closing(std::unique_ptr<LpJob> closed, int ended_fd, bool failure_told)
+      : job(std::move(closed)), stop_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), ended_fd(ended_fd),
+        told(failure_told) {}
   ~Closing() {
     if (stop_fd >= 0) ::close(stop_fd);
   }
@@ -39,10 +47,7 @@ struct LpPrinter::Closing {
   // Tells the thread to give up, and waits until it has.
   void stop() {
     stop_flag.store(true);
-    if (stop_fd >= 0) {
-      const std::uint64_t one = 1;
-      [[maybe_unused]] const ssize_t written = ::write(stop_fd, &one, sizeof one);
-    }
+    signal_event(stop_fd);
     if (thread.joinable()) thread.join();
   }
 
@@ -54,6 +59,7 @@ struct LpPrinter::Closing {
     if (!stop_flag.load() && !job->failed()) job->end_input();
     while (!stop_flag.load() && !job->reap()) job->wait(step, stop_fd);
     done.store(true);
+    signal_event(ended_fd);
   }
 
   // True once the job has ended (without a thread: once lp has).
@@ -64,6 +70,8 @@ struct LpPrinter::Closing {
 
   std::unique_ptr<LpJob> job;
   int stop_fd;
+  int ended_fd;  // told when the job has ended
+  bool told;     // its failure was told while it was open
   std::atomic<bool> stop_flag{false};
   std::atomic<bool> done{false};
   std::thread thread;
@@ -71,12 +79,21 @@ struct LpPrinter::Closing {
 };
 
 LpPrinter::LpPrinter(WorkerStarter start)
-    : start_(std::move(start)), attention_(::epoll_create1(EPOLL_CLOEXEC)) {}
+    : start_(std::move(start)), ended_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      attention_(::epoll_create1(EPOLL_CLOEXEC)) {
+  if (attention_ >= 0 && ended_ >= 0) {
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = ended_;
+    ::epoll_ctl(attention_, EPOLL_CTL_ADD, ended_, &event);
+  }
+}
 
 LpPrinter::~LpPrinter() {
   close();
   collect(true);
   if (attention_ >= 0) ::close(attention_);
+  if (ended_ >= 0) ::close(ended_);
 }
 
 std::optional<std::string> LpPrinter::open() {
@@ -117,7 +134,8 @@ void LpPrinter::wait_writable(std::chrono::milliseconds timeout) {
 void LpPrinter::close() {
   collect(false);
   if (!current_) return;
-  auto closing = std::make_unique<Closing>(std::move(current_));
+  auto closing = std::make_unique<Closing>(std::move(current_), ended_, failure_told_);
+  any_closed_ = true;
   watch_open_job();
   try {
     Closing& job = *closing;
@@ -168,11 +186,25 @@ void LpPrinter::collect(bool give_up) {
     const LpJob& job = *closing->job;
     if (job.failed()) {
       failures_.push_back(*job.failure());
+      if (!closing->told) untold_.push_back(*job.failure());
       continue;
     }
     undelivered_ += job.backlog() + job.dropped();
-    if (closing->given_up) ++ended_;
+    if (closing->given_up) ++jobs_ended_;
   }
+}
+
+std::optional<std::string> LpPrinter::closed_job_failure() {
+  if (!any_closed_) return std::nullopt;
+  if (ended_ >= 0) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t got = ::read(ended_, &count, sizeof count);  // readable no more
+  }
+  collect(false);
+  if (untold_.empty()) return std::nullopt;
+  std::string failure = std::move(untold_.front());
+  untold_.erase(untold_.begin());
+  return failure;
 }
 
 void LpPrinter::watch_open_job() {
@@ -213,16 +245,17 @@ std::vector<std::string> LpPrinter::finish(std::chrono::milliseconds limit) {
 
   std::vector<std::string> messages = std::move(failures_);
   failures_.clear();
-  if (ended_ > 0) {
-    messages.push_back(counted(ended_, "print job", "print jobs") + " that lp had not finished " +
-                       (ended_ == 1 ? "was" : "were") + " ended");
+  if (jobs_ended_ > 0) {
+    messages.push_back(counted(jobs_ended_, "print job", "print jobs") + " that lp had not finished " +
+                       (jobs_ended_ == 1 ? "was" : "were") + " ended");
   }
   if (undelivered_ > 0) {
     messages.push_back(counted(undelivered_, "byte", "bytes") + " of the echo " +
                        (undelivered_ == 1 ? "was" : "were") + " not delivered to lp");
   }
   undelivered_ = 0;
-  ended_ = 0;
+  jobs_ended_ = 0;
+  untold_.clear();
   return messages;
 }
 

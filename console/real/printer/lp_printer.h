@@ -57,6 +57,8 @@ class LpPrinter : public Printer {
   // The job goes to a thread that delivers the rest of its backlog, ends
   // lp's input and reaps lp.
   void close() override;
+  // The first failure of a closed job not told yet (by flush() or here).
+  std::optional<std::string> closed_job_failure() override;
   // Closes the open job and waits, at most `limit` and not past a
   // termination signal, for every job to end; then ends (SIGTERM, later
   // SIGKILL) the jobs still under way and reaps them. The messages: each
@@ -76,10 +78,17 @@ class LpPrinter : public Printer {
   std::unique_ptr<LpJob> current_;
   bool failure_told_ = false;
   std::vector<std::unique_ptr<Closing>> closing_;
-  // Outcomes of the jobs already collected.
+  // Outcomes of the jobs already collected, and the failures among them
+  // that closed_job_failure has still to tell.
   std::vector<std::string> failures_;
+  std::vector<std::string> untold_;
+  // Made readable (an eventfd watched by attention_; -1 without one) when
+  // a closing thread has ended its job; read again by closed_job_failure
+  // once a job has been closed.
+  int ended_ = -1;
+  bool any_closed_ = false;
   std::size_t undelivered_ = 0;
-  std::size_t ended_ = 0;
+  std::size_t jobs_ended_ = 0;
 
   // An epoll descriptor over the open job's pipe and end (-1 without one).
   int attention_ = -1;

@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "console/fatal.h"
@@ -20,7 +21,6 @@
 #include "console/real/process/signals.h"
 #include "console/real/plain/standard_descriptors.h"
 #include "console/real/process/system_clock.h"
-#include "console/real/process/system_shell.h"
 #include "console/real/terminal.h"
 #include "console/real/terminal/terminfo.h"
 
@@ -38,7 +38,7 @@ constexpr int fatal_error_status = 1;
 // Plain mode has no sound, nor the wait of a tune.
 class SilentSpeaker final : public Speaker {
  public:
-  void play(const std::vector<Note>&, const std::function<bool()>&) override {}
+  void play(const std::vector<Note>&, const std::function<bool(std::chrono::milliseconds)>&) override {}
 };
 constexpr int terminal_unusable_status = 1;
 
@@ -87,8 +87,8 @@ int report_escaped_error(const std::string& name, const std::string& command) {
 // those still under way, and what became of them, on standard error under
 // the command's own name. A termination signal ends the wait (and one that
 // came before skips it).
-void finish_printing(const std::string& command, Printer& printer) {
-  watch_beside_input(std::nullopt);
+void finish_printing(const std::string& command, Printer& printer, InputWatch& watch) {
+  if (const auto attention = printer.attention_descriptor()) watch.remove(*attention);
   const auto limit = termination_requested() ? std::chrono::milliseconds(0) : printer_end_wait;
   for (const std::string& message : printer.finish(limit)) {
     std::fprintf(stderr, "%s: printer: %s\n", command.c_str(), message.c_str());
@@ -114,30 +114,36 @@ int run_real_program(const std::string& name, const ClosedAtStart& closed,
       interactive = false;
     }
   }
+  // What the key waits watch beside standard input.
+  InputWatch watch;
+  Terminal terminal;
+  // The sound's own process, started first: before any thread, and before
+  // the signal handlers and the terminal, none of which it needs. Its note
+  // (the sound has gone off) goes to row 25 at once.
+  std::optional<AlsaSpeaker> alsa;
+  if (interactive) {
+    alsa.emplace(watch, [&terminal](std::string_view note) { terminal.display->short_note(note); });
+  }
   // Before the terminal: curses then leaves our handlers in place.
   install_signal_handlers();
 
-  Terminal terminal;
   // Outside the try: its jobs are reported on every way out.
   LpPrinter printer;
   // The key waits also wake when the printer has something to do.
-  watch_beside_input(printer.attention_descriptor());
+  if (const auto attention = printer.attention_descriptor()) watch.add(*attention);
   try {
     // Without a terminal on both sides: plain mode, for scripts and pipes.
     try {
-      terminal = interactive ? curses_terminal() : plain_terminal(command, closed.output);
+      terminal = interactive ? curses_terminal(watch) : plain_terminal(command, closed.output, watch);
     } catch (const std::runtime_error& error) {
       // Curses could not take the terminal after all.
       report_escape(command, error.what());
       return terminal_unusable_status;
     }
-    // The speaker's note (the sound has gone off) goes to row 25 at once.
-    AlsaSpeaker alsa([&terminal](std::string_view note) { terminal.display->short_note(note); });
     SilentSpeaker silent;
-    Speaker& speaker = interactive ? static_cast<Speaker&>(alsa) : silent;
+    Speaker& speaker = alsa ? static_cast<Speaker&>(*alsa) : silent;
     SystemClock clock;
-    SystemShell shell;
-    Platform platform{*terminal.display, *terminal.keyboard, speaker, clock, shell, printer};
+    Platform platform{*terminal.display, *terminal.keyboard, speaker, clock, *terminal.shell, printer};
     platform.interactive = interactive;
     platform.plain = !interactive;
     platform.transcript = terminal.transcript;
@@ -149,13 +155,13 @@ int run_real_program(const std::string& name, const ClosedAtStart& closed,
     int status = run_program(platform, name, body);
     terminal.display->restore();
     if (const int output = terminal.display->output_status(); output != 0) status = output;
-    finish_printing(command, printer);
+    finish_printing(command, printer, watch);
     if (const int signal = termination_signal(); signal != 0) status = 128 + signal;
     return status;
   } catch (...) {
     if (terminal.display) terminal.display->restore();
     const int status = report_escaped_error(name, command);
-    finish_printing(command, printer);
+    finish_printing(command, printer, watch);
     return status;
   }
 }

@@ -19,8 +19,8 @@ constexpr int escape_delay_ms = 25;
 
 }  // namespace
 
-CursesKeyboard::CursesKeyboard(CursesDisplay& display)
-    : display_(display), input_is_terminal_(::isatty(STDIN_FILENO)) {
+CursesKeyboard::CursesKeyboard(CursesDisplay& display, const InputWatch& beside)
+    : display_(display), beside_(beside), input_is_terminal_(::isatty(STDIN_FILENO)) {
   raw();  // Ctrl-C, Ctrl-P, Ctrl-Z, Ctrl-S are characters; no signals from keys
   noecho();
   nonl();
@@ -104,11 +104,11 @@ std::optional<KeyEvent> CursesKeyboard::read(std::chrono::milliseconds timeout) 
     // Not at all when the time is up: then the wait only tells whether the
     // terminal is still there.
     const InputWait input =
-        wait_for_input(deadline.left(now, std::min(display_.note_until(), escape_.held_until())));
+        wait_for_input(deadline.left(now, std::min(display_.note_until(), escape_.held_until())), beside_);
     if (termination_requested() || input.lost) return hangup;
     input_ready_ = input.ready;
     if (time_up) return std::nullopt;
-    if (input.attention) return next_key();  // the console looks after the printer
+    if (input.attention) return next_key();  // the console looks after the printer or the sound
   }
 }
 

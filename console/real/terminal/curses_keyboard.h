@@ -22,7 +22,8 @@ class CursesDisplay;
 class CursesKeyboard final : public Keyboard {
  public:
   // Sets the keyboard modes of the terminal that `display` has taken.
-  explicit CursesKeyboard(CursesDisplay& display);
+  // Its waits also end when a descriptor of `beside` is readable.
+  CursesKeyboard(CursesDisplay& display, const InputWatch& beside);
   std::optional<KeyEvent> read(std::chrono::milliseconds timeout) override;
 
  private:
@@ -32,6 +33,7 @@ class CursesKeyboard final : public Keyboard {
   std::optional<KeyEvent> next_key();
 
   CursesDisplay& display_;
+  const InputWatch& beside_;
   ResizeSignalBlock resize_signal_;
   SmallWindowKeys small_window_;
   bool input_is_terminal_ = false;

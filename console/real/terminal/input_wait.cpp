@@ -16,18 +16,38 @@ namespace console {
 
 using SteadyClock = std::chrono::steady_clock;
 
-namespace {
-int watched_beside = -1;
-}  // namespace
+bool InputWatch::add(int fd) {
+  if (fd < 0) return true;
+  for (int& slot : fds_) {
+    if (slot < 0) {
+      slot = fd;
+      return true;
+    }
+  }
+  return false;
+}
 
-void watch_beside_input(std::optional<int> fd) { watched_beside = fd.value_or(-1); }
+void InputWatch::remove(int fd) {
+  for (int& slot : fds_) {
+    if (slot == fd) slot = -1;
+  }
+}
 
-InputWait wait_for_input(std::chrono::milliseconds wait) { return wait_for_input(STDIN_FILENO, wait); }
+const InputWatch& InputWatch::none() {
+  static const InputWatch nothing;
+  return nothing;
+}
 
-InputWait wait_for_input(int fd, std::chrono::milliseconds wait) {
+InputWait wait_for_input(std::chrono::milliseconds wait, const InputWatch& beside) {
+  return wait_for_input(STDIN_FILENO, wait, beside);
+}
+
+InputWait wait_for_input(int fd, std::chrono::milliseconds wait, const InputWatch& beside) {
   const int wakeup = termination_wakeup_fd();
   // A negative descriptor is skipped by poll.
-  pollfd fds[3] = {{fd, POLLIN, 0}, {wakeup, POLLIN, 0}, {watched_beside, POLLIN, 0}};
+  constexpr std::size_t count = 2 + InputWatch::capacity;
+  pollfd fds[count] = {{fd, POLLIN, 0}, {wakeup, POLLIN, 0}};
+  for (std::size_t i = 0; i < InputWatch::capacity; ++i) fds[2 + i] = {beside.descriptors()[i], POLLIN, 0};
   timespec timeout{};
   if (wait.count() > 0) {
     timeout.tv_sec = static_cast<time_t>(wait.count() / 1000);
@@ -38,12 +58,15 @@ InputWait wait_for_input(int fd, std::chrono::milliseconds wait) {
   sigset_t during;
   ::pthread_sigmask(SIG_SETMASK, nullptr, &during);
   sigdelset(&during, SIGWINCH);
-  const int ready = ::ppoll(fds, 3, wait.count() < 0 ? nullptr : &timeout, &during);
+  const int ready = ::ppoll(fds, count, wait.count() < 0 ? nullptr : &timeout, &during);
   const short input = ready > 0 ? fds[0].revents : 0;
   InputWait result;
   result.lost = (input & (POLLERR | POLLNVAL)) || ((input & POLLHUP) && !(input & POLLIN));
   result.ready = (input & (POLLIN | POLLHUP)) != 0;
-  result.attention = ready > 0 && (fds[2].revents & POLLIN) != 0;
+  // A watched descriptor at its end (a hang-up) wants attention as well.
+  for (std::size_t i = 2; ready > 0 && i < count; ++i) {
+    if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) result.attention = true;
+  }
   return result;
 }
 

@@ -2,26 +2,42 @@
 // The wait of both keyboards: for standard input, a termination signal,
 // the printer or a deadline, without using the processor meanwhile.
 
+#include <array>
 #include <chrono>
-#include <optional>
 
 namespace console {
 
 struct InputWait {
   bool ready = false;  // standard input has something (or its end) to read
   bool lost = false;   // standard input reports an error or a hang-up with nothing to read
-  bool attention = false;  // the descriptor of watch_beside_input is readable
+  bool attention = false;  // a descriptor of the InputWatch is readable
 };
 
-// A descriptor that also ends the wait when it is readable (the printer's,
-// see Printer::attention_descriptor), so that the keyboard returns and the
-// console looks after it; nothing: none.
-void watch_beside_input(std::optional<int> fd);
+// Descriptors that also end a wait for input when they are readable, so
+// that the keyboard returns and the console looks after what they belong
+// to: the printer's (see Printer::attention_descriptor), and the sound
+// process's while a tune plays. The program's start owns one and hands it
+// to the keyboard, the printer's side and the speaker; all on the
+// program's own thread.
+class InputWatch {
+ public:
+  static constexpr std::size_t capacity = 2;  // the printer and the sound
+  // Watches `fd` too (-1 is none); false when the watch is full.
+  bool add(int fd);
+  void remove(int fd);
+  const std::array<int, capacity>& descriptors() const { return fds_; }
+  // A watch of nothing, for keyboards that have no other.
+  static const InputWatch& none();
+
+ private:
+  std::array<int, capacity> fds_{-1, -1};
+};
 
 // Waits at most `wait` (negative: without end; zero: only a look).
-InputWait wait_for_input(std::chrono::milliseconds wait);
+InputWait wait_for_input(std::chrono::milliseconds wait, const InputWatch& beside = InputWatch::none());
 // The same for another descriptor than standard input.
-InputWait wait_for_input(int fd, std::chrono::milliseconds wait);
+InputWait wait_for_input(int fd, std::chrono::milliseconds wait,
+                         const InputWatch& beside = InputWatch::none());
 
 // While one lives, the signal of a changed window size (which curses turns
 // into a resize key) is held back on the calling thread everywhere but

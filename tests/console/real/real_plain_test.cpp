@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,7 +86,7 @@ std::string read_line(PlainKeyboard& keyboard, std::optional<KeyEvent>* other = 
 TEST(PlainKeyboard, APipeClosedAfterAPauseIsTheEndOfTheInput) {
   Pipe input;
   input.put("49\n");
-  PlainKeyboard keyboard(input.read);
+  PlainKeyboard keyboard(std::make_shared<PlainInput>(input.read));
   EXPECT_EQ(read_line(keyboard), "49");
   std::thread writer([&] {
     std::this_thread::sleep_for(200ms);
@@ -118,7 +119,7 @@ TEST(PlainKeyboard, ReadsNoFurtherThanTheLineAPromptTakes) {
   } cases[] = {{"a pipe", pipe.read}, {"a file", from_file}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PlainKeyboard keyboard(c.fd);
+    PlainKeyboard keyboard(std::make_shared<PlainInput>(c.fd));
     EXPECT_EQ(read_line(keyboard), "n");
     char rest[64] = {};
     const ssize_t n = ::read(c.fd, rest, sizeof rest);

@@ -273,7 +273,12 @@ TEST_F(LpPrinterTest, TheAttentionDescriptorShowsWhenFlushHasWork) {
   EXPECT_EQ(printer.flush(), std::optional<std::string>("lp: The printer or class does not exist."));
   EXPECT_EQ(living(lp_pids()), 0u);  // reaped, no zombie
   EXPECT_FALSE(readable(attention, 0ms));
+  // A closed job that has ended shows too, until closed_job_failure looked
+  // (its failure was told already).
   printer.close();
+  ASSERT_TRUE(readable(attention, 10s));
+  EXPECT_EQ(printer.closed_job_failure(), std::nullopt);
+  EXPECT_FALSE(readable(attention, 0ms));
 
   std::filesystem::remove(dir_ / "lp.pid");
   lp("sleep 0.3\ncat > '" + (dir_ / "printed").string() + "'");
@@ -289,8 +294,24 @@ TEST_F(LpPrinterTest, TheAttentionDescriptorShowsWhenFlushHasWork) {
     ASSERT_EQ(printer.flush(), std::nullopt);
   }
   EXPECT_FALSE(readable(attention, 100ms));
-  // The end tells the first job's failure again, and nothing of the second.
-  EXPECT_EQ(printer.finish(10s), Messages{"lp: The printer or class does not exist."});
+  printer.close();
+  ASSERT_TRUE(readable(attention, 10s));
+  EXPECT_EQ(printer.closed_job_failure(), std::nullopt);  // delivered
+
+  // A job that fails once closed (lp reads it all, then ends with an
+  // error): the descriptor shows it, and closed_job_failure tells it once.
+  lp("cat > /dev/null\necho 'lp: rejected.' >&2\nexit 1");
+  ASSERT_EQ(printer.open(), std::nullopt);
+  printer.write("a line\n");
+  ASSERT_EQ(printer.flush(), std::nullopt);
+  printer.close();
+  ASSERT_TRUE(readable(attention, 10s));
+  EXPECT_EQ(printer.closed_job_failure(), std::optional<std::string>("lp: rejected."));
+  EXPECT_EQ(printer.closed_job_failure(), std::nullopt);
+  EXPECT_FALSE(readable(attention, 0ms));
+
+  // The end tells the failures again, and nothing of the delivered job.
+  EXPECT_EQ(printer.finish(10s), (Messages{"lp: The printer or class does not exist.", "lp: rejected."}));
   EXPECT_EQ(dir_.read("printed").size(), text.size());
 }
 
@@ -303,20 +324,18 @@ TEST_F(LpPrinterTest, AWaitForKeysWakesWhenThePrinterWantsAttention) {
   ASSERT_EQ(::pipe(quiet), 0);
   const StandardInputFrom input(quiet[0]);
   ::close(quiet[0]);
-  LpPrinter printer;
-  watch_beside_input(printer.attention_descriptor());
-  // However the test ends, the wait no longer watches the printer before it
-  // goes, and the pipe's write end is closed.
-  const struct Unwatch {
+  // However the test ends, the pipe's write end is closed.
+  const struct CloseWriter {
     int quiet_writer;
-    ~Unwatch() {
-      watch_beside_input(std::nullopt);
-      ::close(quiet_writer);
-    }
-  } unwatch{quiet[1]};
+    ~CloseWriter() { ::close(quiet_writer); }
+  } close_writer{quiet[1]};
+  LpPrinter printer;
+  InputWatch watch;
+  ASSERT_TRUE(printer.attention_descriptor());
+  watch.add(*printer.attention_descriptor());
   lp("sleep 0.2\nexit 1");
   ASSERT_EQ(printer.open(), std::nullopt);
-  const InputWait woken = wait_for_input(60s);
+  const InputWait woken = wait_for_input(60s, watch);
   EXPECT_TRUE(woken.attention);
   EXPECT_FALSE(woken.ready);
   EXPECT_EQ(printer.flush(), std::optional<std::string>("lp failed (exit status 1)"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,9 +10,13 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "console/real/plain/plain_input.h"
+#include "console/real/plain/shell_feed.h"
 #include "console/real/printer/lp_printer.h"
 #include "console/real/process/signals.h"
 #include "console/real/process/system_shell.h"
@@ -119,6 +124,75 @@ TEST(StartingChildren, AProcessLimitIsNamedAsOne) {
   if (WIFEXITED(status) && WEXITSTATUS(status) == 2) GTEST_SKIP() << "no ordinary user to limit";
   const std::string reason = std::string("too many processes (") + std::strerror(EAGAIN) + ")";
   EXPECT_EQ(text, "Cannot start the command interpreter /bin/sh: " + reason + "\nlp cannot be started: " + reason);
+}
+
+// Everything the plain input still has: put-back bytes, then the rest.
+std::string rest_of(PlainInput& input) {
+  std::string rest;
+  char byte = 0;
+  PlainInput::Take take;
+  while ((take = input.take(byte)) != PlainInput::Take::ended && take != PlainInput::Take::lost) {
+    if (take == PlainInput::Take::byte) rest += byte;
+  }
+  return rest;
+}
+
+// In plain mode the interpreter reads our input through a pipe that gets a
+// line only once the one before has been read, so that it cannot read
+// ahead (dash reads blocks from files and pipes, bash from files): what it
+// never read is still there for the program afterwards, from a file and
+// from a pipe alike. Commands that read the input themselves get the next
+// line, as at a terminal.
+TEST(SystemShell, FedFromThePlainInputItTakesNoMoreThanItReads) {
+  ScratchDirectory dir;
+  const std::string report = (dir / "report").string();
+  const std::string long_word(10000, 'x');  // more than a pipe of one page holds
+  const auto never_reads = dir.script("never-reads", "echo ran > " + report);
+  struct Case {
+    const char* name;
+    std::string shell;
+    std::string input;
+    std::string report;
+    std::string rest;
+  };
+  std::vector<Case> cases;
+  for (const char* shell : {"/bin/sh", "/bin/bash"}) {
+    if (::access(shell, X_OK) != 0) continue;
+    cases.push_back({"commands, exit, then the program's answers", shell,
+                     "echo \"$0\" > " + report + "\nexit\n2\n0\n", std::string(shell).substr(5) + "\n", "2\n0\n"});
+    cases.push_back({"a command that reads the next line", shell,
+                     "read answer; echo \"$answer\" > " + report + "\n42\nexit\nn\n", "42\n", "n\n"});
+    cases.push_back({"a line longer than the pipe", shell,
+                     "echo " + long_word + " > " + report + "\nexit\nn\n", long_word + "\n", "n\n"});
+    cases.push_back({"the input ends before exit", shell, "echo done > " + report + "\n", "done\n", ""});
+  }
+  cases.push_back({"an interpreter that reads nothing", never_reads.string(), long_word + "\nexit\nn\n", "ran\n",
+                   long_word + "\nexit\nn\n"});
+
+  for (const Case& c : cases) {
+    for (const bool from_file : {true, false}) {
+      SCOPED_TRACE(c.shell + ": " + c.name + (from_file ? " (from a file)" : " (from a pipe)"));
+      std::filesystem::remove(report);
+      int fd = -1;
+      if (from_file) {
+        std::ofstream(dir / "input") << c.input;
+        fd = ::open((dir / "input").c_str(), O_RDONLY);
+      } else {
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        ASSERT_EQ(::write(ends[1], c.input.data(), c.input.size()), ssize_t(c.input.size()));
+        ::close(ends[1]);
+        fd = ends[0];
+      }
+      ScopedVariable shell_variable("SHELL", c.shell);
+      const auto input = std::make_shared<PlainInput>(fd);
+      SystemShell system_shell(std::make_unique<ShellFeed>(input));
+      EXPECT_EQ(system_shell.run_interactive(), std::nullopt);
+      EXPECT_EQ(dir.read("report"), c.report);
+      EXPECT_EQ(rest_of(*input), c.rest);
+      ::close(fd);
+    }
+  }
 }
 
 // A termination signal for us while the interpreter runs reaches it as a

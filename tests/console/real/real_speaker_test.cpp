@@ -1,8 +1,8 @@
-// The real speaker: its square-wave samples, and ALSA itself, set up by an
-// .asoundrc in a scratch HOME: devices that take the samples at once (a
-// file, null), none at all, and devices that take nothing or fail.
+// The real speaker: its square-wave samples, and ALSA itself in the sound
+// process, set up by an .asoundrc in a scratch HOME: devices that take the
+// samples at once (a file, null), none at all, a slow one, devices that
+// take nothing or fail, and devices that start a command of their own.
 
-#include <alsa/asoundlib.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/real/sound/alsa_player.h"
 #include "console/real/sound/alsa_speaker.h"
 #include "tests/console/real/real_test_support.h"
 
@@ -78,8 +79,8 @@ struct Listener {
   }
 };
 
-// A scratch HOME whose .asoundrc makes a device ALSA's default PCM. ALSA
-// keeps what it has read, so it is told to read its configuration again.
+// A scratch HOME whose .asoundrc makes a device ALSA's default PCM; each
+// speaker's sound process reads it afresh.
 class RealSpeaker : public ::testing::Test {
  protected:
   RealSpeaker()
@@ -88,12 +89,10 @@ class RealSpeaker : public ::testing::Test {
         config_path_("ALSA_CONFIG_PATH", std::nullopt) {}
   ~RealSpeaker() override {
     for (Opened& fifo : fifos_) let_go(fifo);
-    snd_config_update_free_global();
   }
 
   void use_device(const std::string& device) {
     std::ofstream(dir_ / ".asoundrc") << "pcm.!default {\n" << device << "\n}\n";
-    snd_config_update_free_global();
   }
   static std::string file_device(const std::string& path) {
     return "type file\nslave.pcm \"null\"\nfile \"" + path + "\"\nformat \"raw\"";
@@ -163,15 +162,39 @@ class RealSpeaker : public ::testing::Test {
   std::vector<Opened> fifos_;
 };
 
-// Plays `music` on `speaker`, asking `keep_playing`; the seconds it took.
-double play(AlsaSpeaker& speaker, const std::string& music,
-            const std::function<bool()>& keep_playing = [] { return true; }) {
-  TuneState state;
-  const std::vector<Note> notes = parse_tune(music, state);
-  const auto start = SteadyClock::now();
-  speaker.play(notes, keep_playing);
-  return seconds_since(start);
-}
+// A speaker beside a keyboard that never has a key: each listen waits as
+// long as the speaker asks, or until the sound process reports.
+struct TestSpeaker {
+  explicit TestSpeaker(Listener& listener) : speaker(watch, listener.tell()) {}
+
+  // Plays `music`, stopped after `stop_after` seconds if given; the seconds
+  // it took.
+  double play(const std::string& music, std::optional<double> stop_after = std::nullopt) {
+    TuneState state;
+    const std::vector<Note> notes = parse_tune(music, state);
+    const auto start = SteadyClock::now();
+    const auto stop_at = start + std::chrono::duration_cast<SteadyClock::duration>(
+                                     std::chrono::duration<double>(stop_after.value_or(1e6)));
+    latest_wait_end = start;
+    speaker.play(notes, [&](std::chrono::milliseconds wait) {
+      const auto now = SteadyClock::now();
+      latest_wait_end = std::max(latest_wait_end, now + wait);
+      if (now >= stop_at) return false;
+      wait_for_input(-1, std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(stop_at - now)), watch);
+      return SteadyClock::now() < stop_at;
+    });
+    return seconds_since(start);
+  }
+  // The last end of a wait the speaker asked for in the last tune, in
+  // seconds from the tune's start (measured a little before the speaker's).
+  double last_wait_end(SteadyClock::time_point start) const {
+    return std::chrono::duration<double>(latest_wait_end - start).count();
+  }
+
+  InputWatch watch;
+  AlsaSpeaker speaker;
+  SteadyClock::time_point latest_wait_end;
+};
 
 double length_of(const std::string& music) {
   TuneState state;
@@ -202,9 +225,9 @@ TEST_F(RealSpeaker, AFileGetsEveryTuneWithItsPitchesAndTheTunesKeepTheirLength) 
   use_device(file_device(file));
   Listener listener;
   {
-    AlsaSpeaker speaker(listener.tell());
-    EXPECT_GE(play(speaker, two_tones), length_of(two_tones) - 0.05);
-    EXPECT_GE(play(speaker, one_quarter), length_of(one_quarter) - 0.05);
+    TestSpeaker speaker(listener);
+    EXPECT_GE(speaker.play(two_tones), length_of(two_tones) - 0.05);
+    EXPECT_GE(speaker.play(one_quarter), length_of(one_quarter) - 0.05);
   }
   EXPECT_TRUE(listener.notes.empty());
 
@@ -235,36 +258,51 @@ TEST_F(RealSpeaker, ATuneLastsItsLengthOnADeviceThatDoesNotPaceOrOnNone) {
     SCOPED_TRACE(c.name);
     use_device(c.device);
     Listener listener;
-    AlsaSpeaker speaker(listener.tell());
-    const double took = play(speaker, one_second);
+    TestSpeaker speaker(listener);
+    const double took = speaker.play(one_second);
     EXPECT_GE(took, length_of(one_second) - 0.05);
     EXPECT_LE(took, length_of(one_second) + 3);
     EXPECT_TRUE(listener.notes.empty());
   }
 }
 
-// A device that paces, but at a quarter of the speed of the sound: it is
-// not given up, since it keeps taking samples, and the tune ends a little
-// after its length all the same.
-TEST_F(RealSpeaker, ASlowDeviceKeepsItsSoundButNotTheProgramWaiting) {
-  const int reader = use_fifo(Fifo::opened);
-  std::atomic<bool> reading{true};
-  std::thread slow([&] {
-    const std::size_t quarter_speed = AlsaSpeaker::sample_rate * 2 / 4 / 100;  // bytes per 10 ms
-    std::vector<char> buffer(quarter_speed);
-    while (reading) {
-      [[maybe_unused]] const ssize_t n = ::read(reader, buffer.data(), buffer.size());
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// Devices that pace, but slower than the sound: one at a quarter of its
+// speed, one that takes 256 bytes every 50 ms (a twentieth). Neither is
+// given up, since they keep taking samples, and neither keeps the program
+// past the tune's end: the speaker never asks to wait beyond it, and what
+// the device has not taken by then is dropped.
+TEST_F(RealSpeaker, ASlowDeviceNeverKeepsTheProgramPastTheTunesEnd) {
+  const struct {
+    const char* name;
+    std::size_t bytes;
+    std::chrono::milliseconds every;
+  } cases[] = {
+      {"a quarter of the speed", AlsaSpeaker::sample_rate * 2 / 4 / 100, std::chrono::milliseconds(10)},
+      {"256 bytes every 50 ms", 256, std::chrono::milliseconds(50)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int reader = use_fifo(Fifo::opened);
+    Listener listener;
+    TestSpeaker speaker(listener);  // before the reader's thread: it starts a process
+    std::atomic<bool> reading{true};
+    std::thread slow([&] {
+      std::vector<char> buffer(c.bytes);
+      while (reading) {
+        [[maybe_unused]] const ssize_t n = ::read(reader, buffer.data(), buffer.size());
+        std::this_thread::sleep_for(c.every);
+      }
+    });
+    for (const std::string& music : {four_quarters, one_quarter}) {
+      const auto start = SteadyClock::now();
+      const double took = speaker.play(music);
+      EXPECT_GE(took, length_of(music) - 0.05);
+      EXPECT_LE(speaker.last_wait_end(start), length_of(music) + 0.05);
     }
-  });
-  Listener listener;
-  AlsaSpeaker speaker(listener.tell());
-  const double took = play(speaker, four_quarters);
-  reading = false;
-  slow.join();
-  EXPECT_GE(took, length_of(four_quarters) - 0.05);
-  EXPECT_LE(took, length_of(four_quarters) + 1);
-  EXPECT_TRUE(listener.notes.empty());
+    reading = false;
+    slow.join();
+    EXPECT_TRUE(listener.notes.empty());
+  }
 }
 
 // A device that takes nothing for a second (a FIFO that nobody opens, or
@@ -287,15 +325,15 @@ TEST_F(RealSpeaker, ADeviceThatTakesNothingOrFailsIsGivenUpOnce) {
     SCOPED_TRACE(c.name);
     c.set_up();
     Listener listener;
-    AlsaSpeaker speaker(listener.tell());
-    const double took = play(speaker, four_quarters);
+    TestSpeaker speaker(listener);
+    const double took = speaker.play(four_quarters);
     EXPECT_GE(took, length_of(four_quarters) - 0.05);
     EXPECT_LE(took, length_of(four_quarters) + 1);
     ASSERT_EQ(listener.notes.size(), 1u);
     EXPECT_EQ(listener.notes[0].substr(0, c.note.size()), c.note);
     EXPECT_LE(listener.at[0], 2.0);  // given up within about a second
 
-    const double next = play(speaker, one_quarter);
+    const double next = speaker.play(one_quarter);
     EXPECT_GE(next, length_of(one_quarter) - 0.05);
     EXPECT_LE(next, length_of(one_quarter) + 0.5);
     EXPECT_EQ(listener.notes.size(), 1u);
@@ -311,11 +349,11 @@ TEST_F(RealSpeaker, ADeviceThatStallsWhileItDrainsIsGivenUp) {
     SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
     use_fifo(Fifo::full, room);
     Listener listener;
-    AlsaSpeaker speaker(listener.tell());
-    play(speaker, one_quarter);
+    TestSpeaker speaker(listener);
+    speaker.play(one_quarter);
     for (int tune = 2; tune <= 3; ++tune) {
       SCOPED_TRACE("tune " + std::to_string(tune));
-      const double took = play(speaker, one_quarter);
+      const double took = speaker.play(one_quarter);
       EXPECT_GE(took, length_of(one_quarter) - 0.05);
       EXPECT_LE(took, length_of(one_quarter) + 0.3);
     }
@@ -346,9 +384,9 @@ class StandardErrorToFile {
 };
 
 // Told to stop (Ctrl-Break, a lost terminal), the speaker returns at once,
-// even while the device takes nothing, and nothing is told. Standard error
-// is back at once too, even while the device is still opening (it is quiet
-// meanwhile): what the program writes after the tune must not be lost.
+// even while the device takes nothing, and nothing is told. The program's
+// standard error stays its own throughout, even while the device is still
+// opening: what the program writes after the tune must not be lost.
 TEST_F(RealSpeaker, StopsAtOnceOnADeviceThatTakesNothing) {
   for (const Fifo kind : {Fifo::unopened, Fifo::full}) {
     SCOPED_TRACE(kind == Fifo::full ? "a full FIFO" : "a FIFO nobody opens");
@@ -357,10 +395,8 @@ TEST_F(RealSpeaker, StopsAtOnceOnADeviceThatTakesNothing) {
     {
       StandardErrorToFile to_file(errors);
       Listener listener;
-      AlsaSpeaker speaker(listener.tell());
-      const auto start = SteadyClock::now();
-      const double took =
-          play(speaker, four_quarters, [&] { return seconds_since(start) < 0.3; });
+      TestSpeaker speaker(listener);
+      const double took = speaker.play(four_quarters, 0.3);
       EXPECT_LT(took, 0.8);
       EXPECT_TRUE(listener.notes.empty());
       const std::string after = "written after the tune\n";

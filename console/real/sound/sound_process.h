@@ -1,0 +1,82 @@
+#pragma once
+// The sound device, driven from a process of its own. Some devices block
+// inside the library however they are opened (the file plugin opening or
+// writing into a pipe that nobody reads, a sound server that does not
+// answer, a configuration that never ends), and a device may start
+// programs of its own (the file plugin's "|command"). In a process of its
+// own, in a process group of its own, all of that can be ended at once
+// with the process group: nothing of it outlives the program, and a device
+// given up costs nothing more. The program itself never calls ALSA, and
+// its standard descriptors stay its own.
+//
+// The program hands tunes over (a few notes, never the samples) and reads
+// short reports back; it never waits for the process but at its end.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/tune.h"
+
+namespace console {
+
+// What the sound process tells, once: after it the process has ended.
+struct SoundReport {
+  enum class Kind {
+    unavailable,  // no device could be opened: tunes pass in silence, nothing is told
+    took_nothing, // the device took nothing for a second (opening, writing or sounding out)
+    failed,       // the device failed; `reason` says how
+  };
+  Kind kind = Kind::unavailable;
+  std::string reason;
+};
+
+class SoundProcess {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr unsigned sample_rate = 48000;
+  // A device that takes nothing for this long is given up.
+  static constexpr auto stall_limit = std::chrono::seconds(1);
+
+  // Starts the process. Call it before the program starts any thread: the
+  // process is a copy of the program as it stands, and it runs ALSA. Without
+  // a process (the system has no room for one) there is no sound.
+  SoundProcess();
+  // end(0).
+  ~SoundProcess();
+  SoundProcess(const SoundProcess&) = delete;
+  SoundProcess& operator=(const SoundProcess&) = delete;
+
+  bool running() const { return id_ > 0; }
+  // Readable when a report came or the process ended; -1 when none runs.
+  int descriptor() const { return channel_; }
+
+  // Hands a tune over, sample i due at `start` + i / sample_rate; the one
+  // under way is dropped. The process opens the device ("default", without
+  // blocking) at the first tune, writes no sample far ahead of its time (so
+  // that a device that does not pace gets the tune as it sounds), and drops
+  // what the device has not taken by the tune's end. False when the tune
+  // could not be handed over (the process does not read: it is stuck in
+  // the device, or gone).
+  bool play(const std::vector<Note>& notes, Clock::time_point start);
+  // Drops the tune under way.
+  void stop();
+  // The report that came, if one did; a process that ended without one
+  // counts as a failed device.
+  std::optional<SoundReport> take_report();
+  // Ends the process: it may first finish the tune under way within
+  // `grace` (the rest of a tune that has sounded to its end); then it and
+  // everything in its process group is killed, and the process is waited
+  // for. Nothing is left running afterwards.
+  void end(std::chrono::milliseconds grace);
+
+ private:
+  pid_t id_ = -1;
+  int channel_ = -1;  // a SOCK_SEQPACKET socket: one message a tune or report
+  int exit_ = -1;     // readable once the process has ended (-1: none)
+};
+
+}  // namespace console
