@@ -45,6 +45,14 @@ chtype line_character(BoxPart part) {
   return 0;
 }
 
+// NO_COLOR set and not empty (no-color.org) asks for the terminal's own
+// colours: the reverse cells are then reverse video, as on a terminal
+// without colours.
+bool colours_wanted() {
+  const char* no_colour = std::getenv("NO_COLOR");
+  return no_colour == nullptr || *no_colour == '\0';
+}
+
 }  // namespace
 
 CursesDisplay::CursesDisplay() : glyphs_(locale_is_utf8()) {
@@ -71,7 +79,7 @@ CursesDisplay::CursesDisplay() : glyphs_(locale_is_utf8()) {
   set_term(screen);
   idlok(stdscr, TRUE);
   scrollok(stdscr, FALSE);
-  if (has_colors() && start_color() == OK) {
+  if (colours_wanted() && has_colors() && start_color() == OK) {
     colour_ = init_pair(normal_pair, COLOR_WHITE, COLOR_BLACK) == OK &&
               init_pair(reverse_pair, COLOR_BLACK, COLOR_WHITE) == OK;
   }
