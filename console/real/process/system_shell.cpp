@@ -53,7 +53,7 @@ std::string choose_shell(const char* shell_variable) {
   return shell_variable;
 }
 
-Shell::Result SystemShell::run_interactive(std::string& why) {
+std::optional<Shell::Failure> SystemShell::run_interactive() {
   const std::string shell = choose_shell(std::getenv("SHELL"));
 
   // While the interpreter owns the terminal, interrupts typed there are its
@@ -61,8 +61,8 @@ Shell::Result SystemShell::run_interactive(std::string& why) {
   IgnoreInteractiveSignals ignore_interrupts;
 
   const auto cannot_start = [&](int error) {
-    why = "Cannot start the command interpreter " + shell + ": " + std::strerror(error);
-    return error == ENOMEM || error == EAGAIN ? Result::out_of_memory : Result::cannot_start;
+    return Failure{error == ENOMEM ? Failure::Cause::out_of_memory : Failure::Cause::cannot_start,
+                   "Cannot start the command interpreter " + shell + ": " + start_failure_reason(error)};
   };
 
   // An input of its own becomes the interpreter's standard input.
@@ -115,7 +115,7 @@ Shell::Result SystemShell::run_interactive(std::string& why) {
     ::poll(fds, 4, timeout);
   }
   if (feed) feed->give_back();
-  return Result::finished;
+  return std::nullopt;
 }
 
 }  // namespace console

@@ -55,7 +55,7 @@ class SystemShell : public Shell {
   // (an interactive shell with job control, which passes the hangup on to
   // its jobs). The wait then goes on until it has ended; the caller ends
   // the program afterwards. No signal is lost between the look and the wait.
-  Result run_interactive(std::string& why) override;
+  std::optional<Failure> run_interactive() override;
 
  private:
   std::unique_ptr<ShellInput> input_;  // none: the terminal's own input

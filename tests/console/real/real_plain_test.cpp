@@ -135,7 +135,7 @@ TEST(PlainKeyboard, ReadsNoFurtherThanTheLineAPromptTakes) {
 // is held too, so that a slow stream is seen.
 TEST(PlainDisplay, LinesGoOutWhenTheProgramWaits) {
   Pipe out;
-  PlainDisplay display(out.write);
+  PlainDisplay display("spralin", out.write);
   Screen screen;
   screen.add_observer(&display.transcript());
   screen.put_text("HELP");
@@ -172,7 +172,7 @@ TEST(PlainDisplay, AStreamOfLinesGoesOutInBlocks) {
     ::fstat(fd, &s);
     return static_cast<std::size_t>(s.st_size);
   };
-  PlainDisplay display(fd);
+  PlainDisplay display("spralin", fd);
   Screen screen;
   screen.add_observer(&display.transcript());
   const std::string line = " 1  2  3  4  5  6 ";
@@ -200,7 +200,7 @@ TEST(PlainDisplay, AStreamOfLinesGoesOutInBlocks) {
 // question's line, the answer and its line end, is not written again.
 TEST(PlainDisplay, AnswersEchoedByTheTerminalAreNotWrittenAgain) {
   Pipe out;
-  PlainDisplay display(out.write, -1, true);
+  PlainDisplay display("spralin", out.write, -1, true);
   Screen screen;
   screen.add_observer(&display.transcript());
   screen.put_text("GAME: ? ");
@@ -219,7 +219,7 @@ TEST(PlainDisplay, AnswersEchoedByTheTerminalAreNotWrittenAgain) {
 // question; the output keeps whole lines.
 TEST(PlainDisplay, TypedAnswersSeeTheirQuestionsOnTheTerminal) {
   Pipe out, terminal;
-  PlainDisplay display(out.write, terminal.write);
+  PlainDisplay display("spralin", out.write, terminal.write);
   Screen screen;
   screen.add_observer(&display.transcript());
   std::string expected_question;
@@ -264,6 +264,7 @@ TEST(PlainDisplay, AFailureToWriteEndsTheProgram) {
   const std::string full = "write error: No space left on device\n";
   const Case cases[] = {
       {"closed pipe", At::wait, 141, ""},
+      {"standard output closed at the start", At::wait, 1, "write error: Bad file descriptor\n"},
       {"full device", At::wait, 1, full},
       {"full device before a note", At::note, 1, full + "a note\n"},
       {"full device at the end", At::end, 1, full},
@@ -275,6 +276,8 @@ TEST(PlainDisplay, AFailureToWriteEndsTheProgram) {
     if (c.status == 141) {
       pipe.close_read();
       fd = pipe.write;
+    } else if (c.report.find("Bad file") != std::string::npos) {
+      fd = -1;  // as the plain terminal gives the display then
     } else {
       fd = ::open("/dev/full", O_WRONLY);
       ASSERT_GE(fd, 0);
@@ -282,7 +285,7 @@ TEST(PlainDisplay, AFailureToWriteEndsTheProgram) {
     ::testing::internal::CaptureStderr();
     std::optional<int> thrown;
     {
-      PlainDisplay display(fd);
+      PlainDisplay display("spralin", fd);
       Screen screen;
       screen.add_observer(&display.transcript());
       try {
@@ -311,9 +314,9 @@ TEST(PlainDisplay, AFailureToWriteEndsTheProgram) {
     if (c.report.empty()) {
       EXPECT_EQ(report, "");
     } else {
-      EXPECT_EQ(report.substr(report.find(':') + 2), c.report);  // after the command's name
+      EXPECT_EQ(report, "spralin: " + c.report);
     }
-    if (c.status != 141) ::close(fd);
+    if (fd >= 0 && c.status != 141) ::close(fd);
   }
 }
 

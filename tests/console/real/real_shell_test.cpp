@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 
 #include "console/real/plain/plain_input.h"
 #include "console/real/plain/shell_feed.h"
+#include "console/real/printer/lp_printer.h"
 #include "console/real/process/signals.h"
 #include "console/real/process/system_shell.h"
 #include "tests/console/real/real_test_support.h"
@@ -58,10 +60,9 @@ TEST(SystemShell, RunsTheInterpreterNamedBySHELL) {
     StandardInputFrom typed(dir / "typed");
 
     SystemShell system_shell;
-    std::string why;
-    EXPECT_EQ(system_shell.run_interactive(why), Shell::Result::finished) << exit_status;
+    const auto failure = system_shell.run_interactive();
+    EXPECT_FALSE(failure) << exit_status << ": " << failure->why;
     EXPECT_EQ(dir.read("report"), "mysh|0\n") << exit_status;
-    EXPECT_EQ(why, "") << exit_status;
   }
 }
 
@@ -82,10 +83,47 @@ TEST(SystemShell, AnInterpreterThatCannotRunIsReportedWithTheReason) {
   for (const Case& c : cases) {
     ScopedVariable shell_variable("SHELL", c.shell);
     SystemShell system_shell;
-    std::string why;
-    EXPECT_EQ(system_shell.run_interactive(why), Shell::Result::cannot_start) << c.shell;
-    EXPECT_EQ(why, "Cannot start the command interpreter " + c.shell + ": " + std::strerror(c.error));
+    const auto failure = system_shell.run_interactive();
+    ASSERT_TRUE(failure) << c.shell;
+    EXPECT_EQ(failure->cause, Shell::Failure::Cause::cannot_start) << c.shell;
+    EXPECT_EQ(failure->why, "Cannot start the command interpreter " + c.shell + ": " + std::strerror(c.error));
   }
+}
+
+// A process limit reached (fork fails with EAGAIN) is named as such, for the
+// interpreter and for lp alike; it is no shortage of memory, so the report
+// is "Illegal function call". In a child process that runs as an ordinary
+// user (nobody, when the tests run as root, whom the limit does not bind)
+// with a limit of no processes at all.
+TEST(StartingChildren, AProcessLimitIsNamedAsOne) {
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(report[0]);
+    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    const rlimit none{0, 0};
+    if (::setrlimit(RLIMIT_NPROC, &none) != 0) ::_exit(2);
+    ::setenv("SHELL", "/bin/sh", 1);
+    const auto failure = SystemShell().run_interactive();
+    const auto refused = LpPrinter().open();
+    std::string text = failure && failure->cause == Shell::Failure::Cause::cannot_start ? failure->why : "(started)";
+    text += "\n" + refused.value_or("(started)");
+    [[maybe_unused]] const ssize_t written = ::write(report[1], text.data(), text.size());
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  std::string text;
+  char buffer[512];
+  ssize_t n;
+  while ((n = ::read(report[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  ::close(report[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) GTEST_SKIP() << "no ordinary user to limit";
+  const std::string reason = std::string("too many processes (") + std::strerror(EAGAIN) + ")";
+  EXPECT_EQ(text, "Cannot start the command interpreter /bin/sh: " + reason + "\nlp cannot be started: " + reason);
 }
 
 // Everything the plain input still has: put-back bytes, then the rest.
@@ -149,8 +187,7 @@ TEST(SystemShell, FedFromThePlainInputItTakesNoMoreThanItReads) {
       ScopedVariable shell_variable("SHELL", c.shell);
       const auto input = std::make_shared<PlainInput>(fd);
       SystemShell system_shell(std::make_unique<ShellFeed>(input));
-      std::string why;
-      EXPECT_EQ(system_shell.run_interactive(why), Shell::Result::finished);
+      EXPECT_EQ(system_shell.run_interactive(), std::nullopt);
       EXPECT_EQ(dir.read("report"), c.report);
       EXPECT_EQ(rest_of(*input), c.rest);
       ::close(fd);
@@ -201,8 +238,7 @@ TEST(SystemShell, ATerminationSignalReachesTheInterpreter) {
           ::kill(::getpid(), c.signal);
         }
       });
-      std::string why;
-      const bool finished = system_shell.run_interactive(why) == Shell::Result::finished;
+      const bool finished = !system_shell.run_interactive();
       ::_exit(finished && termination_signal() == c.signal ? 0 : 1);
     }
     int status = 0;
