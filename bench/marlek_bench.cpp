@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/ordinary_eliminations.h"
 #include "bench/ratio_reporter.h"
 #include "console/console.h"
 #include "console/layout.h"
@@ -64,34 +65,72 @@ const Setup& zero_blocks_setup() {
   return instance;
 }
 
-void BM_MarlekEliminations(benchmark::State& state) {
-  const Setup& s = blocks_setup();
-  const marlek::Eliminations eliminations(s.p, s.table);
+// The eliminations of the candidates of a setup: 0 the blocks 2, 10, 40
+// and 100, 1 every block 0. Beside the project's: the literal row scans,
+// and the ordinary way (a word of each row's numbers, the popcount of its
+// AND with the candidate's word).
+const Setup& eliminations_setup(const benchmark::State& state) {
+  return state.range(0) == 0 ? blocks_setup() : zero_blocks_setup();
+}
+
+template <class Rejects>
+void eliminations_benchmark(benchmark::State& state, const Setup& s, const Rejects& rejects) {
   std::size_t i = 0;
   int rejected = 0;
   for (auto _ : state) {
-    rejected += eliminations.rejects(s.candidates[i]);
+    rejected += rejects(s.candidates[i]);
     i = (i + 1) & 4095;
   }
   benchmark::DoNotOptimize(rejected);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_MarlekEliminations);
+
+void BM_MarlekEliminations(benchmark::State& state) {
+  const Setup& s = eliminations_setup(state);
+  const marlek::Eliminations eliminations(s.p, s.table);
+  eliminations_benchmark(state, s, [&](const Combination& c) { return eliminations.rejects(c); });
+}
+BENCHMARK(BM_MarlekEliminations)->Arg(0)->Arg(1);
 
 void BM_MarlekLiteralScans(benchmark::State& state) {
-  const Setup& s = blocks_setup();
+  const Setup& s = eliminations_setup(state);
   console::RandomSource unused;
   marlek::reference::Engine plain(s.p, s.table, unused);
-  std::size_t i = 0;
-  int rejected = 0;
-  for (auto _ : state) {
-    rejected += plain.eliminated_candidate(s.candidates[i]);
-    i = (i + 1) & 4095;
-  }
-  benchmark::DoNotOptimize(rejected);
+  eliminations_benchmark(state, s, [&](const Combination& c) { return plain.eliminated_candidate(c); });
+}
+BENCHMARK(BM_MarlekLiteralScans)->Arg(0)->Arg(1);
+
+void BM_MarlekEliminationsOrdinary(benchmark::State& state) {
+  const Setup& s = eliminations_setup(state);
+  const marlek::Blocks b = marlek::blocks_of(s.p);
+  bench::OrdinaryEliminations ordinary(s.table, s.p.game_size);
+  ordinary.add_block(b.singles.first, b.singles.last, 1);
+  ordinary.add_block(b.pairs.first, b.pairs.last, 2);
+  ordinary.add_block(b.triples.first, b.triples.last, 3);
+  ordinary.add_block(b.quads.first, b.quads.last, 4);
+  ordinary.add_block(b.fives.first, b.fives.last, 5);
+  ordinary.finish();
+  eliminations_benchmark(state, s, [&](const Combination& c) { return ordinary.rejects(c); });
+}
+BENCHMARK(BM_MarlekEliminationsOrdinary)->Arg(0)->Arg(1);
+
+// Attempts per second out of the generator and, where formed, through the
+// eliminations, as the engine makes them; BM_MarlekGenerator/49 is the
+// limit.
+void BM_MarlekGeneratorEliminated(benchmark::State& state) {
+  const Setup& s = eliminations_setup(state);
+  const marlek::Eliminations eliminations(s.p, s.table);
+  console::RandomSource random;
+  random.reseed(45296.78);
+  marlek::CandidateGenerator generator(s.p, random);
+  Combination c{};
+  int passed = 0;
+  for (auto _ : state)
+    passed += generator.attempt(c, [] {}) == marlek::CandidateGenerator::Attempt::formed && !eliminations.rejects(c);
+  benchmark::DoNotOptimize(passed);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_MarlekLiteralScans);
+BENCHMARK(BM_MarlekGeneratorEliminated)->Arg(0)->Arg(1);
 
 // Candidates per second out of the generator in games of 49 and 1,000
 // numbers, the mandatory number 7: every attempt, formed or thrown away.
@@ -187,6 +226,11 @@ BENCHMARK(BM_MarlekLinesThroughTheConsole);
 
 int main(int argc, char** argv) {
   return bench::run_with_ratios(argc, argv,
-                                {{"BM_MarlekEliminations", "BM_MarlekLiteralScans"},
+                                {{"BM_MarlekEliminations/0", "BM_MarlekLiteralScans/0"},
+                                 {"BM_MarlekEliminations/0", "BM_MarlekEliminationsOrdinary/0"},
+                                 {"BM_MarlekEliminations/1", "BM_MarlekLiteralScans/1"},
+                                 {"BM_MarlekEliminations/1", "BM_MarlekEliminationsOrdinary/1"},
+                                 {"BM_MarlekGenerator/49", "BM_MarlekGeneratorEliminated/0"},
+                                 {"BM_MarlekGenerator/49", "BM_MarlekGeneratorEliminated/1"},
                                  {"BM_MarlekLines", "BM_MarlekPlainLines"}});
 }

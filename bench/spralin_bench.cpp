@@ -144,7 +144,7 @@ void BM_SpralinPlainOutput(benchmark::State& state) {
   const auto combination_size = static_cast<std::int16_t>(state.range(1));
   const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   {
-    console::PlainDisplay display(null);
+    console::PlainDisplay display("spralin", null);
     BenchPlatform platform;
     platform.test.platform().plain = true;
     platform.test.platform().interactive = false;

@@ -41,6 +41,7 @@
 #include <cstdio>
 
 #include "bench/memory_figures.h"
+#include "bench/ordinary_eliminations.h"
 #include "bench/ratio_reporter.h"
 #include "bench/tamber_runs.h"
 #include "tamber/coverage/methods.h"
@@ -423,9 +424,15 @@ void BM_TamberGeneratorStraightforward(benchmark::State& state) {
 }
 BENCHMARK(BM_TamberGeneratorStraightforward)->Arg(49)->Arg(1000);
 
-// Candidates per second through the eliminations: the first 200,000
-// completed candidates of a 49-number run against 500 drawings with blocks
-// 2, 10, 40 and 100, one by one.
+// Candidates per second through the eliminations, in a 49-number game: the
+// first 200,000 completed candidates one by one, against
+//   0: 500 drawings with blocks 2, 10, 40 and 100 (and so the five-number
+//      block over drawings 101 to 500), and
+//   1: 400 drawings with blocks 0, 0, 0 and 400 (groups of four only).
+// Beside the project's eliminations: the five scans written from the rules,
+// and the ordinary way (a word of each drawing's numbers, the popcount of
+// its AND with the candidate's word). Then the generator and the
+// eliminations together, against the bare generator above as the limit.
 const std::vector<Combination>& candidates() {
   static const std::vector<Combination> list = [] {
     console::RandomSource random = seeded();
@@ -438,26 +445,76 @@ const std::vector<Combination>& candidates() {
   return list;
 }
 
-void BM_TamberEliminations(benchmark::State& state) {
-  const tamber::Eliminations eliminations(eliminated49().parameters, eliminated49().drawings);
+const Workload& quads400of49() {
+  static const Workload w{{49, 400, 0, 0, 0, 400},
+                          tamber::testing::drawings_table(tamber::testing::random_drawings(400, 49, 400)), 0};
+  return w;
+}
+
+const Workload& eliminations_workload(const benchmark::State& state) {
+  return state.range(0) == 0 ? eliminated49() : quads400of49();
+}
+
+template <class Rejects>
+void eliminations_benchmark(benchmark::State& state, const Rejects& rejects) {
   int rejected = 0;
   for (auto _ : state)
-    for (const Combination& c : candidates())
-      rejected += eliminations.rejects_unsorted(c) || eliminations.rejects_sorted(six_number::print_row_of(c));
+    for (const Combination& c : candidates()) rejected += rejects(c);
   benchmark::DoNotOptimize(rejected);
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(candidates().size()));
+  state.counters["rejected"] = static_cast<double>(rejected) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_TamberEliminations)->Unit(benchmark::kMillisecond);
+
+void BM_TamberEliminations(benchmark::State& state) {
+  const Workload& w = eliminations_workload(state);
+  const tamber::Eliminations eliminations(w.parameters, w.drawings);
+  eliminations_benchmark(state, [&](const Combination& c) {
+    return eliminations.rejects_unsorted(c) || eliminations.rejects_sorted(six_number::print_row_of(c));
+  });
+}
+BENCHMARK(BM_TamberEliminations)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_TamberEliminationsStraightforward(benchmark::State& state) {
-  const tamber::testing::ReferenceRun reference(eliminated49().parameters, eliminated49().drawings, seeded());
-  int rejected = 0;
-  for (auto _ : state)
-    for (const Combination& c : candidates()) rejected += reference.eliminated(c);
-  benchmark::DoNotOptimize(rejected);
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(candidates().size()));
+  const Workload& w = eliminations_workload(state);
+  const tamber::testing::ReferenceRun reference(w.parameters, w.drawings, seeded());
+  eliminations_benchmark(state, [&](const Combination& c) { return reference.eliminated(c); });
 }
-BENCHMARK(BM_TamberEliminationsStraightforward)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TamberEliminationsStraightforward)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_TamberEliminationsOrdinary(benchmark::State& state) {
+  const Workload& w = eliminations_workload(state);
+  const tamber::Blocks b = tamber::Blocks::for_answers(w.parameters, w.drawings.count());
+  bench::OrdinaryEliminations ordinary(w.drawings, w.parameters.game_size);
+  ordinary.add_block(1, b.numbers, 1);
+  ordinary.add_block(1, b.pairs, 2);
+  ordinary.add_block(1, b.triples, 3);
+  ordinary.add_block(1, b.quads, 4);
+  ordinary.add_block(b.fives_first, b.fives_last, 5);
+  ordinary.finish();
+  eliminations_benchmark(state, [&](const Combination& c) { return ordinary.rejects(c); });
+}
+BENCHMARK(BM_TamberEliminationsOrdinary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Candidates per second out of the generator and through the eliminations,
+// as the engine draws and tests them (without the four-in-common test);
+// BM_TamberGenerator/49 is the limit.
+void BM_TamberGeneratorEliminated(benchmark::State& state) {
+  const Workload& w = eliminations_workload(state);
+  const tamber::Eliminations eliminations(w.parameters, w.drawings);
+  console::RandomSource random = seeded();
+  tamber::CandidateGenerator generator(random, 49);
+  generator.ignore_repeats();
+  Combination c;
+  int passed = 0;
+  for (auto _ : state)
+    for (int i = 0; i < generated_per_iteration; ++i) {
+      generator.next(c, [] {});
+      passed += !eliminations.rejects_unsorted(c) && !eliminations.rejects_sorted(six_number::print_row_of(c));
+    }
+  benchmark::DoNotOptimize(passed);
+  state.SetItemsProcessed(state.iterations() * generated_per_iteration);
+}
+BENCHMARK(BM_TamberGeneratorEliminated)->Arg(0)->Arg(1);
 
 }  // namespace
 
@@ -469,7 +526,12 @@ int main(int argc, char** argv) {
        {"BM_Tamber49First2000", "BM_Tamber49First2000Straightforward/iterations:1/manual_time"},
        {"BM_TamberGenerator/49", "BM_TamberGeneratorStraightforward/49"},
        {"BM_TamberGenerator/1000", "BM_TamberGeneratorStraightforward/1000"},
-       {"BM_TamberEliminations", "BM_TamberEliminationsStraightforward"},
+       {"BM_TamberEliminations/0", "BM_TamberEliminationsStraightforward/0"},
+       {"BM_TamberEliminations/0", "BM_TamberEliminationsOrdinary/0"},
+       {"BM_TamberEliminations/1", "BM_TamberEliminationsStraightforward/1"},
+       {"BM_TamberEliminations/1", "BM_TamberEliminationsOrdinary/1"},
+       {"BM_TamberGenerator/49", "BM_TamberGeneratorEliminated/0"},
+       {"BM_TamberGenerator/49", "BM_TamberGeneratorEliminated/1"},
        {"BM_Tamber49System/min_time:2.000", "BM_Tamber49SystemStraightforward/iterations:1/manual_time"},
        {"BM_Tamber49Eliminated/min_time:2.000", "BM_Tamber49EliminatedStraightforward/iterations:1/manual_time"},
        // Against the ordinary loop with a mask per line.

@@ -170,26 +170,25 @@ std::string Console::date() {
 void Console::shell() {
   render(true);
   platform_.display.suspend();
-  std::string why;
-  const Shell::Result result = [&] {
+  const std::optional<Shell::Failure> failure = [&] {
     const LookTicker::Paused waiting(ticker_);
-    return platform_.shell.run_interactive(why);
+    return platform_.shell.run_interactive();
   }();
   platform_.display.resume(screen_);
   rendered_version_ = screen_.version();
-  if (result != Shell::Result::finished) {
+  if (failure) {
     // Why the interpreter did not start, on a row of its own just above
     // the report (whose line end closes it); in plain mode, where printed
     // text is the transcript, a note.
-    if (!why.empty()) {
+    if (!failure->why.empty()) {
       if (platform_.plain) {
-        short_note(why);
+        short_note(failure->why);
       } else {
         if (screen_.column() != 1 || screen_.pending()) say("", true);
-        say(utf8_to_cp437(why), false);
+        say(utf8_to_cp437(failure->why), false);
       }
     }
-    raise_fatal(result == Shell::Result::out_of_memory ? "Out of memory" : "Illegal function call",
+    raise_fatal(failure->cause == Shell::Failure::Cause::out_of_memory ? "Out of memory" : "Illegal function call",
                 shell_address);
   }
   // A termination signal that came while the interpreter ran ends the

@@ -189,9 +189,13 @@ class Console {
   [[noreturn]] void do_break();
   std::string read_line();
   std::optional<std::string> edit_line(bool started_pending);
-  // Plain mode: the next line of input (set `cut` when it was longer than an
-  // entry takes), and its first character as a key.
-  std::string plain_line(bool& cut);
+  // Plain mode: the next line of input, cut to what an entry takes, and
+  // its first character as a key.
+  struct PlainLine {
+    std::string text;
+    bool cut = false;  // the line was longer than an entry takes
+  };
+  PlainLine plain_line();
   KeyEvent plain_key();
   [[noreturn]] void end_of_input();
   void read_entry(const std::function<EntryVerdict(std::string_view)>& accept);

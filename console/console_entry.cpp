@@ -28,8 +28,7 @@ std::string Console::read_line() {
     screen_.line_end();
   }
   if (platform_.plain) {
-    bool cut = false;
-    const std::string text = plain_line(cut);
+    const auto [text, cut] = plain_line();
     if (cut) {
       platform_.display.short_note(command_name() + ": an input line of more than " +
                                    std::to_string(LineEditor::longest) + " characters was cut to " +
@@ -124,24 +123,23 @@ float Console::read_single() {
 
 // ---------------------------------------------------------------- plain mode
 
-std::string Console::plain_line(bool& cut) {
+Console::PlainLine Console::plain_line() {
   platform_.display.awaiting_answer();
-  std::string text;
-  cut = false;
+  PlainLine line;
   for (;;) {
     while (input_.has_key()) {
       const KeyEvent key = input_.take_key();
       if (key.kind != KeyEvent::Kind::character) continue;
-      if (key.code == 13 || key.code == 10) return text;
-      if (text.size() < LineEditor::longest) {
-        text += static_cast<char>(key.code);
+      if (key.code == 13 || key.code == 10) return line;
+      if (line.text.size() < LineEditor::longest) {
+        line.text += static_cast<char>(key.code);
       } else {
-        cut = true;
+        line.cut = true;
       }
     }
     // A last line without its line end still counts.
     if (input_.input_ended()) {
-      if (!text.empty()) return text;
+      if (!line.text.empty()) return line;
       end_of_input();
     }
     const LookTicker::Paused waiting(ticker_);
@@ -150,8 +148,8 @@ std::string Console::plain_line(bool& cut) {
 }
 
 KeyEvent Console::plain_key() {
-  bool cut = false;  // a key answer is its first character only
-  const std::string line = plain_line(cut);
+  // A key answer is its first character only: a long line is no matter.
+  const std::string line = plain_line().text;
   return KeyEvent::character(line.empty() ? 13 : static_cast<std::uint8_t>(line[0]));
 }
 

@@ -71,7 +71,7 @@ void Console::take_keyboard_events(std::chrono::milliseconds timeout) {
   // A printer with an attention descriptor ends the keyboard's wait by
   // itself when it takes more (see Printer::attention_descriptor).
   echo_.flush();
-  if (echo_.on() && echo_.backlog() > 0 && platform_.printer.attention_descriptor() < 0 &&
+  if (echo_.on() && echo_.backlog() > 0 && !platform_.printer.attention_descriptor() &&
       (timeout < timeout.zero() || timeout > printer_retry)) {
     timeout = printer_retry;
   }

@@ -107,19 +107,25 @@ class Clock {
 class Shell {
  public:
   virtual ~Shell() = default;
-  enum class Result { finished, out_of_memory, cannot_start };
-  // Run the user's command interpreter interactively until it ends. When
-  // it cannot be started, `why` says so in one line for the user (which
-  // interpreter, and the system's reason).
-  virtual Result run_interactive(std::string& why) = 0;
+  // What kept the interpreter from starting: memory, or anything else; and
+  // in one line for the user, which interpreter and the system's reason.
+  struct Failure {
+    enum class Cause { out_of_memory, cannot_start };
+    Cause cause = Cause::cannot_start;
+    std::string why;
+  };
+  // Run the user's command interpreter interactively until it ends (with
+  // whatever status); nothing when it ran, the failure when it could not
+  // be started.
+  virtual std::optional<Failure> run_interactive() = 0;
 };
 
 class Printer {
  public:
   virtual ~Printer() = default;
-  // Start a print job; false with a reason when no printer can be started
-  // (or too many earlier jobs are still under way).
-  virtual bool open(std::string& why) = 0;
+  // Start a print job; nothing when it started, the reason when no printer
+  // can be started (or too many earlier jobs are still under way).
+  virtual std::optional<std::string> open() = 0;
   // Text already converted for the printer (UTF-8, line ends as "\n"),
   // added to the job's backlog. Never blocks.
   virtual void write(std::string_view text) = 0;
@@ -134,9 +140,9 @@ class Printer {
   virtual void wait_writable(std::chrono::milliseconds timeout) = 0;
   // A descriptor that becomes readable when flush() has something to do
   // (the printer has failed, or takes more of a backlog), so that a wait
-  // for keys can watch it and call flush() when it is; -1 when there is
-  // none.
-  virtual int attention_descriptor() const { return -1; }
+  // for keys can watch it and call flush() when it is; nothing when there
+  // is none.
+  virtual std::optional<int> attention_descriptor() const { return std::nullopt; }
   // End the job without waiting: what is left of its backlog still goes to
   // the printer meanwhile; how the job ended is told by finish().
   virtual void close() = 0;

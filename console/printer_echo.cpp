@@ -13,13 +13,12 @@ void PrinterEcho::toggle() {
     switch_off();
     return;
   }
-  std::string why;
-  if (printer_.open(why)) {
-    on_ = true;
-    screen_.add_observer(this);
-  } else {
-    display_.short_note("Printer echo is off: " + why);
+  if (const auto refused = printer_.open()) {
+    display_.short_note("Printer echo is off: " + *refused);
+    return;
   }
+  on_ = true;
+  screen_.add_observer(this);
 }
 
 // The job ends in the background; how it ended is told when the program

@@ -70,15 +70,12 @@ class StubClock : public Clock {
 
 class StubShell : public Shell {
  public:
-  Result run_interactive(std::string&) override { return Result::finished; }
+  std::optional<Failure> run_interactive() override { return std::nullopt; }
 };
 
 class StubPrinter : public Printer {
  public:
-  bool open(std::string& why) override {
-    why = "no printer";
-    return false;
-  }
+  std::optional<std::string> open() override { return "no printer"; }
   void write(std::string_view) override {}
   std::optional<std::string> flush() override { return std::nullopt; }
   std::size_t backlog() const override { return 0; }

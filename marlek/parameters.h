@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "six_number/combination.h"
+#include "six_number/elimination_blocks.h"
 #include "six_number/run_parameters.h"
 #include "six_number/sum_window.h"
 
@@ -20,13 +21,7 @@ struct Parameters : six_number::RunParameters {
   SumWindow sums;
 };
 
-// Rows first to last of the past-drawings table, both included; empty when
-// first > last.
-struct RowRange {
-  int first = 1;
-  int last = 0;
-  bool empty() const { return first > last; }
-};
+using six_number::RowRange;
 
 // The five blocks, each cut to the rows that were loaded (0 to
 // drawings_used). The number of the block is the match count that rejects.

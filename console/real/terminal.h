@@ -1,9 +1,11 @@
 #pragma once
-// The terminal of the real programs: a display and a keyboard, either
-// through curses (standard input and output are a terminal) or plain (one
-// of them is not: a script or a pipe).
+// The terminal of the real programs: a display, a keyboard and the command
+// interpreter that is handed the input, either through curses (standard
+// input and output are a terminal) or plain (one of them is not: a script
+// or a pipe).
 
 #include <memory>
+#include <string>
 
 #include "console/platform.h"
 #include "console/real/terminal/input_wait.h"
@@ -25,6 +27,7 @@ class TerminalDisplay : public Display {
 struct Terminal {
   std::unique_ptr<TerminalDisplay> display;
   std::unique_ptr<Keyboard> keyboard;
+  std::unique_ptr<Shell> shell;
   // Plain mode: what the console's screen reports its output to.
   ScreenObserver* transcript = nullptr;
 };
@@ -35,9 +38,15 @@ struct Terminal {
 // keyboard's waits also end when a descriptor of `beside` is readable.
 Terminal curses_terminal(const InputWatch& beside = InputWatch::none());
 // Plain mode: standard input as lines, standard output as a stream of
-// lines (see PlainDisplay and PlainKeyboard). Questions are also shown on
-// standard error when the answers come from a terminal and standard error
-// is one: the user typing them sees what is asked.
-Terminal plain_terminal(const InputWatch& beside = InputWatch::none());
+// lines (see PlainDisplay and PlainKeyboard), a failure to write it
+// reported under `command`. Questions are also shown on standard error when
+// the answers come from a terminal, the output goes elsewhere and standard
+// error is a terminal: the user typing them sees what is asked. With
+// `output_closed` (standard output was closed at the start) the first write
+// fails. The interpreter reads the input a line at a time through a
+// ShellFeed where it comes from a file or a pipe; answers typed at a
+// terminal it reads itself.
+Terminal plain_terminal(const std::string& command, bool output_closed,
+                        const InputWatch& beside = InputWatch::none());
 
 }  // namespace console

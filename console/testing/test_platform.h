@@ -131,15 +131,13 @@ class FixedClock : public Clock {
 
 class FakeShell : public Shell {
  public:
-  Result run_interactive(std::string& why_not) override {
+  std::optional<Failure> run_interactive() override {
     ++runs;
     if (action) action();
-    if (result != Result::finished) why_not = why;
-    return result;
+    return failure;
   }
   std::function<void()> action;
-  Result result = Result::finished;
-  std::string why;  // the reason given with a result other than finished
+  std::optional<Failure> failure;  // what the interpreter's start gives
   int runs = 0;
 };
 
@@ -148,13 +146,10 @@ class FakeShell : public Shell {
 // stops reading, without any real waiting.
 class RecordingPrinter : public Printer {
  public:
-  bool open(std::string& why) override {
-    if (!can_open) {
-      why = "lp not found";
-      return false;
-    }
+  std::optional<std::string> open() override {
+    if (!can_open) return "lp not found";
     ++jobs;
-    return true;
+    return std::nullopt;
   }
   void write(std::string_view text) override {
     pending += text;

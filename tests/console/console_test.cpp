@@ -593,10 +593,11 @@ TEST(ConsoleShell, SuspendsTheDisplayAndReportsAFailureToStart) {
   EXPECT_EQ(test.display.suspends, 1);
   EXPECT_EQ(test.display.resumes, 1);
 
-  for (auto [result, text] : {std::pair{console::Shell::Result::cannot_start, "Illegal function call"},
-                              std::pair{console::Shell::Result::out_of_memory, "Out of memory"}}) {
+  using Cause = console::Shell::Failure::Cause;
+  for (auto [cause, text] : {std::pair{Cause::cannot_start, "Illegal function call"},
+                             std::pair{Cause::out_of_memory, "Out of memory"}}) {
     TestPlatform failing;
-    failing.shell.result = result;
+    failing.shell.failure = console::Shell::Failure{cause, ""};
     failing.keyboard.type("k");
     const Outcome out = run_scenario(failing, "DORVAN", [&](Console& console) { console.shell(); });
     EXPECT_EQ(out.status, 1);
@@ -626,8 +627,7 @@ TEST(ConsoleShell, SaysWhyTheInterpreterDidNotStartBeforeTheReport) {
     TestPlatform test;
     test.platform().plain = c.plain;
     test.platform().interactive = !c.plain;
-    test.shell.result = console::Shell::Result::cannot_start;
-    test.shell.why = why;
+    test.shell.failure = console::Shell::Failure{console::Shell::Failure::Cause::cannot_start, why};
     test.keyboard.type("k\r");
     const Outcome out = run_scenario(test, "DORVAN", [&](Console& console) {
       console.locate(2, 1);

@@ -4,7 +4,10 @@
 # with the file it wrote; a termination signal while it runs reaches it (and
 # an interactive bash passes it on to its job), then ends DORVAN; a $SHELL
 # that cannot be started ends the program through the fatal error report,
-# after a line that says why.
+# after a line that says why. In plain mode the real /bin/sh and bash, fed
+# from a file or a pipe of answers, run their commands and leave DORVAN the
+# answers after "exit"; answers typed at a terminal go to the interpreter
+# as the terminal it is.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program dorvan
@@ -113,6 +116,55 @@ EOF
   expect_sane_modes "$(stty -a -F "$(pane_tty)")"
   tm kill-session -t e2e
 fi
+
+# ---------------------------------------------------------------- plain mode
+# The interpreter's commands write data3, and the answers after exit are
+# DORVAN's: two drawings, straight repeats only, as above. A shell that
+# read ahead would take them as commands, and DORVAN would end at the end
+# of its input with no combination.
+{
+  echo n
+  printf '%s\n' "printf '3,3,3\\r\\n1,2,3\\r\\n' > data3" 'echo "INTERPRETER: $0"' exit
+  printf '%s\n' 2 0 0 0 0 0 0 0 n
+} >"$WORK/plain.answers"
+for shell in /bin/sh /bin/bash; do
+  [ -x "$shell" ] || continue
+  for source in file pipe; do
+    step "plain mode, SHELL=$shell, the answers from a $source"
+    rm -f "$WORK/data3"
+    if [ "$source" = file ]; then
+      (cd "$WORK" && SHELL=$shell timeout 20 "$BUILD_DIR/dorvan" <plain.answers >plain.txt 2>plain.err) &&
+        status=0 || status=$?
+    else
+      (cd "$WORK" && cat plain.answers | SHELL=$shell timeout 20 "$BUILD_DIR/dorvan" >plain.txt 2>plain.err) &&
+        status=0 || status=$?
+    fi
+    [ "$status" = 0 ] || fail "status $status: $(cat "$WORK/plain.err")"
+    [ -s "$WORK/data3" ] || fail "the interpreter did not write data3"
+    grep -q -x -F "INTERPRETER: ${shell##*/}" "$WORK/plain.txt" || fail "no output of the interpreter"
+    grep -q -x -F " 9  9  9  ( 998 )" "$WORK/plain.txt" ||
+      fail "no combination from the answers after exit: $(tail -n 5 "$WORK/plain.txt")"
+    grep -q -x -F " READY !" "$WORK/plain.txt" || fail "no READY"
+  done
+done
+
+step "plain mode with answers typed at the terminal: the interpreter gets the terminal"
+rm -f "$WORK/plain.txt"
+e2e_start -t xterm-256color -e SHELL=/bin/sh -- sh -c "exec \"\$0\" >plain.txt" "$BUILD_DIR/dorvan"
+wait_for "IS data3 CREATED AND UPDATED (Y/N) ?"
+type_text n
+send_keys Enter
+wait_until "$E2E_TIMEOUT" "no message before the interpreter" grep -q -F "$PLEASE" "$WORK/plain.txt"
+type_text "tty >tty.txt; exit"
+send_keys Enter
+wait_until "$E2E_TIMEOUT" "the interpreter did not run the typed line" test -s "$WORK/tty.txt"
+[ "$(cat "$WORK/tty.txt")" = "$(pane_tty)" ] || fail "the interpreter read from $(cat "$WORK/tty.txt")"
+wait_until "$E2E_TIMEOUT" "no question after the interpreter" \
+  grep -q -F "WHAT IS THE TOTAL NUMBER OF PAST DRAWINGS YOU WANT TO USE ?" "$WORK/plain.txt"
+kill -TERM "$(program_pid)"
+# (The marker follows the question on its row.)
+wait_for "EXIT=143"
+tm kill-session -t e2e
 
 # ---------------------------------------------------------------- no interpreter
 step "an interpreter that cannot be started: why, then the fatal error report"

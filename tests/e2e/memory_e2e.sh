@@ -22,9 +22,9 @@ SYSTEM_LIMIT_KIB=100000
 # its share (some 50 MB once the system's index is released).
 COUNT_LIMIT_KIB=55000
 # The limit counts address space, and the C library reserves 64 MiB of it
-# for the allocations of each further thread that allocates (the sound
-# device's, in a terminal): with one arena for all threads the limit
-# measures what the program allocates.
+# for the allocations of each further thread that allocates (those of the
+# share's count): with one arena for all threads the limit measures what
+# the program allocates.
 export GLIBC_TUNABLES=glibc.malloc.arena_max=1
 
 # plain_run LIMIT_KIB ANSWERS...: TAMBER in plain mode under the limit, the

@@ -6,8 +6,8 @@
 # empty combinations too; the end of the input, after a pause and from a
 # closed standard input; questions written while their answers are
 # awaited, also to the terminal the answers are typed at; the fatal error
-# report, write errors and cut lines on standard error; a closed pipe;
-# signals.
+# report, write errors and cut lines on standard error; a closed pipe and
+# a closed standard output; signals, and signals ignored at the start.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program spralin dorvan
@@ -127,8 +127,18 @@ for program in "${PROGRAMS[@]}"; do
   [ "$status" = 0 ] || fail "$program with standard input closed gave status $status"
   grep -q -x "$program: the input has ended" closed.err || fail "$program: no note: $(cat closed.err)"
 done
-timeout 10 "$BUILD_DIR/spralin" <&- >&- 2>&- && status=0 || status=$?
-[ "$status" = 0 ] || fail "spralin with every standard descriptor closed gave status $status"
+timeout 10 "$BUILD_DIR/spralin" <&- 2>&- >closed.txt && status=0 || status=$?
+[ "$status" = 0 ] || fail "spralin with standard input and error closed gave status $status"
+
+step "a closed standard output: a write error at the first write, status 1"
+for program in "${PROGRAMS[@]}"; do
+  for option in --version --help ""; do
+    # shellcheck disable=SC2086
+    timeout 10 "$BUILD_DIR/$program" $option <"$EXAMPLES/spralin.answers" >&- 2>closed.err && status=0 || status=$?
+    [ "$status" = 1 ] || fail "$program $option with standard output closed gave status $status"
+    [ "$(cat closed.err)" = "$program: write error: Bad file descriptor" ] || fail "$program $option: $(cat closed.err)"
+  done
+done
 
 step "a question is written while its answer is awaited"
 rm -f answers.fifo
@@ -179,11 +189,12 @@ if pane | grep -q -E '^( +[0-9]+){6} *$'; then fail "combinations on the termina
 grep -q -F "    $SPRALIN_PROMPT1 49" combos.txt || fail "the file lacks the dialog"
 
 step "SIGTERM and SIGINT"
-# While the combinations come, the answers' input still open.
+# While the combinations come, the answers' input still open. A background
+# job of this script starts with SIGINT ignored: it is given the default.
 for signal in TERM INT; do
   rm -f signal.fifo
   mkfifo signal.fifo
-  "$BUILD_DIR/spralin" <signal.fifo >signal.txt &
+  env --default-signal=INT "$BUILD_DIR/spralin" <signal.fifo >signal.txt &
   program=$!
   exec 3>signal.fifo
   printf '49\n6\n\n' >&3
@@ -194,6 +205,40 @@ for signal in TERM INT; do
   expected=$([ "$signal" = TERM ] && echo 143 || echo 130)
   [ "$status" = "$expected" ] || fail "SIG$signal gave status $status"
 done
+
+step "signals ignored at the start stay ignored, in the interpreter too"
+# The program waits for its first answer when the signal comes: handled, it
+# would end with 128 + the signal; ignored, the answers that follow run it
+# to the end of its input.
+for signal in HUP INT QUIT TERM; do
+  rm -f ignored.fifo
+  mkfifo ignored.fifo
+  (trap '' "$signal" && exec "$BUILD_DIR/spralin" <ignored.fifo >ignored.txt 2>ignored.err) &
+  program=$!
+  exec 3>ignored.fifo
+  wait_until 10 "no first question before SIG$signal" grep -q -F "$SPRALIN_PROMPT1" ignored.txt
+  kill -"$signal" "$program"
+  printf '49\n' >&3
+  exec 3>&-
+  wait "$program" && status=0 || status=$?
+  [ "$status" = 0 ] || fail "SIG$signal ignored at the start gave status $status"
+  grep -q -x 'spralin: the input has ended' ignored.err || fail "SIG$signal: $(cat ignored.err)"
+done
+# SIGHUP is signal 1: the lowest bit of the interpreter's ignored set.
+cat >report-shell <<'SCRIPT'
+#!/bin/sh
+sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status >>ignored-signals
+SCRIPT
+chmod +x report-shell
+rm -f ignored-signals
+for trap in "trap '' HUP" ":"; do
+  { echo n; tail -n +2 "$EXAMPLES/dorvan.answers"; } |
+    SHELL="$WORK/report-shell" timeout 20 sh -c "$trap; exec \"\$0\"" "$BUILD_DIR/dorvan" >/dev/null 2>&1 ||
+    fail "status $? from DORVAN with $trap"
+done
+[ "$(wc -l <ignored-signals)" = 2 ] || fail "the interpreter did not run twice: $(cat ignored-signals)"
+[ $((0x$(sed -n 1p ignored-signals) & 1)) = 1 ] || fail "SIGHUP not ignored in the interpreter: $(cat ignored-signals)"
+[ $((0x$(sed -n 2p ignored-signals) & 1)) = 0 ] || fail "SIGHUP ignored in the interpreter without nohup"
 
 # ---------------------------------------------------------------- TAMBER and MARLEK
 for program in tamber marlek; do

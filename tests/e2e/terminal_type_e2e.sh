@@ -1,42 +1,69 @@
 #!/usr/bin/env bash
 # A terminal that cannot be driven full screen (a type the terminal database
-# lacks, "dumb", no TERM at all) is refused at once with one line on
-# standard error and status 1; where standard input and output are no
-# terminal the programs run in plain mode all the same.
+# lacks, "dumb", no TERM at all) gets plain mode, with one line on standard
+# error that says so: the questions and the combinations as lines, each
+# answer shown once (as the terminal echoes it), SIGINT ending it. Where
+# standard input and output are no terminal the programs run in plain mode
+# whatever TERM says, without that line. A terminal that cannot be set up
+# because the open files are used up says so and ends with status 1.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program spralin dorvan
 
-# expect_refusal MESSAGE: the pane shows only the refusal and the marker of
-# status 1, and the terminal is as the shell left it.
-expect_refusal() {
-  expect_exit 1
-  [ "$(pane | grep -v '^$' | head -n 1)" = "$1" ] || fail "the first row is not the refusal"
-  [ "$(pane | grep -c -v '^$')" = 2 ] || fail "more on the screen than the refusal"
+ADVICE="(for the full screen run with TERM=xterm-256color, or the type of your terminal)"
+COMBINATION_ROW='^( +[0-9]+){6} *$'
+
+# plain_in_terminal MESSAGE: the pane starts with MESSAGE, then SPRALIN's
+# help text as lines; the answers, each shown once, lead to combinations;
+# SIGINT (what Ctrl-C sends there; sent to the program alone, so that the
+# shell of the pane stays) ends it with 130, and the terminal is as the
+# shell left it.
+plain_in_terminal() {
+  wait_for "$SPRALIN_PROMPT1"
+  [ "$(pane | grep -v '^$' | head -n 1)" = "$1" ] || fail "the first row is not the note: $(pane_row 1)"
+  shows "THIS PROGRAM ACCOMODATES ANY LOTTO FORMAT" || fail "no help text"
+  if pane | grep -q -E '[║═╔╗╚╝]'; then fail "box glyphs in plain mode"; fi
+  answer 49
+  wait_for "$SPRALIN_PROMPT2"
+  [ "$(pane | grep -c -F -x -- "    $SPRALIN_PROMPT1 49")" = 1 ] ||
+    fail "the first answer is not shown once after its question: $(pane | grep -F -- '49')"
+  if pane | grep -q -x '49'; then fail "the answer written again on a line of its own"; fi
+  answer 6
+  wait_for "Press any key to proceed..."
+  send_keys Enter
+  wait_until 10 "no combinations" rows_like "$COMBINATION_ROW" 5
+  kill -INT "$(program_pid)"
+  expect_exit 130
   expect_sane_modes "$(stty -a -F "$(pane_tty)")"
   tm kill-session -t e2e
 }
 
-ADVICE="run with TERM=xterm-256color (or the type of your terminal)"
+step "TERM=dumb cannot place the cursor: plain mode"
+e2e_start -x 200 -t dumb -- "$BUILD_DIR/spralin"
+plain_in_terminal "spralin: the terminal type TERM=dumb cannot place the cursor: plain mode $ADVICE"
 
-step "a terminal type without a terminfo entry"
+step "a terminal type without a terminfo entry: plain mode"
 e2e_start -x 200 -t xterm-foo -- "$BUILD_DIR/spralin"
-expect_refusal "spralin: the terminal type TERM=xterm-foo is not known here (no terminfo entry); run with TERM=xterm-256color or install its terminfo"
+plain_in_terminal "spralin: the terminal type TERM=xterm-foo is not known here (no terminfo entry): plain mode (for the full screen run with TERM=xterm-256color or install its terminfo)"
 
-step "TERM=dumb has no cursor addressing"
-e2e_start -x 200 -t dumb -- "$BUILD_DIR/dorvan"
-expect_refusal "dorvan: the terminal type TERM=dumb cannot place the cursor; $ADVICE"
-
-step "no TERM"
+step "no TERM: plain mode"
 e2e_start -x 200 -- env -u TERM "$BUILD_DIR/spralin"
-expect_refusal "spralin: TERM is not set, so the terminal cannot be driven; $ADVICE"
+plain_in_terminal "spralin: TERM is not set: plain mode $ADVICE"
 
-step "not a terminal: the plain path whatever TERM says"
+step "the open files used up: the cause named, status 1"
+e2e_start -x 200 -t xterm-256color -- sh -c 'ulimit -n 6 && exec "$0"' "$BUILD_DIR/dorvan"
+expect_exit 1
+[ "$(pane | grep -v '^$' | head -n 1)" = "dorvan: the terminal cannot be set up: Too many open files" ] ||
+  fail "not the cause: $(pane | grep -v '^$' | head -n 1)"
+expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+tm kill-session -t e2e
+
+step "not a terminal: the plain path whatever TERM says, without a note"
 for term in xterm-foo dumb ""; do
   status=0
   printf '49\r6\r' | TERM=$term "$BUILD_DIR/spralin" >"$WORK/out.txt" 2>"$WORK/err.txt" || status=$?
   [ "$status" != 1 ] || fail "TERM=$term: refused without a terminal"
-  grep -q "TERM" "$WORK/err.txt" && fail "TERM=$term: a refusal without a terminal: $(cat "$WORK/err.txt")"
+  grep -q "TERM" "$WORK/err.txt" && fail "TERM=$term: a note without a terminal: $(cat "$WORK/err.txt")"
   grep -q "TOTAL COMBINATIONS OF  49  TAKEN  6  AT A TIME IS" "$WORK/out.txt" ||
     fail "TERM=$term: the last screen is not written out"
 done

@@ -50,16 +50,20 @@ int write_all(int fd, std::string_view text) {
   return 0;
 }
 
-void report_write_error(int error) {
-  std::fprintf(stderr, "%s: write error: %s\n", program_invocation_short_name, std::strerror(error));
+void report_write_error(const std::string& command, int error) {
+  std::fprintf(stderr, "%s: write error: %s\n", command.c_str(), std::strerror(error));
   std::fflush(stderr);
 }
 
-bool standard_output_written() {
+bool standard_output_written(const std::string& command, bool closed_at_start) {
+  if (closed_at_start) {
+    report_write_error(command, EBADF);
+    return false;
+  }
   errno = 0;
   const bool flushed = std::fflush(stdout) == 0;
   if (flushed && !std::ferror(stdout)) return true;
-  report_write_error(errno != 0 ? errno : EIO);
+  report_write_error(command, errno != 0 ? errno : EIO);
   return false;
 }
 

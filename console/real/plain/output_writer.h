@@ -2,6 +2,7 @@
 // Writing the output of plain mode and of --help and --version, and what a
 // failure to write it means.
 
+#include <string>
 #include <string_view>
 
 namespace console {
@@ -15,10 +16,11 @@ int write_all(int fd, std::string_view text);
 // The one-line report on standard error of output that could not be
 // written, named after the command: "spralin: write error: No space left
 // on device".
-void report_write_error(int error);
+void report_write_error(const std::string& command, int error);
 
 // Flushes standard output (the text of --help or --version); false, after
-// the report, when it could not all be written.
-bool standard_output_written();
+// the report, when it could not all be written, or when standard output was
+// closed at the start (EBADF, as a write to it would have failed).
+bool standard_output_written(const std::string& command, bool closed_at_start);
 
 }  // namespace console

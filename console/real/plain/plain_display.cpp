@@ -23,8 +23,9 @@ GlyphBytes bytes_of(const GlyphTable& glyphs) {
 
 }  // namespace
 
-PlainDisplay::PlainDisplay(int out, int questions, bool echoed)
-    : out_(out),
+PlainDisplay::PlainDisplay(std::string command, int out, int questions, bool echoed)
+    : command_(std::move(command)),
+      out_(out),
       questions_(questions),
       echoed_(echoed),
       glyphs_(locale_is_utf8()),
@@ -44,7 +45,7 @@ void PlainDisplay::write(std::string_view text) {
     } else if (error == EPIPE) {
       failed_status_ = closed_output_status;
     } else {
-      report_write_error(error);
+      report_write_error(command_, error);
       failed_status_ = write_error_status;
     }
   }

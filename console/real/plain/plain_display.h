@@ -36,10 +36,11 @@ namespace console {
 
 class PlainDisplay final : public TerminalDisplay {
  public:
+  // `command`: the command's name, for the report of a failure to write;
   // `out`: the descriptor of the output (-1: a closed one, whose first
   // write fails); `questions`: where questions are also shown, or -1;
   // `echoed`: the answers are typed at the terminal of `out`.
-  explicit PlainDisplay(int out = STDOUT_FILENO, int questions = -1, bool echoed = false);
+  PlainDisplay(std::string command, int out, int questions = -1, bool echoed = false);
   void render(Screen&, bool) override { transcript_.deliver(); }
   void short_note(std::string_view message) override;
   void lasting_note(std::string_view message) override;
@@ -63,6 +64,7 @@ class PlainDisplay final : public TerminalDisplay {
   void keep_for_question(std::string_view text);
   void show_question();
 
+  std::string command_;
   int out_;
   int questions_;
   bool echoed_;

@@ -1,27 +1,31 @@
 #include "console/real/plain/plain_keyboard.h"
 
-#include <cerrno>
-
 #include "console/cp437.h"
 #include "console/real/terminal/input_wait.h"
 #include "console/real/process/signals.h"
 
 namespace console {
 
-PlainKeyboard::PlainKeyboard(int fd, const InputWatch& beside) : fd_(fd), beside_(beside) {}
+PlainKeyboard::PlainKeyboard(std::shared_ptr<PlainInput> input, const InputWatch& beside)
+    : input_(std::move(input)), beside_(beside) {}
 
-// Reads only what is there now. A hang-up without data (the writer of a
-// pipe has closed) is no error: the read then returns the end of the input.
+// Takes only what is there now.
 std::optional<KeyEvent> PlainKeyboard::take_key() {
   for (;;) {
     if (lost_ || ended_) return std::nullopt;
-    const InputWait input = wait_for_input(fd_, std::chrono::milliseconds(0));
-    if (!input.ready && !input.lost) return std::nullopt;
     char byte = 0;
-    const ssize_t n = ::read(fd_, &byte, 1);
-    if (n == 0) ended_ = true;
-    if (n < 0 && errno != EINTR && errno != EAGAIN) lost_ = true;
-    if (n <= 0) return std::nullopt;
+    switch (input_->take(byte)) {
+      case PlainInput::Take::byte:
+        break;
+      case PlainInput::Take::nothing_yet:
+        return std::nullopt;
+      case PlainInput::Take::ended:
+        ended_ = true;
+        return std::nullopt;
+      case PlainInput::Take::lost:
+        lost_ = true;
+        return std::nullopt;
+    }
     wchar_t c = 0;
     const std::size_t used = std::mbrtowc(&c, &byte, 1, &state_);
     if (used == static_cast<std::size_t>(-2)) continue;  // more bytes to come
@@ -57,7 +61,7 @@ std::optional<KeyEvent> PlainKeyboard::read(std::chrono::milliseconds timeout) {
     if (deadline.passed(now)) return std::nullopt;
     // Whatever the input reports (data, its end, an error), the next read
     // tells which; a printer that wants attention ends the wait.
-    const InputWait input = wait_for_input(fd_, deadline.left(now), beside_);
+    const InputWait input = wait_for_input(input_->descriptor(), deadline.left(now), beside_);
     if (input.attention && !input.ready) return std::nullopt;
   }
 }

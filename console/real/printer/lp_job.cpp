@@ -44,8 +44,9 @@ std::string start_failure(int error) {
     case ENOEXEC:
       return "lp cannot be run (" + std::string(std::strerror(error)) + ")";
     case ENOMEM:
-    case EAGAIN:
       return "not enough memory to start lp";
+    case EAGAIN:
+      return "lp cannot be started: " + start_failure_reason(error);
     default:
       return "lp cannot be started (" + std::string(std::strerror(error)) + ")";
   }

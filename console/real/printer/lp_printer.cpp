@@ -96,17 +96,18 @@ LpPrinter::~LpPrinter() {
   if (ended_ >= 0) ::close(ended_);
 }
 
-bool LpPrinter::open(std::string& why) {
-  if (current_ && !current_->failed()) return true;
+std::optional<std::string> LpPrinter::open() {
+  if (current_ && !current_->failed()) return std::nullopt;
   close();  // a failed job; and the closed jobs that have ended are taken in
   if (closing_.size() >= closing_limit) {
-    why = "lp is still busy with " + counted(closing_.size(), "earlier print job", "earlier print jobs");
-    return false;
+    return "lp is still busy with " + counted(closing_.size(), "earlier print job", "earlier print jobs");
   }
+  std::string why;
   current_ = LpJob::start(why);
   failure_told_ = false;
   watch_open_job();
-  return current_ != nullptr;
+  if (!current_) return why;
+  return std::nullopt;
 }
 
 void LpPrinter::write(std::string_view text) {

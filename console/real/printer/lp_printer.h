@@ -38,9 +38,10 @@ class LpPrinter : public Printer {
   LpPrinter(const LpPrinter&) = delete;
   LpPrinter& operator=(const LpPrinter&) = delete;
 
-  // Starts `lp` (see LpJob::start); true at once while a job is open. A new
-  // job is refused while closing_limit closed jobs are still under way.
-  bool open(std::string& why) override;
+  // Starts `lp` (see LpJob::start); nothing to say at once while a job is
+  // open. A new job is refused while closing_limit closed jobs are still
+  // under way.
+  std::optional<std::string> open() override;
   void write(std::string_view text) override;
   // Hands lp what its pipe takes now. Returns the reason when the job has
   // failed (lp ended early, or stopped reading), once.
@@ -49,7 +50,10 @@ class LpPrinter : public Printer {
   void wait_writable(std::chrono::milliseconds timeout) override;
   // Readable while the open job's lp has ended, or its pipe takes more of
   // a backlog: then flush() has something to do.
-  int attention_descriptor() const override { return attention_; }
+  std::optional<int> attention_descriptor() const override {
+    if (attention_ < 0) return std::nullopt;
+    return attention_;
+  }
   // The job goes to a thread that delivers the rest of its backlog, ends
   // lp's input and reaps lp.
   void close() override;

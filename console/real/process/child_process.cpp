@@ -4,6 +4,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "console/real/process/signals.h"
+
 extern char** environ;
 
 namespace console {
@@ -14,12 +19,13 @@ int spawn_program(const std::string& file, const std::string& name,
   if (int error = posix_spawnattr_init(&attributes); error != 0) return error;
 
   // Ignored signals stay ignored across exec, and the child must not inherit
-  // our blocked set either: give it the defaults.
+  // our blocked set either: give it the defaults, except for the signals
+  // that the program itself was started with ignored (under nohup, say).
   sigset_t defaults;
   sigemptyset(&defaults);
   for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGCHLD, SIGTSTP,
                      SIGTTIN, SIGTTOU}) {
-    sigaddset(&defaults, signal);
+    if (!ignored_at_start(signal)) sigaddset(&defaults, signal);
   }
   sigset_t no_signals;
   sigemptyset(&no_signals);
@@ -38,6 +44,11 @@ int spawn_program(const std::string& file, const std::string& name,
                                  &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
   return error;
+}
+
+std::string start_failure_reason(int error) {
+  if (error == EAGAIN) return "too many processes (" + std::string(std::strerror(error)) + ")";
+  return std::strerror(error);
 }
 
 std::string program_name_of(const std::string& path) {

@@ -28,6 +28,11 @@ int spawn_program(const std::string& file, const std::string& name,
 // descriptor); -1 where the system has none.
 int exit_descriptor(pid_t child);
 
+// Why a child program could not be started, for the user: the system's
+// message, with the limit named where one was reached ("too many
+// processes" for EAGAIN, a fork beyond the process limit).
+std::string start_failure_reason(int error);
+
 // The name of a program path without its directories ("/bin/bash" -> "bash").
 std::string program_name_of(const std::string& path);
 

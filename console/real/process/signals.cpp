@@ -16,6 +16,7 @@ namespace {
 
 std::atomic<int> g_termination_signal{0};
 int g_wakeup_pipe[2] = {-1, -1};
+sigset_t g_ignored_at_start;  // empty until the handlers are installed
 
 // The crash restore data, written only while the handlers cannot run into
 // a half-written copy: `g_crash_armed` is set after the data is complete.
@@ -108,11 +109,21 @@ void install_signal_handlers() {
     g_wakeup_pipe[0] = g_wakeup_pipe[1] = -1;
   }
 
+  sigemptyset(&g_ignored_at_start);
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE}) {
+    struct sigaction inherited {};
+    if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) {
+      sigaddset(&g_ignored_at_start, signal);
+    }
+  }
+
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = on_termination;
   action.sa_flags = 0;  // no SA_RESTART: blocking calls return with EINTR
-  for (int signal : termination_signals) ::sigaction(signal, &action, nullptr);
+  for (int signal : termination_signals) {
+    if (!ignored_at_start(signal)) ::sigaction(signal, &action, nullptr);
+  }
 
   struct sigaction crash {};
   sigemptyset(&crash.sa_mask);
@@ -134,6 +145,8 @@ void install_signal_handlers() {
   child.sa_handler = SIG_DFL;
   ::sigaction(SIGCHLD, &child, nullptr);
 }
+
+bool ignored_at_start(int signal) { return sigismember(&g_ignored_at_start, signal) == 1; }
 
 bool termination_requested() {
   return g_termination_signal.load(std::memory_order_relaxed) != 0;

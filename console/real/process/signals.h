@@ -1,7 +1,9 @@
 #pragma once
 // Signals of the real programs. Termination signals (SIGTERM, SIGHUP, SIGINT,
 // SIGQUIT) only set a flag: the keyboard reports them as a hangup and the
-// program ends through its normal path, which restores the terminal. Crash
+// program ends through its normal path, which restores the terminal. One
+// that the program inherited as ignored (nohup, the background job of a
+// shell without job control) stays ignored, for its children too. Crash
 // signals restore the terminal as far as that can be done safely inside a
 // signal handler and then take their default action. SIGPIPE is ignored, so
 // that a printer or a reader of the output that went away shows up as EPIPE.
@@ -26,6 +28,10 @@ namespace console {
 // Installs the handlers; call before the terminal is set up, so that the
 // curses library leaves them alone. Safe to call more than once.
 void install_signal_handlers();
+
+// True for a signal that was ignored when install_signal_handlers ran and
+// that the program leaves so: its children inherit it ignored.
+bool ignored_at_start(int signal);
 
 // True once a termination signal came; the number of the first one (0 if none).
 bool termination_requested();

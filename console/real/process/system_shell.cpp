@@ -53,30 +53,49 @@ std::string choose_shell(const char* shell_variable) {
   return shell_variable;
 }
 
-Shell::Result SystemShell::run_interactive(std::string& why) {
+std::optional<Shell::Failure> SystemShell::run_interactive() {
   const std::string shell = choose_shell(std::getenv("SHELL"));
 
   // While the interpreter owns the terminal, interrupts typed there are its
   // business, not ours.
   IgnoreInteractiveSignals ignore_interrupts;
 
+  const auto cannot_start = [&](int error) {
+    return Failure{error == ENOMEM ? Failure::Cause::out_of_memory : Failure::Cause::cannot_start,
+                   "Cannot start the command interpreter " + shell + ": " + start_failure_reason(error)};
+  };
+
+  // An input of its own becomes the interpreter's standard input.
+  ShellInput* const feed = input_.get();
+  posix_spawn_file_actions_t actions;
+  SpawnOptions options;
+  if (feed) {
+    if (const int error = feed->open(); error != 0) return cannot_start(error);
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, feed->interpreter_end(), STDIN_FILENO);
+    options.file_actions = &actions;
+  }
+
   // A failed exec comes back from spawn_program as its error, so an
   // interpreter that cannot run is told apart from one that ran and ended
   // with any status (127 included).
   pid_t child = 0;
-  if (const int error = spawn_program(shell, program_name_of(shell), SpawnOptions{}, child); error != 0) {
-    why = "Cannot start the command interpreter " + shell + ": " + std::strerror(error);
-    return error == ENOMEM || error == EAGAIN ? Result::out_of_memory : Result::cannot_start;
+  const int error = spawn_program(shell, program_name_of(shell), options, child);
+  if (feed) posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) {
+    if (feed) feed->give_back();
+    return cannot_start(error);
   }
 
   // The wait is a poll on the child's descriptor and on the wakeup pipe of
-  // the termination signals. The pipe stays readable once a signal came, so
-  // one that comes after the look at the flag still ends the poll at once.
-  // Without one of the two (an old kernel, no pipe) the poll also ends
-  // every 100 ms for another look.
+  // the termination signals (and on what an input of its own waits for).
+  // The wakeup pipe stays readable once a signal came, so one that comes
+  // after the look at the flag still ends the poll at once. Without one of the two (an old
+  // kernel, no pipe) the poll also ends every 100 ms for another look.
   const Descriptor process(exit_descriptor(child));
   const int wakeup = termination_wakeup_fd();
   bool passed_on = false;
+  pollfd fds[4] = {{-1, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLOUT, 0}};
   for (;;) {
     if (!passed_on && termination_requested()) {
       pass_hangup_on(child);
@@ -85,11 +104,18 @@ Shell::Result SystemShell::run_interactive(std::string& why) {
     if (before_wait_) before_wait_();
     if (ended(child)) break;
     // (A negative descriptor is passed over by poll.)
-    pollfd fds[2] = {{process.get(), POLLIN, 0}, {passed_on ? -1 : wakeup, POLLIN, 0}};
+    fds[0] = {process.get(), POLLIN, 0};
+    fds[1] = {passed_on ? -1 : wakeup, POLLIN, 0};
     const bool endless = process.get() >= 0 && (passed_on || wakeup >= 0);
-    ::poll(fds, 2, endless ? -1 : 100);
+    int timeout = endless ? -1 : 100;
+    if (feed) {
+      const int feed_timeout = feed->move_on(fds[2], fds[3]);
+      if (feed_timeout >= 0 && (timeout < 0 || feed_timeout < timeout)) timeout = feed_timeout;
+    }
+    ::poll(fds, 4, timeout);
   }
-  return Result::finished;
+  if (feed) feed->give_back();
+  return std::nullopt;
 }
 
 }  // namespace console

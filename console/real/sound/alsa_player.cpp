@@ -88,19 +88,19 @@ void report(int channel, SoundReport::Kind kind, std::string_view reason = {}) {
   [[maybe_unused]] const ssize_t sent = ::send(channel, packet.data(), packet.size(), MSG_NOSIGNAL);
 }
 
-struct Tune {
+// A tune as it is played: its samples, the first due at `start`.
+struct SampledTune {
   std::vector<std::int16_t> samples;
   SteadyClock::time_point start;
 };
 // What came on the channel: a tune (none for a stop), or its end.
 struct ChannelClosed {};
-using Message = std::variant<Tune, ChannelClosed>;
+using Message = std::variant<SampledTune, ChannelClosed>;
 
 // The channel, watched while a tune plays until it closes.
 class Channel {
  public:
   explicit Channel(int fd) : fd_(fd) {}
-  bool open() const { return open_; }
 
   // The next message, however long it takes.
   Message next() {
@@ -126,7 +126,7 @@ class Channel {
     }
     const auto tune = sound_messages::read_tune(packet_.data(), static_cast<std::size_t>(size));
     if (!tune) return std::nullopt;
-    return Tune{square_wave_samples(tune->notes, rate), tune->start};
+    return SampledTune{square_wave_samples(tune->notes, rate), tune->start};
   }
 
  private:
@@ -173,7 +173,7 @@ using Outcome = std::variant<Sounded, Message, Failed>;
 // Writes the samples as their time comes (the device's own pacing aside),
 // drops what the device has not taken by the tune's end, and lets the
 // device sound out what it took.
-Outcome sound(snd_pcm_t* pcm, const Tune& tune, std::size_t lead, Channel& channel,
+Outcome sound(snd_pcm_t* pcm, const SampledTune& tune, std::size_t lead, Channel& channel,
               StallAlarm& alarm) {
   if (const int error = snd_pcm_prepare(pcm); error < 0) return Failed{error};
   const auto& samples = tune.samples;
@@ -284,7 +284,7 @@ void run_alsa_player(int channel_fd) {
     Message message = next ? std::move(*next) : channel.next();
     next.reset();
     if (std::holds_alternative<ChannelClosed>(message)) break;
-    const Tune tune = std::get<Tune>(std::move(message));
+    const SampledTune tune = std::get<SampledTune>(std::move(message));
     if (!tune.samples.empty()) {
       if (pcm == nullptr) pcm = open_device(alarm, lead);
       if (pcm == nullptr) {

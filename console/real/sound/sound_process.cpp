@@ -84,7 +84,10 @@ void SoundProcess::stop() { play({}, Clock::now()); }
 std::optional<SoundReport> SoundProcess::take_report() {
   if (!running()) return std::nullopt;
   char packet[sound_messages::report_size];
-  const ssize_t size = ::recv(channel_, packet, sizeof packet, MSG_DONTWAIT);
+  ssize_t size = ::recv(channel_, packet, sizeof packet, MSG_DONTWAIT);
+  // A process that ended with tunes unread leaves a reset, told before the
+  // report it sent.
+  if (size < 0 && errno == ECONNRESET) size = ::recv(channel_, packet, sizeof packet, MSG_DONTWAIT);
   if (size < 0 && (errno == EAGAIN || errno == EINTR)) return std::nullopt;
   if (size <= 0) return SoundReport{SoundReport::Kind::failed, "its process ended"};
   return sound_messages::read_report(packet, static_cast<std::size_t>(size));

@@ -46,9 +46,10 @@ std::string help_text(const ProgramInfo& info) {
       "takes Left, Right, Home, End, Backspace, Delete and Esc (clear).\n"
       "\n"
       "Plain mode: where standard input or output is not a terminal (a script, a\n"
-      "pipe, a file), every question reads one line of standard input and the\n"
-      "output goes to standard output as lines, without frames, boxes or sound;\n"
-      "the end of the input ends the program with status 0.\n"
+      "pipe, a file), or the terminal cannot place the cursor (TERM=dumb), every\n"
+      "question reads one line of standard input and the output goes to standard\n"
+      "output as lines, without frames, boxes or sound; the end of the input ends\n"
+      "the program with status 0.\n"
       "\n";
   if (!info.files.empty()) text += "Files: " + info.files + "\n";
   text += "Environment: TERM (the terminal), PRINTER or LPDEST (the queue of lp)";

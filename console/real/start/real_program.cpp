@@ -1,6 +1,5 @@
 #include "console/real/start/real_program.h"
 
-#include <errno.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +12,7 @@
 #include <stdexcept>
 
 #include "console/fatal.h"
+#include "console/format.h"
 #include "console/program.h"
 #include "console/real/sound/alsa_speaker.h"
 #include "console/real/terminal/input_wait.h"
@@ -21,7 +21,6 @@
 #include "console/real/process/signals.h"
 #include "console/real/plain/standard_descriptors.h"
 #include "console/real/process/system_clock.h"
-#include "console/real/process/system_shell.h"
 #include "console/real/terminal.h"
 #include "console/real/terminal/terminfo.h"
 
@@ -64,8 +63,10 @@ void report_out_of_memory(const std::string& name) {
 }
 
 // Inside a handler, once the terminal is restored: the exception that
-// escaped the program on standard error, and the status to end with.
-int report_escaped_error(const std::string& name) {
+// escaped the program on standard error (memory that ran out as the report
+// names the program's module, anything else under its command), and the
+// status to end with.
+int report_escaped_error(const std::string& name, const std::string& command) {
   try {
     throw;
   } catch (const std::bad_alloc&) {
@@ -75,9 +76,9 @@ int report_escaped_error(const std::string& name) {
     report_out_of_memory(name);
     return fatal_error_status;
   } catch (const std::exception& error) {
-    report_escape(name, error.what());
+    report_escape(command, error.what());
   } catch (...) {
-    report_escape(name, "unexpected error");
+    report_escape(command, "unexpected error");
   }
   return software_error_status;
 }
@@ -86,28 +87,31 @@ int report_escaped_error(const std::string& name) {
 // those still under way, and what became of them, on standard error under
 // the command's own name. A termination signal ends the wait (and one that
 // came before skips it).
-void finish_printing(Printer& printer, InputWatch& watch) {
-  watch.remove(printer.attention_descriptor());
+void finish_printing(const std::string& command, Printer& printer, InputWatch& watch) {
+  if (const auto attention = printer.attention_descriptor()) watch.remove(*attention);
   const auto limit = termination_requested() ? std::chrono::milliseconds(0) : printer_end_wait;
   for (const std::string& message : printer.finish(limit)) {
-    std::fprintf(stderr, "%s: printer: %s\n", program_invocation_short_name, message.c_str());
+    std::fprintf(stderr, "%s: printer: %s\n", command.c_str(), message.c_str());
   }
   std::fflush(stderr);
 }
 
 }  // namespace
 
-int run_real_program(const std::string& name, const std::function<void(Console&)>& body) {
+int run_real_program(const std::string& name, const ClosedAtStart& closed,
+                     const std::function<void(Console&)>& body) {
   using namespace std::chrono_literals;
   std::setlocale(LC_ALL, "");
-  const bool interactive = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+  // What goes to standard error is named as the shell knows the command.
+  const std::string command = command_name_of(name);
   // A terminal that curses cannot drive would show nothing while keys
-  // echo: refuse at once, before anything is played or written.
+  // echo: it gets plain mode, and one line that says so, before anything
+  // is played or written.
+  bool interactive = !closed.output && ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
   if (interactive) {
     if (const auto problem = undrivable_terminal()) {
-      // Named as the shell knows the command, as tools that refuse do.
-      report_escape(program_invocation_short_name, problem->c_str());
-      return terminal_unusable_status;
+      report_escape(command, problem->c_str());
+      interactive = false;
     }
   }
   // What the key waits watch beside standard input.
@@ -126,21 +130,20 @@ int run_real_program(const std::string& name, const std::function<void(Console&)
   // Outside the try: its jobs are reported on every way out.
   LpPrinter printer;
   // The key waits also wake when the printer has something to do.
-  watch.add(printer.attention_descriptor());
+  if (const auto attention = printer.attention_descriptor()) watch.add(*attention);
   try {
     // Without a terminal on both sides: plain mode, for scripts and pipes.
     try {
-      terminal = interactive ? curses_terminal(watch) : plain_terminal(watch);
+      terminal = interactive ? curses_terminal(watch) : plain_terminal(command, closed.output, watch);
     } catch (const std::runtime_error& error) {
       // Curses could not take the terminal after all.
-      report_escape(program_invocation_short_name, error.what());
+      report_escape(command, error.what());
       return terminal_unusable_status;
     }
     SilentSpeaker silent;
     Speaker& speaker = alsa ? static_cast<Speaker&>(*alsa) : silent;
     SystemClock clock;
-    SystemShell shell;
-    Platform platform{*terminal.display, *terminal.keyboard, speaker, clock, shell, printer};
+    Platform platform{*terminal.display, *terminal.keyboard, speaker, clock, *terminal.shell, printer};
     platform.interactive = interactive;
     platform.plain = !interactive;
     platform.transcript = terminal.transcript;
@@ -152,26 +155,26 @@ int run_real_program(const std::string& name, const std::function<void(Console&)
     int status = run_program(platform, name, body);
     terminal.display->restore();
     if (const int output = terminal.display->output_status(); output != 0) status = output;
-    finish_printing(printer, watch);
+    finish_printing(command, printer, watch);
     if (const int signal = termination_signal(); signal != 0) status = 128 + signal;
     return status;
   } catch (...) {
     if (terminal.display) terminal.display->restore();
-    const int status = report_escaped_error(name);
-    finish_printing(printer, watch);
+    const int status = report_escaped_error(name, command);
+    finish_printing(command, printer, watch);
     return status;
   }
 }
 
 int run_real_program(int argc, char** argv, const ProgramInfo& info,
                      const std::function<void(Console&)>& body) {
-  open_missing_standard_descriptors();
+  const ClosedAtStart closed = open_missing_standard_descriptors();
   if (const auto status = handle_command_line(argc, argv, info)) {
     // --help and --version: their text must have reached the output.
-    if (*status == 0 && !standard_output_written()) return 1;
+    if (*status == 0 && !standard_output_written(command_of(info), closed.output)) return 1;
     return *status;
   }
-  return run_real_program(info.name, body);
+  return run_real_program(info.name, closed, body);
 }
 
 }  // namespace console

@@ -3,11 +3,14 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -42,6 +45,14 @@ chtype line_character(BoxPart part) {
   return 0;
 }
 
+// NO_COLOR set and not empty (no-color.org) asks for the terminal's own
+// colours: the reverse cells are then reverse video, as on a terminal
+// without colours.
+bool colours_wanted() {
+  const char* no_colour = std::getenv("NO_COLOR");
+  return no_colour == nullptr || *no_colour == '\0';
+}
+
 }  // namespace
 
 CursesDisplay::CursesDisplay() : glyphs_(locale_is_utf8()) {
@@ -53,11 +64,22 @@ CursesDisplay::CursesDisplay() : glyphs_(locale_is_utf8()) {
   ::unsetenv("LINES");
   ::unsetenv("COLUMNS");
   SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) throw std::runtime_error("the terminal cannot be driven full screen");
+  if (screen == nullptr) {
+    // Curses leaves no reason. Its description of the terminal cannot be
+    // read where the process has used up its open files (ulimit -n), or
+    // the system its own: a descriptor opened now tells.
+    const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int error = errno;
+    if (probe >= 0) ::close(probe);
+    if (probe < 0 && (error == EMFILE || error == ENFILE)) {
+      throw std::runtime_error(std::string("the terminal cannot be set up: ") + std::strerror(error));
+    }
+    throw std::runtime_error("the terminal cannot be driven full screen");
+  }
   set_term(screen);
   idlok(stdscr, TRUE);
   scrollok(stdscr, FALSE);
-  if (has_colors() && start_color() == OK) {
+  if (colours_wanted() && has_colors() && start_color() == OK) {
     colour_ = init_pair(normal_pair, COLOR_WHITE, COLOR_BLACK) == OK &&
               init_pair(reverse_pair, COLOR_BLACK, COLOR_WHITE) == OK;
   }

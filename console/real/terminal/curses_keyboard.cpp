@@ -3,6 +3,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,12 +17,19 @@ namespace {
 
 using Kind = KeyEvent::Kind;
 constexpr int escape_delay_ms = 25;
+constexpr std::uint32_t ctrl_z = 26;
+
+// Ctrl-Z, which raw mode hands over as a character: the job stops as the
+// terminal would stop it, with SIGTSTP to its process group. The curses
+// library's handler gives the terminal back first and, once the job goes
+// on (fg), takes it again and draws the screen anew.
+void suspend_job() { ::kill(0, SIGTSTP); }
 
 }  // namespace
 
 CursesKeyboard::CursesKeyboard(CursesDisplay& display, const InputWatch& beside)
     : display_(display), beside_(beside), input_is_terminal_(::isatty(STDIN_FILENO)) {
-  raw();  // Ctrl-C, Ctrl-P, Ctrl-Z, Ctrl-S are characters; no signals from keys
+  raw();  // Ctrl-C, Ctrl-P, Ctrl-Z, Ctrl-S are characters; no signals from keys (Ctrl-Z: see suspend_job)
   noecho();
   nonl();
   meta(stdscr, TRUE);
@@ -59,6 +67,10 @@ std::optional<KeyEvent> CursesKeyboard::take_key() {
       empty_reads_ = 0;
       event = decode_key(status == KEY_CODE_YES, static_cast<std::uint32_t>(value));
       if (!event) continue;  // a key that means nothing here
+      if (*event == KeyEvent::character(ctrl_z)) {
+        suspend_job();
+        continue;
+      }
     }
     if (event->kind == Kind::resize) display_.resized();
     event = small_window_.take(*event, display_.can_show());

@@ -12,28 +12,24 @@
 namespace console {
 namespace {
 
-constexpr const char* advice = "run with TERM=xterm-256color (or the type of your terminal)";
+constexpr const char* plain = ": plain mode";
+constexpr const char* advice = " (for the full screen run with TERM=xterm-256color, or the type of your terminal)";
 
 }  // namespace
 
 std::optional<std::string> undrivable_terminal() {
   const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0') {
-    return std::string("TERM is not set, so the terminal cannot be driven; ") + advice;
-  }
+  if (type == nullptr || *type == '\0') return std::string("TERM is not set") + plain + advice;
   const std::string name = type;
   int error = 0;
   if (setupterm(type, STDOUT_FILENO, &error) != OK) {
-    return "the terminal type TERM=" + name +
-           " is not known here (no terminfo entry); run with TERM=xterm-256color or install its "
-           "terminfo";
+    return "the terminal type TERM=" + name + " is not known here (no terminfo entry)" + plain +
+           " (for the full screen run with TERM=xterm-256color or install its terminfo)";
   }
   const char* address = tigetstr("cup");
   const bool can_address = address != nullptr && address != reinterpret_cast<const char*>(-1);
   del_curterm(cur_term);
-  if (!can_address) {
-    return "the terminal type TERM=" + name + " cannot place the cursor; " + advice;
-  }
+  if (!can_address) return "the terminal type TERM=" + name + " cannot place the cursor" + plain + advice;
   return std::nullopt;
 }
 

@@ -8,8 +8,9 @@ namespace console {
 
 // Why the terminal on standard output cannot be driven full screen: TERM
 // unset, a type the terminal database lacks, or one without cursor
-// addressing (such as "dumb"). One line for standard error, after
-// "program: "; nothing when the terminal can be driven.
+// addressing (such as "dumb"). Such a terminal gets plain mode: one line
+// for standard error, after "program: ", that says so and how to have the
+// full screen; nothing when the terminal can be driven.
 std::optional<std::string> undrivable_terminal();
 
 // A capability string of the current terminal, ready to be written out

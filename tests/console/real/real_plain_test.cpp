@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,7 +86,7 @@ std::string read_line(PlainKeyboard& keyboard, std::optional<KeyEvent>* other = 
 TEST(PlainKeyboard, APipeClosedAfterAPauseIsTheEndOfTheInput) {
   Pipe input;
   input.put("49\n");
-  PlainKeyboard keyboard(input.read);
+  PlainKeyboard keyboard(std::make_shared<PlainInput>(input.read));
   EXPECT_EQ(read_line(keyboard), "49");
   std::thread writer([&] {
     std::this_thread::sleep_for(200ms);
@@ -118,7 +119,7 @@ TEST(PlainKeyboard, ReadsNoFurtherThanTheLineAPromptTakes) {
   } cases[] = {{"a pipe", pipe.read}, {"a file", from_file}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PlainKeyboard keyboard(c.fd);
+    PlainKeyboard keyboard(std::make_shared<PlainInput>(c.fd));
     EXPECT_EQ(read_line(keyboard), "n");
     char rest[64] = {};
     const ssize_t n = ::read(c.fd, rest, sizeof rest);
@@ -134,7 +135,7 @@ TEST(PlainKeyboard, ReadsNoFurtherThanTheLineAPromptTakes) {
 // is held too, so that a slow stream is seen.
 TEST(PlainDisplay, LinesGoOutWhenTheProgramWaits) {
   Pipe out;
-  PlainDisplay display(out.write);
+  PlainDisplay display("spralin", out.write);
   Screen screen;
   screen.add_observer(&display.transcript());
   screen.put_text("HELP");
@@ -171,7 +172,7 @@ TEST(PlainDisplay, AStreamOfLinesGoesOutInBlocks) {
     ::fstat(fd, &s);
     return static_cast<std::size_t>(s.st_size);
   };
-  PlainDisplay display(fd);
+  PlainDisplay display("spralin", fd);
   Screen screen;
   screen.add_observer(&display.transcript());
   const std::string line = " 1  2  3  4  5  6 ";
@@ -199,7 +200,7 @@ TEST(PlainDisplay, AStreamOfLinesGoesOutInBlocks) {
 // question's line, the answer and its line end, is not written again.
 TEST(PlainDisplay, AnswersEchoedByTheTerminalAreNotWrittenAgain) {
   Pipe out;
-  PlainDisplay display(out.write, -1, true);
+  PlainDisplay display("spralin", out.write, -1, true);
   Screen screen;
   screen.add_observer(&display.transcript());
   screen.put_text("GAME: ? ");
@@ -218,7 +219,7 @@ TEST(PlainDisplay, AnswersEchoedByTheTerminalAreNotWrittenAgain) {
 // question; the output keeps whole lines.
 TEST(PlainDisplay, TypedAnswersSeeTheirQuestionsOnTheTerminal) {
   Pipe out, terminal;
-  PlainDisplay display(out.write, terminal.write);
+  PlainDisplay display("spralin", out.write, terminal.write);
   Screen screen;
   screen.add_observer(&display.transcript());
   std::string expected_question;
@@ -263,6 +264,7 @@ TEST(PlainDisplay, AFailureToWriteEndsTheProgram) {
   const std::string full = "write error: No space left on device\n";
   const Case cases[] = {
       {"closed pipe", At::wait, 141, ""},
+      {"standard output closed at the start", At::wait, 1, "write error: Bad file descriptor\n"},
       {"full device", At::wait, 1, full},
       {"full device before a note", At::note, 1, full + "a note\n"},
       {"full device at the end", At::end, 1, full},
@@ -274,6 +276,8 @@ TEST(PlainDisplay, AFailureToWriteEndsTheProgram) {
     if (c.status == 141) {
       pipe.close_read();
       fd = pipe.write;
+    } else if (c.report.find("Bad file") != std::string::npos) {
+      fd = -1;  // as the plain terminal gives the display then
     } else {
       fd = ::open("/dev/full", O_WRONLY);
       ASSERT_GE(fd, 0);
@@ -281,7 +285,7 @@ TEST(PlainDisplay, AFailureToWriteEndsTheProgram) {
     ::testing::internal::CaptureStderr();
     std::optional<int> thrown;
     {
-      PlainDisplay display(fd);
+      PlainDisplay display("spralin", fd);
       Screen screen;
       screen.add_observer(&display.transcript());
       try {
@@ -310,9 +314,9 @@ TEST(PlainDisplay, AFailureToWriteEndsTheProgram) {
     if (c.report.empty()) {
       EXPECT_EQ(report, "");
     } else {
-      EXPECT_EQ(report.substr(report.find(':') + 2), c.report);  // after the command's name
+      EXPECT_EQ(report, "spralin: " + c.report);
     }
-    if (c.status != 141) ::close(fd);
+    if (fd >= 0 && c.status != 141) ::close(fd);
   }
 }
 

@@ -92,8 +92,7 @@ TEST_F(LpPrinterTest, TextReachesLpWhichGetsNoArguments) {
      "echo \"request id is desk-7 (1 file(s))\"\n"
      "cat > '" + (dir_ / "printed").string() + "'");
   LpPrinter printer;
-  std::string why;
-  ASSERT_TRUE(printer.open(why)) << why;
+  ASSERT_EQ(printer.open(), std::nullopt);
   printer.write(" 1  2  3  4  5  6\n");
   EXPECT_EQ(printer.flush(), std::nullopt);
   printer.write("\xe2\x95\x94\xe2\x95\x90\n");  // UTF-8 passes unchanged
@@ -104,7 +103,7 @@ TEST_F(LpPrinterTest, TextReachesLpWhichGetsNoArguments) {
   EXPECT_EQ(dir_.read("arguments"), "0\n");
 
   // A second job starts a new lp.
-  ASSERT_TRUE(printer.open(why)) << why;
+  ASSERT_EQ(printer.open(), std::nullopt);
   printer.write("second job\n");
   EXPECT_EQ(printer.finish(10s), Messages{});
   EXPECT_EQ(dir_.read("printed"), "second job\n");
@@ -113,9 +112,7 @@ TEST_F(LpPrinterTest, TextReachesLpWhichGetsNoArguments) {
 TEST_F(LpPrinterTest, NoLpOnPathIsAClearReason) {
   ScopedVariable empty_path("PATH", dir_.path().string());
   LpPrinter printer;
-  std::string why;
-  EXPECT_FALSE(printer.open(why));
-  EXPECT_EQ(why, "lp not found");
+  EXPECT_EQ(printer.open(), std::optional<std::string>("lp not found"));
   printer.close();
   EXPECT_EQ(printer.finish(1s), Messages{});
 }
@@ -139,12 +136,11 @@ TEST_F(LpPrinterTest, JobsThatLpRejectsAreToldAtTheEnd) {
     SCOPED_TRACE(c.body);
     lp(c.body);
     LpPrinter printer;
-    std::string why;
-    ASSERT_TRUE(printer.open(why)) << why;
+    ASSERT_EQ(printer.open(), std::nullopt);
     printer.write("a line\n");
     EXPECT_EQ(printer.flush(), std::nullopt);
     printer.close();
-    ASSERT_TRUE(printer.open(why)) << why;  // a second job while the first is ending
+    ASSERT_EQ(printer.open(), std::nullopt);  // a second job while the first is ending
     printer.write("another line\n");
     EXPECT_EQ(printer.finish(10s), (Messages{c.reason, c.reason}));
   }
@@ -156,8 +152,7 @@ TEST_F(LpPrinterTest, JobsThatLpRejectsAreToldAtTheEnd) {
 TEST_F(LpPrinterTest, LpEndingEarlyIsNoticedAtFlush) {
   lp("echo 'lp: printer is on fire' >&2\nexit 1");
   LpPrinter printer;
-  std::string why;
-  ASSERT_TRUE(printer.open(why)) << why;
+  ASSERT_EQ(printer.open(), std::nullopt);
   std::optional<std::string> failure;
   for (int attempt = 0; attempt < 2000 && !failure; ++attempt) {
     printer.write("a line that nobody reads\n");
@@ -177,8 +172,7 @@ TEST_F(LpPrinterTest, LpEndingEarlyIsNoticedAtFlush) {
 TEST_F(LpPrinterTest, AStalledLpNeverBlocksAndTheEndCountsWhatItMissed) {
   stalled_lp();
   LpPrinter printer;
-  std::string why;
-  ASSERT_TRUE(printer.open(why)) << why;
+  ASSERT_EQ(printer.open(), std::nullopt);
   std::size_t total = 0;
   for (int n = 0; total < (std::size_t{2} << 20); ++n) {
     const std::string line = numbered_line(n);
@@ -224,18 +218,18 @@ TEST_F(LpPrinterTest, JobsThatLpNeverFinishesAreBoundedAndEndedAtTheEnd) {
     lp(c.body);
     const int threads_before = thread_count();
     LpPrinter printer;
-    std::string why;
+    std::optional<std::string> refused;
     int started = 0;
     for (int cycle = 0; cycle < 20; ++cycle) {
-      if (!printer.open(why)) break;
+      if ((refused = printer.open())) break;
       ++started;
       printer.write("a line\n");
       ASSERT_EQ(printer.flush(), std::nullopt);
       printer.close();
     }
     EXPECT_EQ(started, static_cast<int>(LpPrinter::closing_limit));
-    EXPECT_EQ(why, "lp is still busy with 4 earlier print jobs");
-    EXPECT_FALSE(printer.open(why));  // still refused
+    EXPECT_EQ(refused, std::optional<std::string>("lp is still busy with 4 earlier print jobs"));
+    EXPECT_TRUE(printer.open());  // still refused
     for (int look = 0; look < 500 && lp_pids().size() < LpPrinter::closing_limit; ++look) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(living(lp_pids()), LpPrinter::closing_limit);
     EXPECT_LE(thread_count(), threads_before + static_cast<int>(LpPrinter::closing_limit));
@@ -270,12 +264,11 @@ TEST_F(LpPrinterTest, JobsThatLpNeverFinishesAreBoundedAndEndedAtTheEnd) {
 // full pipe that lp starts reading shows there, and a drained one does not.
 TEST_F(LpPrinterTest, TheAttentionDescriptorShowsWhenFlushHasWork) {
   LpPrinter printer;
-  const int attention = printer.attention_descriptor();
-  ASSERT_GE(attention, 0);
-  std::string why;
+  ASSERT_TRUE(printer.attention_descriptor());
+  const int attention = *printer.attention_descriptor();
 
   lp(note_pid() + "echo 'lp: The printer or class does not exist.' >&2\nexit 1");
-  ASSERT_TRUE(printer.open(why)) << why;
+  ASSERT_EQ(printer.open(), std::nullopt);
   EXPECT_TRUE(readable(attention, 10s));
   EXPECT_EQ(printer.flush(), std::optional<std::string>("lp: The printer or class does not exist."));
   EXPECT_EQ(living(lp_pids()), 0u);  // reaped, no zombie
@@ -289,7 +282,7 @@ TEST_F(LpPrinterTest, TheAttentionDescriptorShowsWhenFlushHasWork) {
 
   std::filesystem::remove(dir_ / "lp.pid");
   lp("sleep 0.3\ncat > '" + (dir_ / "printed").string() + "'");
-  ASSERT_TRUE(printer.open(why)) << why;
+  ASSERT_EQ(printer.open(), std::nullopt);
   EXPECT_FALSE(readable(attention, 0ms));  // nothing to hand over
   const std::string text(std::size_t{1} << 20, 'x');
   printer.write(text);
@@ -308,7 +301,7 @@ TEST_F(LpPrinterTest, TheAttentionDescriptorShowsWhenFlushHasWork) {
   // A job that fails once closed (lp reads it all, then ends with an
   // error): the descriptor shows it, and closed_job_failure tells it once.
   lp("cat > /dev/null\necho 'lp: rejected.' >&2\nexit 1");
-  ASSERT_TRUE(printer.open(why)) << why;
+  ASSERT_EQ(printer.open(), std::nullopt);
   printer.write("a line\n");
   ASSERT_EQ(printer.flush(), std::nullopt);
   printer.close();
@@ -338,10 +331,10 @@ TEST_F(LpPrinterTest, AWaitForKeysWakesWhenThePrinterWantsAttention) {
   } close_writer{quiet[1]};
   LpPrinter printer;
   InputWatch watch;
-  watch.add(printer.attention_descriptor());
+  ASSERT_TRUE(printer.attention_descriptor());
+  watch.add(*printer.attention_descriptor());
   lp("sleep 0.2\nexit 1");
-  std::string why;
-  ASSERT_TRUE(printer.open(why)) << why;
+  ASSERT_EQ(printer.open(), std::nullopt);
   const InputWait woken = wait_for_input(60s, watch);
   EXPECT_TRUE(woken.attention);
   EXPECT_FALSE(woken.ready);
@@ -353,8 +346,7 @@ TEST_F(LpPrinterTest, AWaitForKeysWakesWhenThePrinterWantsAttention) {
 TEST_F(LpPrinterTest, TheBacklogOfAStalledJobIsBounded) {
   stalled_lp();
   LpPrinter printer;
-  std::string why;
-  ASSERT_TRUE(printer.open(why)) << why;
+  ASSERT_EQ(printer.open(), std::nullopt);
   const std::string line = numbered_line(0);
   std::size_t total = 0;
   while (total < 3 * LpJob::kept_limit) {
@@ -378,8 +370,7 @@ TEST_F(LpPrinterTest, ASlowLpGetsEverythingInOrder) {
   lp("sleep 0.2\nwhile IFS= read -r line; do printf '%s\\n' \"$line\"; done > '" +
      (dir_ / "printed").string() + "'");
   LpPrinter printer;
-  std::string why;
-  ASSERT_TRUE(printer.open(why)) << why;
+  ASSERT_EQ(printer.open(), std::nullopt);
   std::string sent;
   for (int n = 0; sent.size() < (std::size_t{3} << 20); ++n) {
     const std::string line = numbered_line(n);

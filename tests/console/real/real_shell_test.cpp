@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "console/real/plain/plain_input.h"
+#include "console/real/plain/shell_feed.h"
+#include "console/real/printer/lp_printer.h"
 #include "console/real/process/signals.h"
 #include "console/real/process/system_shell.h"
 #include "tests/console/real/real_test_support.h"
@@ -53,10 +60,9 @@ TEST(SystemShell, RunsTheInterpreterNamedBySHELL) {
     StandardInputFrom typed(dir / "typed");
 
     SystemShell system_shell;
-    std::string why;
-    EXPECT_EQ(system_shell.run_interactive(why), Shell::Result::finished) << exit_status;
+    const auto failure = system_shell.run_interactive();
+    EXPECT_FALSE(failure) << exit_status << ": " << failure->why;
     EXPECT_EQ(dir.read("report"), "mysh|0\n") << exit_status;
-    EXPECT_EQ(why, "") << exit_status;
   }
 }
 
@@ -77,9 +83,115 @@ TEST(SystemShell, AnInterpreterThatCannotRunIsReportedWithTheReason) {
   for (const Case& c : cases) {
     ScopedVariable shell_variable("SHELL", c.shell);
     SystemShell system_shell;
-    std::string why;
-    EXPECT_EQ(system_shell.run_interactive(why), Shell::Result::cannot_start) << c.shell;
-    EXPECT_EQ(why, "Cannot start the command interpreter " + c.shell + ": " + std::strerror(c.error));
+    const auto failure = system_shell.run_interactive();
+    ASSERT_TRUE(failure) << c.shell;
+    EXPECT_EQ(failure->cause, Shell::Failure::Cause::cannot_start) << c.shell;
+    EXPECT_EQ(failure->why, "Cannot start the command interpreter " + c.shell + ": " + std::strerror(c.error));
+  }
+}
+
+// A process limit reached (fork fails with EAGAIN) is named as such, for the
+// interpreter and for lp alike; it is no shortage of memory, so the report
+// is "Illegal function call". In a child process that runs as an ordinary
+// user (nobody, when the tests run as root, whom the limit does not bind)
+// with a limit of no processes at all.
+TEST(StartingChildren, AProcessLimitIsNamedAsOne) {
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(report[0]);
+    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    const rlimit none{0, 0};
+    if (::setrlimit(RLIMIT_NPROC, &none) != 0) ::_exit(2);
+    ::setenv("SHELL", "/bin/sh", 1);
+    const auto failure = SystemShell().run_interactive();
+    const auto refused = LpPrinter().open();
+    std::string text = failure && failure->cause == Shell::Failure::Cause::cannot_start ? failure->why : "(started)";
+    text += "\n" + refused.value_or("(started)");
+    [[maybe_unused]] const ssize_t written = ::write(report[1], text.data(), text.size());
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  std::string text;
+  char buffer[512];
+  ssize_t n;
+  while ((n = ::read(report[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  ::close(report[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) GTEST_SKIP() << "no ordinary user to limit";
+  const std::string reason = std::string("too many processes (") + std::strerror(EAGAIN) + ")";
+  EXPECT_EQ(text, "Cannot start the command interpreter /bin/sh: " + reason + "\nlp cannot be started: " + reason);
+}
+
+// Everything the plain input still has: put-back bytes, then the rest.
+std::string rest_of(PlainInput& input) {
+  std::string rest;
+  char byte = 0;
+  PlainInput::Take take;
+  while ((take = input.take(byte)) != PlainInput::Take::ended && take != PlainInput::Take::lost) {
+    if (take == PlainInput::Take::byte) rest += byte;
+  }
+  return rest;
+}
+
+// In plain mode the interpreter reads our input through a pipe that gets a
+// line only once the one before has been read, so that it cannot read
+// ahead (dash reads blocks from files and pipes, bash from files): what it
+// never read is still there for the program afterwards, from a file and
+// from a pipe alike. Commands that read the input themselves get the next
+// line, as at a terminal.
+TEST(SystemShell, FedFromThePlainInputItTakesNoMoreThanItReads) {
+  ScratchDirectory dir;
+  const std::string report = (dir / "report").string();
+  const std::string long_word(10000, 'x');  // more than a pipe of one page holds
+  const auto never_reads = dir.script("never-reads", "echo ran > " + report);
+  struct Case {
+    const char* name;
+    std::string shell;
+    std::string input;
+    std::string report;
+    std::string rest;
+  };
+  std::vector<Case> cases;
+  for (const char* shell : {"/bin/sh", "/bin/bash"}) {
+    if (::access(shell, X_OK) != 0) continue;
+    cases.push_back({"commands, exit, then the program's answers", shell,
+                     "echo \"$0\" > " + report + "\nexit\n2\n0\n", std::string(shell).substr(5) + "\n", "2\n0\n"});
+    cases.push_back({"a command that reads the next line", shell,
+                     "read answer; echo \"$answer\" > " + report + "\n42\nexit\nn\n", "42\n", "n\n"});
+    cases.push_back({"a line longer than the pipe", shell,
+                     "echo " + long_word + " > " + report + "\nexit\nn\n", long_word + "\n", "n\n"});
+    cases.push_back({"the input ends before exit", shell, "echo done > " + report + "\n", "done\n", ""});
+  }
+  cases.push_back({"an interpreter that reads nothing", never_reads.string(), long_word + "\nexit\nn\n", "ran\n",
+                   long_word + "\nexit\nn\n"});
+
+  for (const Case& c : cases) {
+    for (const bool from_file : {true, false}) {
+      SCOPED_TRACE(c.shell + ": " + c.name + (from_file ? " (from a file)" : " (from a pipe)"));
+      std::filesystem::remove(report);
+      int fd = -1;
+      if (from_file) {
+        std::ofstream(dir / "input") << c.input;
+        fd = ::open((dir / "input").c_str(), O_RDONLY);
+      } else {
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        ASSERT_EQ(::write(ends[1], c.input.data(), c.input.size()), ssize_t(c.input.size()));
+        ::close(ends[1]);
+        fd = ends[0];
+      }
+      ScopedVariable shell_variable("SHELL", c.shell);
+      const auto input = std::make_shared<PlainInput>(fd);
+      SystemShell system_shell(std::make_unique<ShellFeed>(input));
+      EXPECT_EQ(system_shell.run_interactive(), std::nullopt);
+      EXPECT_EQ(dir.read("report"), c.report);
+      EXPECT_EQ(rest_of(*input), c.rest);
+      ::close(fd);
+    }
   }
 }
 
@@ -126,8 +238,7 @@ TEST(SystemShell, ATerminationSignalReachesTheInterpreter) {
           ::kill(::getpid(), c.signal);
         }
       });
-      std::string why;
-      const bool finished = system_shell.run_interactive(why) == Shell::Result::finished;
+      const bool finished = !system_shell.run_interactive();
       ::_exit(finished && termination_signal() == c.signal ? 0 : 1);
     }
     int status = 0;

@@ -1,4 +1,5 @@
-// Which terminals the programs refuse to drive, and why.
+// Which terminals the programs cannot drive full screen (they get plain
+// mode), and why.
 
 #include <gtest/gtest.h>
 
@@ -20,17 +21,17 @@ TEST(UndrivableTerminal, NamesTermAndWhatToDo) {
   };
   const Case cases[] = {
       {"xterm-foo",
-       "the terminal type TERM=xterm-foo is not known here (no terminfo entry); run with "
-       "TERM=xterm-256color or install its terminfo"},
+       "the terminal type TERM=xterm-foo is not known here (no terminfo entry): plain mode (for the full "
+       "screen run with TERM=xterm-256color or install its terminfo)"},
       {"dumb",
-       "the terminal type TERM=dumb cannot place the cursor; run with TERM=xterm-256color (or the "
-       "type of your terminal)"},
+       "the terminal type TERM=dumb cannot place the cursor: plain mode (for the full screen run with "
+       "TERM=xterm-256color, or the type of your terminal)"},
       {std::nullopt,
-       "TERM is not set, so the terminal cannot be driven; run with TERM=xterm-256color (or the "
-       "type of your terminal)"},
+       "TERM is not set: plain mode (for the full screen run with TERM=xterm-256color, or the type of your "
+       "terminal)"},
       {"",
-       "TERM is not set, so the terminal cannot be driven; run with TERM=xterm-256color (or the "
-       "type of your terminal)"},
+       "TERM is not set: plain mode (for the full screen run with TERM=xterm-256color, or the type of your "
+       "terminal)"},
       {"xterm", nullptr},
       {"xterm-256color", nullptr},
   };
