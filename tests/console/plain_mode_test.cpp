@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/dialogs.h"
@@ -235,6 +238,35 @@ TEST_F(PlainMode, TheEndOfTheInputEndsTheProgramCleanly) {
   EXPECT_EQ(numbers, (std::vector<int>{7, 8}));
   EXPECT_EQ(test.display.short_notes, std::vector<std::string>{"spralin: the input has ended"});
   EXPECT_EQ(out.lines, (std::vector<std::string>{"? 7\n", "? 8\n"}));
+}
+
+// The real display of plain mode holds the lines until it is told that the
+// program waits: every wait tells it first (a render), also a wait while a
+// thread of the program works (TAMBER's count of its share).
+TEST_F(PlainMode, EveryWaitShowsWhatWasPrintedFirst) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* what;
+    std::function<void(Console&)> wait;
+  };
+  const Case cases[] = {
+      {"a wait while working", [](Console& console) { console.wait_while_working(1ms); }},
+      {"a wait for events", [](Console& console) { console.wait_for_events(1ms); }},
+      {"a tune", [](Console& console) { console.play("L64 C"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestPlatform plain;
+    PlainOutput output;
+    output.attach(plain);
+    long before = 0;
+    run_scenario(plain, "TEST", [&](Console& console) {
+      console.print_line("A LINE");
+      before = plain.display.renders;
+      c.wait(console);
+      EXPECT_GT(plain.display.renders, before);
+    });
+  }
 }
 
 TEST_F(PlainMode, AProgramThatOnlyWaitsEndsWithTheInput) {
