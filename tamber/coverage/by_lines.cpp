@@ -165,20 +165,13 @@ class LineCounter {
   // Asks keep_going() every few milliseconds; false when it said stop.
   bool build(const std::function<bool()>& keep_going) {
     constexpr std::size_t kStep = 1 << 12;  // lines between two questions
-    order_.resize(lines_.size());
-    std::iota(order_.begin(), order_.end(), 0u);
-    if (!keep_going()) return false;
-    std::sort(order_.begin(), order_.end(),
-              [this](std::uint32_t a, std::uint32_t b) { return lex_less(lines_[a], lines_[b]); });
-    order_.erase(std::unique(order_.begin(), order_.end(),
-                             [this](std::uint32_t a, std::uint32_t b) { return lines_[a] == lines_[b]; }),
-                 order_.end());
-    if (!keep_going()) return false;
+    if (!sort_lines(keep_going)) return false;
 
     // Entries by pair, counted then placed in the order of the lines.
     start_.assign(pairs_.size() + 1, 0);
-    for (const std::uint32_t i : order_) {
-      const Combination l = numbers_.of(lines_[i]);
+    for (std::size_t k = 0; k < order_.size(); ++k) {
+      if (k % kStep == 0 && !keep_going()) return false;
+      const Combination l = numbers_.of(lines_[order_[k]]);
       for (int p = 0; p < 5; ++p)
         for (int q = p + 1; q < 6; ++q) ++start_[pairs_(l[p], l[q]) + 1];
     }
@@ -214,6 +207,38 @@ class LineCounter {
   }
 
   std::size_t chunks() const { return chunk_starts_.size() - 1; }
+
+ private:
+  // order_: the lines in increasing order, each once; by their first number
+  // first, then each run of one first number sorted, asking between runs.
+  bool sort_lines(const std::function<bool()>& keep_going) {
+    constexpr std::size_t kStep = 1 << 14;  // lines sorted between two questions
+    std::vector<std::size_t> first(static_cast<std::size_t>(numbers_.count()) + 2, 0);
+    for (const Combination& l : lines_) ++first[static_cast<std::size_t>(numbers_.of(l)[0]) + 1];
+    std::partial_sum(first.begin(), first.end(), first.begin());
+    order_.resize(lines_.size());
+    std::vector<std::size_t> next(first.begin(), first.end() - 1);
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+      order_[next[static_cast<std::size_t>(numbers_.of(lines_[i])[0])]++] = static_cast<std::uint32_t>(i);
+    if (!keep_going()) return false;
+    const auto less = [this](std::uint32_t a, std::uint32_t b) { return lex_less(lines_[a], lines_[b]); };
+    std::size_t since = 0;
+    for (std::size_t x = 1; x + 1 < first.size(); ++x) {
+      std::sort(order_.begin() + static_cast<std::ptrdiff_t>(first[x]),
+                order_.begin() + static_cast<std::ptrdiff_t>(first[x + 1]), less);
+      since += first[x + 1] - first[x];
+      if (since >= kStep) {
+        if (!keep_going()) return false;
+        since = 0;
+      }
+    }
+    order_.erase(std::unique(order_.begin(), order_.end(),
+                             [this](std::uint32_t a, std::uint32_t b) { return lines_[a] == lines_[b]; }),
+                 order_.end());
+    return keep_going();
+  }
+
+ public:
 
   // Scratch space of one thread.
   struct Scratch {
