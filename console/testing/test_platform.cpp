@@ -90,7 +90,6 @@ void RecordingSpeaker::play(const std::vector<Note>& notes,
 TestPlatform::TestPlatform()
     : platform_{display, keyboard, speaker, clock, shell, printer} {
   speaker.display = &display;
-  platform_.transcript = &output_lines;
 }
 
 std::function<bool()> TestPlatform::shows(std::string text) const {
@@ -104,7 +103,10 @@ std::function<bool()> TestPlatform::shows(std::string text) const {
   };
 }
 
-std::function<bool()> TestPlatform::lines_printed(long count) const {
+std::function<bool()> TestPlatform::lines_printed(long count) {
+  // The count stands between the screen and the transcript only for the
+  // tests that ask for it: the benchmarks on this platform pay nothing.
+  platform_.transcript = &output_lines;
   return [this, count] { return output_lines.count >= count; };
 }
 
@@ -118,6 +120,7 @@ void TestPlatform::plain_mode(ScreenObserver& transcript) {
   platform_.plain = true;
   platform_.interactive = false;
   output_lines.transcript = &transcript;
+  if (platform_.transcript != &output_lines) platform_.transcript = &transcript;
 }
 
 std::string readable_row(const Screen& screen, int row) {

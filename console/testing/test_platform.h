@@ -230,8 +230,9 @@ class TestPlatform {
   // far (a question, a line with its running number);
   std::function<bool()> shows(std::string text) const;
   // the program has ended this many lines of its output since the platform
-  // was made (combinations; see ScreenObserver::output_line_ended);
-  std::function<bool()> lines_printed(long count) const;
+  // was made (combinations; see ScreenObserver::output_line_ended); the
+  // count starts at the first call, so call it before the program runs;
+  std::function<bool()> lines_printed(long count);
   // the tune with this number (1 the first since the platform was made)
   // has begun, and this many of its notes have sounded.
   std::function<bool()> tune_begun(std::size_t tune, std::size_t notes_sounded = 0) const;
