@@ -35,6 +35,7 @@
 
 #include "base/parallel_chunks.h"
 #include "tamber/coverage/methods.h"
+#include "tamber/coverage/page_allocator.h"
 
 namespace tamber::coverage {
 
@@ -176,9 +177,9 @@ class LineCounter {
         for (int q = p + 1; q < 6; ++q) ++start_[pairs_(l[p], l[q]) + 1];
     }
     std::partial_sum(start_.begin(), start_.end(), start_.begin());
-    // Left uninitialised, so that the pages are touched between questions.
-    entries_.reset(new Rest[start_.back()]);
-    std::vector<std::uint32_t> next(start_.begin(), start_.end() - 1);
+    // Written, and so touched, between questions.
+    entries_.resize(start_.back());
+    PageVector<std::uint32_t> next(start_.begin(), start_.end() - 1);
     // Chunks of about a millisecond: a line costs the earlier entries of
     // its pairs, and some twenty of them more.
     constexpr std::uint64_t kChunkWork = 50000;
@@ -247,8 +248,8 @@ class LineCounter {
     std::vector<std::uint8_t> position;   // 1 + position in the current line, 0 outside it
     std::vector<std::uint32_t> gathered;  // the K whose Z holds the number
     std::vector<std::int16_t> touched;    // the numbers with a K in `gathered`
-    std::vector<std::uint16_t> marks;     // by pair: the fours it was gathered for; all 0 between lines
-    std::vector<std::uint32_t> marked;    // the pairs with a mark, x << 16 | y, and room for one more
+    PageVector<std::uint16_t> marks;      // by pair: the fours it was gathered for; all 0 between lines
+    PageVector<std::uint32_t> marked;     // the pairs with a mark, x << 16 | y, and room for one more
     std::size_t marked_count = 0;
   };
   std::unique_ptr<Scratch> scratch() const { return std::make_unique<Scratch>(numbers_.count(), pairs_.size()); }
@@ -306,8 +307,8 @@ class LineCounter {
       const auto [p, q] = t.pair[pi];
       const int x = l[p], y = l[q];
       const std::size_t at = pairs_(x, y);
-      const Rest* begin = entries_.get() + start_[at];
-      const Rest* last = entries_.get() + start_[at + 1];
+      const Rest* begin = entries_.data() + start_[at];
+      const Rest* last = entries_.data() + start_[at + 1];
       // The earlier lines of the pair: those before this line's own entry.
       const Rest* end = std::lower_bound(begin, last, l, [&](Rest rest, const Combination& line) {
         return lex_less(line_of(x, y, rest), line);
@@ -387,9 +388,9 @@ class LineCounter {
   std::span<const Combination> lines_;
   const Numbers& numbers_;
   PairIndex pairs_;
-  std::vector<std::uint32_t> order_;        // the lines in increasing order, each once
-  std::vector<std::uint32_t> start_;        // by pair: where its entries begin
-  std::unique_ptr<Rest[]> entries_;         // by pair, the lines in order: the four other numbers
+  PageVector<std::uint32_t> order_;         // the lines in increasing order, each once
+  PageVector<std::uint32_t> start_;         // by pair: where its entries begin
+  PageVector<Rest> entries_;                // by pair, the lines in order: the four other numbers
   std::vector<std::size_t> chunk_starts_;   // places in order_
 };
 
