@@ -58,10 +58,10 @@ const std::function<bool()> always = [] { return true; };
 // A set of the groups of four of a game, one bit each.
 class QuadSet {
  public:
-  explicit QuadSet(int n) : bits_(static_cast<std::size_t>(tamber::binomial(n, 4)) / 64 + 1) {}
+  explicit QuadSet(int n) : bits_(static_cast<std::size_t>(six_number::binomial(n, 4)) / 64 + 1) {}
   static std::size_t rank(int a, int b, int c, int d) {  // 1 <= a < b < c < d
-    return static_cast<std::size_t>(tamber::binomial(a - 1, 1) + tamber::binomial(b - 1, 2) +
-                                    tamber::binomial(c - 1, 3) + tamber::binomial(d - 1, 4));
+    return static_cast<std::size_t>(six_number::binomial(a - 1, 1) + six_number::binomial(b - 1, 2) +
+                                    six_number::binomial(c - 1, 3) + six_number::binomial(d - 1, 4));
   }
   // Calls f(rank) for the fifteen groups of four of a sorted line.
   template <typename F>
@@ -224,7 +224,7 @@ void plain(benchmark::State& state, int n, const std::vector<Combination>& lines
     state.SkipWithError("the mask count and the count of common numbers differ");
     return;
   }
-  const double all = static_cast<double>(tamber::binomial(n, 6));
+  const double all = static_cast<double>(six_number::binomial(n, 6));
   double share = 1;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -243,11 +243,11 @@ void plain(benchmark::State& state, int n, const std::vector<Combination>& lines
 void index(benchmark::State& state, int n, const std::vector<Combination>& lines, std::vector<int> prefix) {
   std::vector<std::array<std::uint64_t, 4>> parts(static_cast<std::size_t>(n));
   for (int x = 0; x < n; ++x)
-    for (int k = 0; k < 4; ++k) parts[x][k] = static_cast<std::uint64_t>(tamber::binomial(x, k + 1));
+    for (int k = 0; k < 4; ++k) parts[x][k] = static_cast<std::uint64_t>(six_number::binomial(x, k + 1));
   const auto rank = [&](int a, int b, int c, int d) {
     return parts[a - 1][0] + parts[b - 1][1] + parts[c - 1][2] + parts[d - 1][3];
   };
-  std::vector<std::uint64_t> bits(static_cast<std::size_t>(tamber::binomial(n, 4)) / 64 + 1, 0);
+  std::vector<std::uint64_t> bits(static_cast<std::size_t>(six_number::binomial(n, 4)) / 64 + 1, 0);
   const auto each_group = [&](const Combination& l, auto&& f) {
     for (int i = 0; i < 3; ++i)
       for (int j = i + 1; j < 4; ++j)
@@ -256,7 +256,7 @@ void index(benchmark::State& state, int n, const std::vector<Combination>& lines
   };
   for (const Combination& l : tamber::coverage::prepare_lines(n, lines))
     each_group(l, [&](std::uint64_t r) { bits[r / 64] |= std::uint64_t{1} << (r % 64); });
-  const double all = static_cast<double>(tamber::binomial(n, 6));
+  const double all = static_cast<double>(six_number::binomial(n, 6));
   for (auto _ : state) {
     std::uint64_t draws = 0, covered = 0;
     const auto start = std::chrono::steady_clock::now();

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "tamber/binomial.h"
+#include "six_number/binomial.h"
 #include "tamber/coverage/coverage.h"
 #include "reference/sets_of_six.h"
 
@@ -61,7 +61,7 @@ inline Count reference_covered_few_numbers(int game_size, std::span<const Combin
         break;
       }
     }
-    if (near) covered += binomial(rest, 6 - size);
+    if (near) covered += six_number::binomial(rest, 6 - size);
   }
   return covered;
 }

@@ -15,7 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "six_number/binomial.h"
 #include "six_number/combination.h"
+#include "six_number/group_ranks.h"
 
 namespace six_number {
 
@@ -24,27 +26,12 @@ class GroupBits {
  public:
   static constexpr std::uint64_t most_bits = std::uint64_t{1} << 24;  // 2 MiB
 
-  // C(n, k) for n up to 32767 and k up to 5 (exact in 128 bits), 0 when
-  // n < k.
-  static unsigned __int128 choose(int n, int k) {
-    if (n < k) return 0;
-    // C(n, i + 1) = C(n, i) (n - i) / (i + 1), exact at every step.
-    unsigned __int128 c = 1;
-    for (int i = 0; i < k; ++i) c = c * static_cast<unsigned __int128>(n - i) / static_cast<unsigned __int128>(i + 1);
-    return c;
-  }
-  static unsigned __int128 groups_of(int game_size) { return choose(game_size, size); }
+  static unsigned __int128 groups_of(int game_size) { return binomial(game_size, size); }
   static bool fits(int game_size) { return groups_of(game_size) <= most_bits; }
 
   // fits(game_size); the set is empty.
   explicit GroupBits(int game_size)
-      : parts_(static_cast<std::size_t>(game_size) + 1),
-        bits_(static_cast<std::size_t>(groups_of(game_size) / 64) + 1, 0) {
-    for (int x = 1; x <= game_size; ++x)
-      for (int k = 0; k < size; ++k)
-        parts_[static_cast<std::size_t>(x)][static_cast<std::size_t>(k)] =
-            static_cast<std::uint32_t>(choose(x - 1, k + 1));
-  }
+      : ranks_(game_size), bits_(static_cast<std::size_t>(groups_of(game_size) / 64) + 1, 0) {}
 
   bool empty() const { return empty_; }
 
@@ -57,7 +44,7 @@ class GroupBits {
       std::uint64_t rank = 0;
       std::size_t k = 0;
       for (unsigned i = 0; i < count; ++i)
-        if (mask & (1u << i)) rank += parts_[static_cast<std::size_t>(ascending[i])][k++];
+        if (mask & (1u << i)) rank += ranks_.row(ascending[i])[k++];
       bits_[rank / 64] |= std::uint64_t{1} << (rank % 64);
       empty_ = false;
     }
@@ -69,8 +56,7 @@ class GroupBits {
   template <const auto& groups>
   bool contains_any(const Combination& ascending) const {
     if (empty_) return false;
-    std::array<std::array<std::uint32_t, size>, 6> parts;
-    for (std::size_t i = 0; i < 6; ++i) parts[i] = parts_[static_cast<std::size_t>(ascending[i])];
+    const auto parts = ranks_.rows_of(ascending);
     const auto bit_of = [&]<std::size_t... k>(const std::array<int, size>& group, std::index_sequence<k...>) {
       const std::uint32_t rank = (parts[static_cast<std::size_t>(group[k])][k] + ...);
       return bits_[rank / 64] >> (rank % 64);
@@ -82,7 +68,7 @@ class GroupBits {
   }
 
  private:
-  std::vector<std::array<std::uint32_t, size>> parts_;  // [x]: C(x - 1, 1) to C(x - 1, size)
+  GroupRanks<std::uint32_t, size> ranks_;
   std::vector<std::uint64_t> bits_;
   bool empty_ = true;
 };

@@ -21,7 +21,7 @@
 
 #include "six_number/combination.h"
 #include "six_number/sum_window.h"
-#include "tamber/binomial.h"
+#include "six_number/binomial.h"
 #include "tamber/eliminations.h"
 #include "tamber/system_store.h"
 
@@ -34,7 +34,7 @@ class LineSearch {
 
   static bool searchable(int game_size) {
     if (game_size < 6 || game_size > Eliminations::largest_small_game) return false;
-    return binomial(game_size, 6) <= most_sets;
+    return six_number::binomial(game_size, 6) <= most_sets;
   }
 
   // `searchable(game_size)`.

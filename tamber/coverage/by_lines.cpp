@@ -427,7 +427,7 @@ double line_work(int game_size, std::size_t lines) {
   // Visits of earlier lines through shared pairs, pairs spread evenly: some
   // 15 ns a visit, 100 ns an entry of the index.
   const double entries = 15.0 * static_cast<double>(lines);
-  const double pairs = static_cast<double>(binomial(game_size, 2));
+  const double pairs = static_cast<double>(six_number::binomial(game_size, 2));
   const double visits = entries * entries / (2 * pairs);
   return entries * 100 + visits * 15;
 }

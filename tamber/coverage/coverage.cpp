@@ -11,7 +11,7 @@ namespace coverage {
 
 Count draws_near_one_line(int game_size) {
   if (game_size < 6) return 0;
-  return 15 * binomial(game_size - 6, 2) + 6 * static_cast<Count>(game_size - 6) + 1;
+  return 15 * six_number::binomial(game_size - 6, 2) + 6 * static_cast<Count>(game_size - 6) + 1;
 }
 
 namespace {
@@ -47,7 +47,7 @@ std::optional<CoverageCount> count_prepared(int game_size, std::span<const Combi
                                             const console::WorkerStarter& start) {
   using namespace coverage;
   CoverageCount count;
-  count.total = binomial(game_size, 6);
+  count.total = six_number::binomial(game_size, 6);
   if (system.empty()) return keep_going() ? std::optional(count) : std::nullopt;
 
   const double by_lines = line_work(game_size, system.size());

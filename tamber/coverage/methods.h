@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/parallel_chunks.h"
-#include "tamber/binomial.h"
+#include "six_number/binomial.h"
 #include "tamber/coverage/coverage.h"
 
 namespace tamber::coverage {

@@ -11,9 +11,9 @@
 #include <new>
 
 #include "six_number/combination.h"
+#include "six_number/group_ranks.h"
 #include "six_number/groups_of_six.h"
-#include "tamber/binomial.h"
-#include "tamber/system_index/quad_ranks.h"
+#include "six_number/binomial.h"
 
 namespace tamber {
 
@@ -23,29 +23,29 @@ class QuadBits {
   static constexpr std::uint64_t most_bits = std::uint64_t{1} << 30;
   static constexpr int largest_game = [] {
     int n = 4;
-    while (binomial(n + 1, 4) <= most_bits) ++n;
+    while (six_number::binomial(n + 1, 4) <= most_bits) ++n;
     return n;
   }();
 
   explicit QuadBits(int game_size)
-      : words_(static_cast<std::size_t>(binomial(game_size, 4)) / 64 + 1),
+      : words_(static_cast<std::size_t>(six_number::binomial(game_size, 4)) / 64 + 1),
         bits_(static_cast<std::uint64_t*>(std::calloc(words_, sizeof(std::uint64_t)))), ranks_(game_size) {
     if (!bits_) throw std::bad_alloc();
   }
 
   bool shares_four(const six_number::Combination& ascending) const {
-    const auto parts = ranks_.parts_of(ascending);
+    const auto rows = ranks_.rows_of(ascending);
     for (const auto& q : six_number::quads_of_six) {
-      const std::uint64_t r = ranks_.rank(parts, q);
+      const std::uint64_t r = ranks_.rank(rows, q);
       if (bits_[r >> 6] & (std::uint64_t{1} << (r & 63))) return true;
     }
     return false;
   }
 
   void add(const six_number::Combination& ascending) {
-    const auto parts = ranks_.parts_of(ascending);
+    const auto rows = ranks_.rows_of(ascending);
     for (const auto& q : six_number::quads_of_six) {
-      const std::uint64_t r = ranks_.rank(parts, q);
+      const std::uint64_t r = ranks_.rank(rows, q);
       bits_[r >> 6] |= std::uint64_t{1} << (r & 63);
     }
   }
@@ -58,7 +58,7 @@ class QuadBits {
   };
   std::size_t words_;
   std::unique_ptr<std::uint64_t[], Free> bits_;
-  QuadRanks<std::uint32_t> ranks_;
+  six_number::GroupRanks<std::uint32_t, 4> ranks_;
 };
 
 }  // namespace tamber

@@ -1,7 +1,7 @@
 #pragma once
 // The groups of four of a system in a hash set, for games too large for a
 // bit set over all their groups of four. Each group is known by its rank
-// (see quad_ranks.h), scrambled one to one over the rank's bits; the top
+// (see six_number/group_ranks.h), scrambled one to one over the rank's bits; the top
 // bits of the scrambled rank choose one of some thousands of shards, and a
 // shard keeps only the bits below them, plus 1 (0 marks an empty slot),
 // in a Word. Each shard is an open table with linear probing, at most 4/5
@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "six_number/combination.h"
+#include "six_number/group_ranks.h"
 #include "six_number/groups_of_six.h"
-#include "tamber/binomial.h"
-#include "tamber/system_index/quad_ranks.h"
+#include "six_number/binomial.h"
 
 namespace tamber {
 
@@ -35,7 +35,7 @@ class QuadHash {
   static constexpr int most_rank_bits = word_bits + (sizeof(Word) == 4 ? 14 : 1);
 
   explicit QuadHash(int game_size) : ranks_(game_size) {
-    const unsigned __int128 groups = binomial(game_size, 4);
+    const unsigned __int128 groups = six_number::binomial(game_size, 4);
     int bits = 1;
     while (bits < 64 && (static_cast<unsigned __int128>(1) << bits) < groups) ++bits;
     bits_ = std::max(bits, fewest_shard_bits + 10);
@@ -46,12 +46,12 @@ class QuadHash {
   }
 
   bool shares_four(const six_number::Combination& ascending) const {
-    const auto parts = ranks_.parts_of(ascending);
+    const auto rows = ranks_.rows_of(ascending);
     // The slots of all fifteen asked for at once: most are outside the
     // caches.
     std::array<std::uint64_t, 15> x;
     for (std::size_t g = 0; g < 15; ++g) {
-      x[g] = scrambled(ranks_.rank(parts, six_number::quads_of_six[g]));
+      x[g] = scrambled(ranks_.rank(rows, six_number::quads_of_six[g]));
       const Shard& s = shard_of(x[g]);
       if (s.capacity != 0) __builtin_prefetch(&s.slots[home(key_of(x[g]), s.capacity)]);
     }
@@ -61,8 +61,8 @@ class QuadHash {
   }
 
   void add(const six_number::Combination& ascending) {
-    const auto parts = ranks_.parts_of(ascending);
-    for (const auto& q : six_number::quads_of_six) insert(scrambled(ranks_.rank(parts, q)));
+    const auto rows = ranks_.rows_of(ascending);
+    for (const auto& q : six_number::quads_of_six) insert(scrambled(ranks_.rank(rows, q)));
   }
 
   std::size_t bytes() const {
@@ -144,7 +144,7 @@ class QuadHash {
     s = std::move(grown);
   }
 
-  QuadRanks<std::uint64_t> ranks_;
+  six_number::GroupRanks<std::uint64_t, 4> ranks_;
   int bits_ = 0, shard_bits_ = 0, rest_bits_ = 0;
   std::uint64_t mask_ = 0;
   std::vector<Shard> shards_;

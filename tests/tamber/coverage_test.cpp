@@ -37,7 +37,7 @@ void expect_all_methods(int game_size, const std::vector<Combination>& lines, Co
   const auto chosen = count_coverage(game_size, lines, always);
   ASSERT_TRUE(chosen);
   EXPECT_EQ(text(chosen->covered), text(expected)) << "chosen method";
-  EXPECT_EQ(text(chosen->total), text(binomial(game_size, 6)));
+  EXPECT_EQ(text(chosen->total), text(six_number::binomial(game_size, 6)));
   const auto by_lines = coverage::count_by_lines(game_size, system, always, 1);
   ASSERT_TRUE(by_lines);
   EXPECT_EQ(text(*by_lines), text(expected)) << "by lines";
@@ -79,7 +79,7 @@ TEST(CoverageCount, TheTwoMethodsAgreeOnLargerSystems) {
     EXPECT_EQ(text(*by_prefixes), text(*by_lines));
     // Not a trivial agreement: some draws are covered and some are not.
     EXPECT_GT(*by_prefixes, Count{0});
-    EXPECT_LT(*by_prefixes, binomial(n, 6));
+    EXPECT_LT(*by_prefixes, six_number::binomial(n, 6));
   }
 }
 
@@ -132,9 +132,9 @@ TEST(CoverageCount, TwoLinesByInclusionAndExclusion) {
         for (int l = 0; l <= 6 - k; ++l) {
           const int r = 6 - i - j - l;
           if (r < 0 || i + j < 4 || i + l < 4) continue;
-          both += binomial(k, i) * binomial(6 - k, j) * binomial(6 - k, l) * binomial(n - 12 + k, r);
+          both += six_number::binomial(k, i) * six_number::binomial(6 - k, j) * six_number::binomial(6 - k, l) * six_number::binomial(n - 12 + k, r);
         }
-    const Count one = 15 * binomial(n - 6, 2) + 6 * static_cast<Count>(n - 6) + 1;
+    const Count one = 15 * six_number::binomial(n - 6, 2) + 6 * static_cast<Count>(n - 6) + 1;
     expect_all_methods(n, {a, b}, 2 * one - both);
   }
 }
@@ -151,7 +151,7 @@ TEST(CoverageCount, CompleteSmallSystemCoversEveryDraw) {
     for (const Combination& c : candidates)
       if (std::all_of(lines.begin(), lines.end(), [&](const Combination& l) { return testing::common(c, l) <= 3; }))
         lines.push_back(c);
-    const Count total = binomial(n, 6);
+    const Count total = six_number::binomial(n, 6);
     ASSERT_EQ(text(reference_count(n, lines).covered), text(total));
     expect_all_methods(n, lines, total);
     EXPECT_EQ(share_text(*count_coverage(n, lines, always)), "100.000");
@@ -210,7 +210,8 @@ TEST(CoverageCount, StopsWhenAsked) {
   for (const int allowed : {0, 1, 5}) {
     SCOPED_TRACE("stop after " + std::to_string(allowed) + " calls");
     for (const unsigned threads : {1u, 4u}) {
-      int calls = 0;
+      // Asked by every thread of the count at once.
+      std::atomic<int> calls = 0;
       const std::function<bool()> keep_going = [&] { return calls++ < allowed; };
       EXPECT_FALSE(coverage::count_by_prefixes(49, lines49, keep_going, threads));
       calls = 0;
@@ -336,7 +337,7 @@ TEST(BackgroundCoverage, AFailedCountSaysWhy) {
 
 TEST(ShareText, RoundsDownToThreeDecimals) {
   const Count total49 = 13983816;
-  const Count huge = binomial(32767, 6);
+  const Count huge = six_number::binomial(32767, 6);
   struct Case {
     Count covered, total;
     const char* text;

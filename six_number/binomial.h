@@ -3,7 +3,7 @@
 // groups, of the game searched for a line left, and of the count of the
 // share.
 
-namespace tamber {
+namespace six_number {
 
 // C(n, k); 0 when k < 0 or n < k. Exact for n up to a few million.
 constexpr unsigned __int128 binomial(long long n, int k) {
@@ -14,4 +14,4 @@ constexpr unsigned __int128 binomial(long long n, int k) {
   return c;
 }
 
-}  // namespace tamber
+}  // namespace six_number

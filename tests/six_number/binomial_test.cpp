@@ -1,4 +1,4 @@
-#include "tamber/binomial.h"
+#include "six_number/binomial.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(Binomial, ExactUpToTheLargestGames) {
       {-3, 2, "0"},
       {7, -1, "0"},
   };
-  for (const Case& c : cases) EXPECT_EQ(text(tamber::binomial(c.n, c.k)), c.value) << c.n << " " << c.k;
+  for (const Case& c : cases) EXPECT_EQ(text(six_number::binomial(c.n, c.k)), c.value) << c.n << " " << c.k;
 }
 
 }  // namespace
