@@ -619,3 +619,20 @@ dorvan_answer_questions() {
     i=$((i + 1))
   done
 }
+
+# kill_at_exit PROGRAM: the program whose process id the script keeps in
+# PID must not outlive the script (a check that fails while it runs, or a
+# program stuck where the check looks): killed at the end (and by
+# end_program), while that id is still the program's.
+kill_at_exit() {
+  KILL_AT_EXIT_PROGRAM=$1
+  PID=""
+  e2e_on_exit end_program
+}
+end_program() {
+  [ -n "$PID" ] || return 0
+  if tr '\0' ' ' <"/proc/$PID/cmdline" 2>/dev/null | grep -q -F "$KILL_AT_EXIT_PROGRAM"; then
+    kill -KILL "$PID" 2>/dev/null
+  fi
+  PID=""
+}

@@ -26,15 +26,7 @@ start_tamber() {
   PID=$(program_pid)
 }
 # A program still running when a check fails must not outlive the script.
-PID=""
-end_program() {
-  [ -n "$PID" ] || return 0
-  if tr '\0' ' ' <"/proc/$PID/cmdline" 2>/dev/null | grep -q -F "$BUILD_DIR/tamber"; then
-    kill -KILL "$PID" 2>/dev/null
-  fi
-  PID=""
-}
-e2e_on_exit end_program
+kill_at_exit "$BUILD_DIR/tamber"
 end_session() {
   end_program
   tm kill-session -t e2e

@@ -12,16 +12,8 @@ e2e_init "$@"
 need_program spralin
 
 # A program still stuck in the device (the fault this checks) must not
-# outlive the check: killed by its process id, while that is still it.
-PID=""
-end_program() {
-  [ -n "$PID" ] || return 0
-  if tr '\0' ' ' <"/proc/$PID/cmdline" 2>/dev/null | grep -q -F "$BUILD_DIR/spralin"; then
-    kill -KILL "$PID" 2>/dev/null
-  fi
-  PID=""
-}
-e2e_on_exit end_program
+# outlive the check.
+kill_at_exit "$BUILD_DIR/spralin"
 
 PROMPT1=$SPRALIN_PROMPT1
 SOUND_OFF="Sound is off: the sound device took nothing for a second"
