@@ -47,8 +47,7 @@ class SmallGameBlocks {
   bool holds_number(int n) const { return (numbers_ >> n) & 1; }
   bool rejects_unsorted(const Combination& candidate) const {
     if (empty()) return false;
-    std::uint64_t held = 0;
-    for (const std::int16_t n : candidate) held |= std::uint64_t{1} << n;
+    const std::uint64_t held = word_of(candidate);
     if (held & numbers_) return true;
     std::uint64_t hit = 0;
     for (const std::int16_t n : candidate) hit |= pair_partners_[static_cast<std::size_t>(n)];

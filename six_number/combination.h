@@ -11,6 +11,14 @@ namespace six_number {
 
 using Combination = std::array<std::int16_t, 6>;
 
+// The numbers as the bits of one word (bit n for the number n), for games
+// of up to 63 numbers.
+inline std::uint64_t word_of(const Combination& numbers) {
+  std::uint64_t word = 0;
+  for (const std::int16_t n : numbers) word |= std::uint64_t{1} << n;
+  return word;
+}
+
 // The numbers ascending: the order an exchange sort of the six gives, here
 // by a sorting network of 12 branch-free exchanges.
 [[gnu::always_inline]] inline Combination print_row_of(const Combination& candidate) {

@@ -36,12 +36,12 @@ class TripleWords {
     for (const auto& t : lowest_threes) completing |= words_[Ranks::rank(rows, t)];
     // A number that completes one of its groups of three is a fourth
     // number in common with a line (it is never one of the three).
-    return (completing & held(s)) != 0;
+    return (completing & six_number::word_of(s)) != 0;
   }
 
   void add(const six_number::Combination& s) {
     const Ranks::Rows rows = ranks_.rows_of(s);
-    const std::uint64_t line = held(s);
+    const std::uint64_t line = six_number::word_of(s);
     for (const auto& t : six_number::triples_of_six) {
       std::uint64_t three = 0;
       for (const int p : t) three |= std::uint64_t{1} << s[static_cast<std::size_t>(p)];
@@ -58,12 +58,6 @@ class TripleWords {
   // the fifth: the lowest three of every group of four.
   static constexpr std::array<std::array<int, 3>, 10> lowest_threes = {
       {{0, 1, 2}, {0, 1, 3}, {0, 1, 4}, {0, 2, 3}, {0, 2, 4}, {0, 3, 4}, {1, 2, 3}, {1, 2, 4}, {1, 3, 4}, {2, 3, 4}}};
-
-  static std::uint64_t held(const six_number::Combination& s) {
-    std::uint64_t mask = 0;
-    for (const std::int16_t n : s) mask |= std::uint64_t{1} << n;
-    return mask;
-  }
 
   // [rank of a group of three]: the numbers that complete it.
   std::vector<std::uint64_t> words_;
