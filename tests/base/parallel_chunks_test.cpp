@@ -4,11 +4,13 @@
 #include <signal.h>
 
 #include <atomic>
+#include <string>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "tests/support/failing_allocations.h"
+#include "tests/support/one_cpu.h"
 
 namespace console {
 namespace {
@@ -68,17 +70,43 @@ TEST(ParallelChunks, HelpersThatCannotStartLeaveTheirChunksToTheOthers) {
   }
 }
 
-TEST(ParallelChunks, AStopEndsEveryThread) {
-  std::atomic<int> started{0};
-  int calls = 0;
-  const bool done = run_chunks(
-      1000000, 4, [&] { return ++calls < 20; },
-      [&](std::size_t, unsigned) {
-        ++started;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      });
-  EXPECT_FALSE(done);
-  EXPECT_LT(started.load(), 100000);  // some tens of chunks in fact
+// keep_going() is asked before the first chunk and again before more than
+// chunks_per_question chunks have begun since its last yes, so that a stop
+// is seen within that much work whatever the schedule: here all threads on
+// one processor, where the helpers can run while the caller waits for its
+// turn, and chunks that take no time, so that they could run through very
+// many of them meanwhile. A no at the first question lets no chunk begin at
+// all, and every thread has ended when run_chunks returns.
+TEST(ParallelChunks, AStopIsSeenWithinABoundOfWorkOnOneProcessor) {
+  const testing_support::OnOneCpu one_cpu;
+  for (const unsigned threads : {1u, 2u, 4u, 8u}) {
+    for (const int yes : {0, 1, 5, 40}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(yes) + " yes");
+      std::atomic<std::size_t> begun{0};
+      std::atomic<int> helpers_alive{0};
+      const WorkerStarter counted = [&](std::function<void()> work) {
+        ++helpers_alive;
+        return start_worker([&, work = std::move(work)] {
+          work();
+          --helpers_alive;
+        });
+      };
+      int questions = 0;
+      const bool done = run_chunks(
+          1000000, Workers(threads, counted),
+          [&] {
+            // The caller put to sleep at every question, as a busy
+            // machine may: the helpers have the processor meanwhile.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return ++questions <= yes;
+          },
+          [&](std::size_t, unsigned) { ++begun; });
+      EXPECT_FALSE(done);
+      EXPECT_EQ(questions, yes + 1);
+      EXPECT_LE(begun.load(), static_cast<std::size_t>(yes) * chunks_per_question(threads));
+      EXPECT_EQ(helpers_alive.load(), 0);
+    }
+  }
 }
 
 // An exception thrown to abandon the count (as a restart does) or by a task
