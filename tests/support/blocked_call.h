@@ -23,9 +23,10 @@ struct BlockedCall {
   std::array<unsigned long, 6> arguments{};
 };
 
-// The call the thread is in; nothing while it runs (or is gone).
-inline std::optional<BlockedCall> blocked_call(long thread) {
-  std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/syscall");
+// The call the thread is in; nothing while it runs (or is gone). A thread
+// of this process, or of a child process (`process`).
+inline std::optional<BlockedCall> blocked_call(long thread, long process = ::getpid()) {
+  std::ifstream file("/proc/" + std::to_string(process) + "/task/" + std::to_string(thread) + "/syscall");
   std::string line;
   if (!std::getline(file, line)) return std::nullopt;
   std::istringstream fields(line);
