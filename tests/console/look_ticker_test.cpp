@@ -6,9 +6,11 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "console/console.h"
 #include "console/dialogs.h"
+#include "console/program.h"
 #include "console/testing/test_platform.h"
 #include "base/worker_thread.h"
 #include "tests/support/blocked_call.h"
@@ -156,6 +158,35 @@ TEST(ConsoleWaits, NoTimeLimitAndNoTicksWhileWaiting) {
     EXPECT_EQ(test.keyboard.timed_waits, 0);
     EXPECT_TRUE(ticker_waits_without_end);
   }
+}
+
+// A tune is a wait of its own (until its end): the ticker is paused for
+// it too, its thread waiting without a time-out while the speaker waits.
+TEST(ConsoleWaits, ATunePausesTheTicker) {
+  struct WaitingSpeaker : console::Speaker {
+    void play(const std::vector<console::Note>&,
+              const std::function<bool(std::chrono::milliseconds)>& listen) override {
+      listen(1000ms);
+    }
+  } speaker;
+  console::testing::TestPlatform test;
+  std::atomic<long> ticker_thread{0};
+  console::Platform platform{test.display, test.keyboard, speaker, test.clock, test.shell, test.printer};
+  platform.keyboard_interval = 5ms;
+  platform.start_thread = noting_thread(ticker_thread);
+  test.keyboard.type("x");
+  long waits = 0;
+  bool ticker_waits_without_end = false;
+  test.keyboard.while_waiting = [&] {
+    ++waits;
+    ticker_waits_without_end = wait_until([&] { return ticker_thread != 0 && waits_without_end(ticker_thread); });
+  };
+  const int status = console::run_program(platform, "TEST", [](console::Console& console) {
+    console.play(console::first_music);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(waits, 1);
+  EXPECT_TRUE(ticker_waits_without_end);
 }
 
 }  // namespace

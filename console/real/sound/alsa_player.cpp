@@ -33,9 +33,6 @@ constexpr int room_wait_ms = 10;
 // The most one write hands over, 10 ms of sound: a device that takes its
 // samples slowly still shows that it takes them.
 constexpr std::size_t frames_per_write = rate / 100;
-// How far ahead of its time a sample may be written beyond what the
-// device's own buffer holds.
-constexpr auto lead_beyond_buffer = std::chrono::milliseconds(50);
 
 // The channel, for the alarm's handler.
 int g_channel = -1;
@@ -55,10 +52,12 @@ void on_program_gone(int) { ::kill(0, SIGKILL); }
 // or sounds out the last of a tune) and takes none.
 class StallAlarm {
  public:
+  explicit StallAlarm(std::chrono::milliseconds limit) : limit_(limit) {}
   void offering() {
     if (armed_) return;
     itimerval limit{};
-    limit.it_value.tv_sec = std::chrono::seconds(SoundProcess::stall_limit).count();
+    limit.it_value.tv_sec = static_cast<time_t>(limit_.count() / 1000);
+    limit.it_value.tv_usec = static_cast<suseconds_t>(limit_.count() % 1000 * 1000);
     ::setitimer(ITIMER_REAL, &limit, nullptr);
     armed_ = true;
   }
@@ -70,6 +69,7 @@ class StallAlarm {
   }
 
  private:
+  std::chrono::milliseconds limit_;
   bool armed_ = false;
 };
 
@@ -137,8 +137,9 @@ class Channel {
 
 // Opens "default" without blocking (a busy device fails at once): mono,
 // 16 bits, resampling allowed, a tenth of a second of buffer. `lead` is how
-// far ahead of their time samples may then be written.
-snd_pcm_t* open_device(StallAlarm& alarm, std::size_t& lead) {
+// far ahead of their time samples may then be written: the buffer and
+// `lead_beyond_buffer`.
+snd_pcm_t* open_device(StallAlarm& alarm, std::chrono::milliseconds lead_beyond_buffer, std::size_t& lead) {
   alarm.offering();
   snd_pcm_t* pcm = nullptr;
   int error = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
@@ -265,7 +266,7 @@ std::vector<std::int16_t> square_wave_samples(const std::vector<Note>& notes, un
   return samples;
 }
 
-void run_alsa_player(int channel_fd) {
+void run_alsa_player(int channel_fd, std::chrono::milliseconds stall_limit, std::chrono::milliseconds lead_beyond_buffer) {
   g_channel = channel_fd;
   set_handler(SIGALRM, on_stall);
   set_handler(SIGTERM, on_program_gone);
@@ -276,7 +277,7 @@ void run_alsa_player(int channel_fd) {
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
 
   Channel channel(channel_fd);
-  StallAlarm alarm;
+  StallAlarm alarm(stall_limit);
   snd_pcm_t* pcm = nullptr;
   std::size_t lead = 0;
   std::optional<Message> next;
@@ -286,7 +287,7 @@ void run_alsa_player(int channel_fd) {
     if (std::holds_alternative<ChannelClosed>(message)) break;
     const SampledTune tune = std::get<SampledTune>(std::move(message));
     if (!tune.samples.empty()) {
-      if (pcm == nullptr) pcm = open_device(alarm, lead);
+      if (pcm == nullptr) pcm = open_device(alarm, lead_beyond_buffer, lead);
       if (pcm == nullptr) {
         report(channel_fd, SoundReport::Kind::unavailable);
         ::_exit(0);

@@ -33,7 +33,7 @@ bool readable(int fd, int wait_ms) {
 // In the new process: its own process group, out of reach of the
 // terminal's signals and ended as a whole; ended when the program is gone
 // however it went; nothing of the terminal. Then the player.
-[[noreturn]] void become_sound_process(int channel, pid_t program) {
+[[noreturn]] void become_sound_process(int channel, pid_t program, const SoundTimes& times) {
   // Without a group of its own, the kills below would reach the program.
   if (::setpgid(0, 0) != 0) ::_exit(0);
   ::prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -43,19 +43,19 @@ bool readable(int fd, int wait_ms) {
     if (null >= 0 && null != fd) ::dup2(null, fd);
   }
   if (null > 2) ::close(null);
-  run_alsa_player(channel);
+  run_alsa_player(channel, times.stall_limit, times.lead);
 }
 
 }  // namespace
 
-SoundProcess::SoundProcess() {
+SoundProcess::SoundProcess(const SoundTimes& times) {
   int ends[2];
   if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return;
   const pid_t program = ::getpid();
   const pid_t id = ::fork();
   if (id == 0) {
     ::close(ends[0]);
-    become_sound_process(ends[1], program);
+    become_sound_process(ends[1], program, times);
   }
   ::close(ends[1]);
   if (id < 0) {

@@ -15,6 +15,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,17 +35,34 @@ struct SoundReport {
   std::string reason;
 };
 
+// The times of the sound: the real program's, or shorter ones of a test,
+// and the clock by which a tune's length passes for the program.
+struct SoundTimes {
+  using Clock = std::chrono::steady_clock;
+  // A device that takes nothing for this long is given up.
+  std::chrono::milliseconds stall_limit{1000};
+  // How far ahead of its time a sample may be written, beyond what the
+  // device's own buffer holds.
+  std::chrono::milliseconds lead{50};
+  // How long the end of the program lets the sound process finish the
+  // tune under way.
+  std::chrono::milliseconds end_grace{250};
+  // The program's time: the steady clock, or a test's that moves only
+  // while the program waits. The samples always keep the steady clock's
+  // time, which the sound process shares.
+  std::function<Clock::time_point()> now = Clock::now;
+};
+
 class SoundProcess {
  public:
-  using Clock = std::chrono::steady_clock;
+  using Clock = SoundTimes::Clock;
   static constexpr unsigned sample_rate = 48000;
-  // A device that takes nothing for this long is given up.
-  static constexpr auto stall_limit = std::chrono::seconds(1);
 
   // Starts the process. Call it before the program starts any thread: the
   // process is a copy of the program as it stands, and it runs ALSA. Without
-  // a process (the system has no room for one) there is no sound.
-  SoundProcess();
+  // a process (the system has no room for one) there is no sound. The
+  // process takes the stall limit and the lead of `times`.
+  explicit SoundProcess(const SoundTimes& times = {});
   // end(0).
   ~SoundProcess();
   SoundProcess(const SoundProcess&) = delete;
