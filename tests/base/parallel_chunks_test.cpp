@@ -11,6 +11,7 @@
 
 #include "tests/support/failing_allocations.h"
 #include "tests/support/one_cpu.h"
+#include "tests/support/wait_until.h"
 
 namespace console {
 namespace {
@@ -22,6 +23,7 @@ TEST(ParallelChunks, EveryChunkOnceAndHelpersTakeNoSignals) {
   std::vector<std::atomic<int>> runs(kChunks);
   std::atomic<bool> helper_with_signals{false};
   std::atomic<int> helper_chunks{0};
+  bool waited = false;
   const bool done = run_chunks(kChunks, 4, always, [&](std::size_t chunk, unsigned worker) {
     ++runs[chunk];
     if (worker != 0) {
@@ -30,8 +32,11 @@ TEST(ParallelChunks, EveryChunkOnceAndHelpersTakeNoSignals) {
       pthread_sigmask(SIG_SETMASK, nullptr, &mask);
       if (!sigismember(&mask, SIGINT) || !sigismember(&mask, SIGTERM) || !sigismember(&mask, SIGHUP))
         helper_with_signals = true;
+    } else if (!waited) {
+      // The caller's first chunk lasts until a helper has done one.
+      waited = true;
+      EXPECT_TRUE(testing_support::wait_until([&] { return helper_chunks.load() > 0; }));
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(50));
   });
   EXPECT_TRUE(done);
   for (std::size_t c = 0; c < kChunks; ++c) EXPECT_EQ(runs[c].load(), 1) << "chunk " << c;
@@ -129,9 +134,18 @@ TEST(ParallelChunks, ExceptionsReachTheCallerAfterEveryThreadEnds) {
                    task),
                Abandon);
   EXPECT_EQ(running.load(), 0);
+  // A helper's chunk beyond the 50th throws; the caller's chunks beyond it
+  // last until one has.
+  std::atomic<bool> thrown{false};
   EXPECT_THROW(run_chunks(100000, 4, always,
                           [&](std::size_t chunk, unsigned worker) {
-                            if (worker != 0 && chunk > 50) throw Abandon{};
+                            if (chunk > 50 && worker != 0) {
+                              thrown = true;
+                              throw Abandon{};
+                            }
+                            if (chunk > 50) {
+                              EXPECT_TRUE(testing_support::wait_until([&] { return thrown.load(); }));
+                            }
                             task(chunk, worker);
                           }),
                Abandon);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,6 +23,8 @@
 #include "console/real/plain/standard_descriptors.h"
 #include "console/transcript.h"
 #include "tests/console/real/real_test_support.h"
+#include "tests/support/blocked_call.h"
+#include "tests/support/wait_until.h"
 
 namespace console {
 namespace {
@@ -70,7 +73,7 @@ struct Pipe {
 std::string read_line(PlainKeyboard& keyboard, std::optional<KeyEvent>* other = nullptr) {
   std::string text;
   for (;;) {
-    const auto event = keyboard.read(2s);
+    const auto event = keyboard.read(std::chrono::duration_cast<std::chrono::milliseconds>(testing_support::hang_limit));
     if (event && event->kind == Kind::character) {
       if (event->code == 13) return text;
       text += static_cast<char>(event->code);
@@ -81,15 +84,20 @@ std::string read_line(PlainKeyboard& keyboard, std::optional<KeyEvent>* other = 
   }
 }
 
-// The writer of a pipe that closes after a pause: the end of the input, not
-// a lost terminal.
+// The writer of a pipe that closes while the keyboard waits: the end of the
+// input, not a lost terminal.
 TEST(PlainKeyboard, APipeClosedAfterAPauseIsTheEndOfTheInput) {
   Pipe input;
   input.put("49\n");
   PlainKeyboard keyboard(std::make_shared<PlainInput>(input.read));
   EXPECT_EQ(read_line(keyboard), "49");
+  // Closed once the keyboard waits for more.
+  const long reader = testing_support::thread_id();
   std::thread writer([&] {
-    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(testing_support::wait_until([&] {
+      const auto call = testing_support::blocked_call(reader);
+      return call && (call->number == SYS_ppoll || call->number == SYS_poll || call->number == SYS_read);
+    }));
     input.close_write();
   });
   std::optional<KeyEvent> other;

@@ -21,6 +21,7 @@
 #include "console/real/process/signals.h"
 #include "console/real/process/system_shell.h"
 #include "tests/console/real/real_test_support.h"
+#include "tests/support/wait_until.h"
 
 namespace console {
 namespace {
@@ -198,8 +199,9 @@ TEST(SystemShell, FedFromThePlainInputItTakesNoMoreThanItReads) {
 // A termination signal for us while the interpreter runs reaches it as a
 // hangup, whenever it comes: while we wait, or just between the look for a
 // signal and the wait. The interpreter is a stand-in that writes what
-// became of it; it gives up after five seconds unsignalled. Each case runs
-// in a child process of its own, which installs the program's handlers.
+// became of it and waits for the hangup without end. Each case runs in a
+// child process of its own, which installs the program's handlers; one
+// that never ends is told (at the limit of a hung test) and killed.
 TEST(SystemShell, ATerminationSignalReachesTheInterpreter) {
   enum class When { while_waiting, before_the_wait };
   struct Case {
@@ -222,8 +224,7 @@ TEST(SystemShell, ATerminationSignalReachesTheInterpreter) {
     const std::string ready = (dir / "ready").string();
     const auto shell = dir.script(
         "stand-in", "trap 'echo hangup > " + report + "; exit 0' HUP\n: > " + ready + "\n" + signal_us +
-                        "i=0\nwhile [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done\n"
-                        "echo not signalled > " + report);
+                        "while :; do sleep 0.1; done");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -233,7 +234,7 @@ TEST(SystemShell, ATerminationSignalReachesTheInterpreter) {
       SystemShell system_shell([&] {
         if (c.when == When::before_the_wait && !signalled) {
           // Once the stand-in has its trap.
-          for (int i = 0; i < 500 && !std::filesystem::exists(ready); ++i) ::usleep(10'000);
+          testing_support::wait_until([&] { return std::filesystem::exists(ready); });
           signalled = true;
           ::kill(::getpid(), c.signal);
         }
@@ -242,7 +243,12 @@ TEST(SystemShell, ATerminationSignalReachesTheInterpreter) {
       ::_exit(finished && termination_signal() == c.signal ? 0 : 1);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const bool ended = testing_support::wait_until([&] { return ::waitpid(child, &status, WNOHANG) == child; });
+    EXPECT_TRUE(ended) << "the interpreter was not signalled";
+    if (!ended) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+    }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     EXPECT_EQ(dir.read("report"), "hangup\n");
   }
