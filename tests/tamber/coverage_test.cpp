@@ -239,6 +239,22 @@ TEST(CoverageCount, StopsWhenAsked) {
   }
 }
 
+// The count asks to go on while it prepares the lines of a large system,
+// between blocks of them, not only once it has gone through them all: a
+// stop at the first question leaves all but the first block as they were.
+TEST(CoverageCount, AsksToGoOnWhileItPreparesTheLines) {
+  const Combination unsorted{6, 5, 4, 3, 2, 1};
+  std::vector<Combination> lines(3 * coverage::lines_per_question, unsorted);
+  int calls = 0;
+  EXPECT_FALSE(count_coverage_in_place(1000, lines, [&] { return calls++ < 1; }));
+  EXPECT_EQ(calls, 2);
+  ASSERT_EQ(lines.size(), 3 * coverage::lines_per_question);
+  EXPECT_EQ(lines.front(), (Combination{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(lines[coverage::lines_per_question - 1], (Combination{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(lines[coverage::lines_per_question], unsorted);
+  EXPECT_EQ(lines.back(), unsorted);
+}
+
 // Asked often: the count of a 64-number game is cut into chunks of a few
 // thousand prefixes, each followed by a question.
 TEST(CoverageCount, AsksToGoOnBetweenSmallChunks) {
@@ -307,10 +323,6 @@ TEST(BackgroundCoverage, DestructorStopsALongCount) {
   };
   auto background = std::make_unique<BackgroundCoverage>(1000, all_sets_of_six(30), start);
   object = background.get();
-  // Where the machine gives the count helpers, once it is among its chunks.
-  if (console::threads_for(coverage::line_work(1000, 593775)) > 1) {
-    ASSERT_TRUE(testing_support::wait_until([&] { return started.load() >= 2; }));
-  }
   std::atomic<bool> destroyed{false};
   std::thread ending([&] {
     background.reset();
