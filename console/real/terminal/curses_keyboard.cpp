@@ -117,6 +117,7 @@ std::optional<KeyEvent> CursesKeyboard::read(std::chrono::milliseconds timeout) 
     // terminal is still there.
     const InputWait input =
         wait_for_input(deadline.left(now, std::min(display_.note_until(), escape_.held_until())), beside_);
+    if (take_continued()) display_.continued();
     if (termination_requested() || input.lost) return hangup;
     input_ready_ = input.ready;
     if (time_up) return std::nullopt;

@@ -1,7 +1,8 @@
 #pragma once
 // The keyboard through curses: function keys decoded, a hangup as soon as
 // a termination signal came or the terminal is gone. A resize is handled
-// (everything redrawn) before it is reported. While the terminal is too
+// (everything redrawn) before it is reported; a continue after a stop is
+// handled by the display (CursesDisplay::continued) and not reported. While the terminal is too
 // small to show the screen, keys are dropped unseen, so that nothing is
 // answered blind; F10 and Ctrl-C are held until it can (SmallWindowKeys).
 // Escape followed by 0 is F10 (see EscapeThenZero). Waiting takes no
