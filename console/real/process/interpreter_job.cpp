@@ -34,13 +34,14 @@ void InterpreterJob::stop_together(int signal, bool interpreter_stopped) {
     if (!system_.wait_stopped(interpreter_)) return;  // it has ended meanwhile
   }
   // Who of ours has the terminal: the interpreter, a job it runs, or we.
-  // (Where the user's shell has it, we are in the background: nothing of it
-  // is ours to take.)
+  // Where the user's shell has it, we are in the background: nothing of it
+  // is ours to take or give back.
   const pid_t holder = system_.foreground();
-  const bool taken = holder > 0 && holder != own && holder != shell;
+  const bool ours = holder != shell;
+  const bool taken = ours && holder > 0 && holder != own;
   const bool job_of_interpreter = taken && holder != group;
   if (job_of_interpreter) system_.send(-holder, SIGSTOP);
-  const std::optional<struct termios> modes = system_.modes();
+  const std::optional<struct termios> modes = ours ? system_.modes() : std::nullopt;
   if (taken) system_.set_foreground(own);
 
   system_.stop_job(signal, !apart);
@@ -58,8 +59,9 @@ void InterpreterJob::stop_together(int signal, bool interpreter_stopped) {
   }
   if (job_of_interpreter) system_.send(-holder, SIGCONT);
   system_.send(interpreter, SIGCONT);
-  // The user's shell has written over what the holder showed: as at a
-  // change of the window's size, it draws its line or screen again.
+  // The user's shell has written over what the holder showed: a
+  // full-screen program draws its screen again at this signal, as after a
+  // change of the window's size.
   if (taken) system_.send(-holder, SIGWINCH);
 }
 
