@@ -109,9 +109,14 @@ int run_real_program(const std::string& name, const ClosedAtStart& closed,
   // is played or written.
   bool interactive = !closed.output && ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
   if (interactive) {
-    if (const auto problem = undrivable_terminal()) {
-      report_escape(command, problem->c_str());
-      interactive = false;
+    try {
+      if (const auto problem = undrivable_terminal()) {
+        report_escape(command, problem->c_str());
+        interactive = false;
+      }
+    } catch (const std::runtime_error& error) {
+      report_escape(command, error.what());
+      return terminal_unusable_status;
     }
   }
   // What the key waits watch beside standard input.

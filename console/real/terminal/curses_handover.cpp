@@ -3,12 +3,10 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
-#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,10 +73,7 @@ CursesDisplay::CursesDisplay() : glyphs_(locale_is_utf8()) {
     // Curses leaves no reason. Its description of the terminal cannot be
     // read where the process has used up its open files (ulimit -n), or
     // the system its own: a descriptor opened now tells.
-    const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int error = errno;
-    if (probe >= 0) ::close(probe);
-    if (probe < 0 && (error == EMFILE || error == ENFILE)) {
+    if (const int error = descriptor_shortage(); error != 0) {
       throw std::runtime_error(std::string("the terminal cannot be set up: ") + std::strerror(error));
     }
     throw std::runtime_error("the terminal cannot be driven full screen");
