@@ -72,8 +72,8 @@ std::string help_text(const ProgramInfo& info) {
     text +=
         "--clock=HH:MM:SS[.cc] starts the program's clock of the day at that time\n"
         "(.cc: hundredths of a second) when the first run reads it, and lets it run\n"
-        "on from there: the first run is the one started at that time, and the same\n"
-        "answers give the same combinations again, e.g.\n"
+        "on from there: the first run is the one started at that time, to have its\n"
+        "combinations again, e.g.\n"
         "  " + command + " --clock=10:00:00" + (info.date_option ? " --date=2027-01-02" : "") + " < " + command +
         ".answers\n"
         "A restart reads the clock as it has run on; past midnight the date moves on.\n";
