@@ -19,7 +19,7 @@ namespace {
 // The values getopt_long gives the long options without a short form.
 enum LongOption { clock_value = 256, date_value };
 
-// The options of the synopsis, those that set the clock apart.
+// The synopsis: the options of every program, and those that set its clock.
 constexpr const char* info_options = "[-h | --help | -V | --version]";
 std::string clock_options_of(const ProgramInfo& info) {
   std::string options;
