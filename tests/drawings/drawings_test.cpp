@@ -754,6 +754,7 @@ struct ReportCase {
   std::string line;                        // the report, on row 13
   const char* missing = nullptr;           // a file not found: the name asked for,
   const char* example = nullptr;           // and the example named after the end
+  const char* empty_will_do = nullptr;     // the line between them when no drawings are asked
 };
 
 void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.name; }
@@ -814,18 +815,19 @@ TEST_P(DrawingsErrorReport, ShowsTheReportAndWaitsForAKey) {
   EXPECT_TRUE(test.keyboard.empty());
 
   if (c.missing == nullptr) return;
-  // Once the program has ended: where the file was looked for, and an
-  // example of one (the examples installed, or those beside the sources),
-  // whatever the case of its name; without an example in reach (a package
-  // built before it is installed), the first line alone.
+  // Once the program has ended: where the file was looked for, that an
+  // empty file will do when no drawings are asked, and an example of one
+  // (the examples installed, or those beside the sources), whatever the
+  // case of its name; without an example in reach (a package built before
+  // it is installed), the lines before it alone.
   ASSERT_EQ(test.display.told_after_end.size(), 1u);
   const std::string& advice = test.display.told_after_end[0];
   char here[4096];
   ASSERT_NE(::getcwd(here, sizeof here), nullptr);
   std::string program = c.program;
   for (char& letter : program) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-  const std::string first =
-      program + ": there is no file " + c.missing + " (in any letter case) in " + std::string(here);
+  std::string first = program + ": there is no file " + c.missing + " (in any letter case) in " + std::string(here);
+  if (c.empty_will_do != nullptr) first += "\n" + program + ": " + c.empty_will_do;
   if (!example_in_reach(c.example)) {
     EXPECT_EQ(advice, first);
     return;
@@ -847,7 +849,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "File not found in module TAMBER   at address 2C10:0110", "DATA", "DATA"},
         ReportCase{"MissingFileWithNoDrawingsAsked", "TAMBER",
                    [](Scene& s) { s.write("DATA3", "1,2,3\r\n"); },  // not the name asked for
-                   load("DATA", 0), "File not found in module TAMBER   at address 2C10:0110"},
+                   load("DATA", 0), "File not found in module TAMBER   at address 2C10:0110", "DATA", "DATA",
+                   "a run that uses no past drawings reads the file all the same; an empty one will do (: > DATA)"},
+        ReportCase{"MissingFileForNoBlocks", "DORVAN", nullptr, load_blocks("DATA3", 2, 0),
+                   "File not found in module DORVAN   at address 2C20:0110", "DATA3", "data3",
+                   "a run that uses no past drawings reads the file all the same; an empty one will do (: > DATA3)"},
         ReportCase{"MissingFileForABlockTable", "DORVAN", nullptr, load_blocks("DATA3", 3, 5),
                    "File not found in module DORVAN   at address 2C20:0110", "DATA3", "data3"},
         ReportCase{"DanglingLink", "TAMBER", [](Scene&) { ASSERT_EQ(::symlink("nowhere", "DATA"), 0); },
