@@ -310,10 +310,10 @@ TEST(MarlekNothingMore, StartStatesThatCycleWithoutALine) {
   EXPECT_TRUE(plain_lines(p, table, 45296.78, period).empty());
 }
 
-// The start states of these runs walk a cycle of some 3 to 7 million
-// candidates with lines printed all along it. A watch that went on from
-// its old mark after a printed line would meet the mark within about 2.7
-// periods of the source's draws and end the run (49 numbers at 10:00:00:
+// The start states of these runs come round in a cycle with lines printed
+// all along it. A watch that went on from its old mark after a printed
+// line would meet the mark after 2.2 to 2.8 periods of the source's draws
+// (3.4 to 7 million candidates) and end the run (49 numbers at 10:00:00:
 // after 816,275 lines); the run must print on through five periods.
 TEST(MarlekNothingMore, ARunThatPrintsGoesOnPastTheCycleOfItsStartStates) {
   struct Case {
