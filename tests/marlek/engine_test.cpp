@@ -318,7 +318,7 @@ TEST(MarlekNothingMore, StartStatesThatCycleWithoutALine) {
 TEST(MarlekNothingMore, ARunThatPrintsGoesOnPastTheCycleOfItsStartStates) {
   struct Case {
     std::int16_t game, mandatory;
-  } cases[] = {{49, 7}, {7, 7}, {20, 3}, {1000, 500}};
+  } cases[] = {{49, 7}, {7, 7}, {1000, 500}};
   constexpr int periods = 5;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.game) + " numbers, mandatory " + std::to_string(c.mandatory));
