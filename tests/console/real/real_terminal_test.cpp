@@ -56,6 +56,8 @@ TEST(KeyDecoding, TerminalInputBecomesConsoleKeys) {
       {"up", true, KEY_UP, KeyEvent::of(Kind::other_extended, 72)},
       {"F1", true, static_cast<std::uint32_t>(KEY_F(1)), KeyEvent::of(Kind::other_extended, 59)},
       {"F12", true, static_cast<std::uint32_t>(KEY_F(12)), KeyEvent::of(Kind::other_extended, 134)},
+      {"Shift-F1", true, static_cast<std::uint32_t>(KEY_F(13)), KeyEvent::of(Kind::other_extended, 84)},
+      {"Shift-F10", true, static_cast<std::uint32_t>(KEY_F(22)), KeyEvent::of(Kind::other_extended, 93)},
       {"resize", true, KEY_RESIZE, KeyEvent::of(Kind::resize)},
       {"e acute", false, 0xE9, KeyEvent::character(130)},
       {"no glyph in code page 437", false, 0x4E00, std::nullopt},
