@@ -41,7 +41,7 @@ threads=$(awk '/^Threads:/ { print $2 }' "/proc/$pid/status")
 echo "lp processes: $jobs, threads: $threads"
 [ "$jobs" -le "$MOST_JOBS" ] || fail "$jobs lp processes after 100 jobs"
 [ "$threads" -le "$MOST_THREADS" ] || fail "$threads threads after 100 jobs"
-wait_for "Printer echo is off: lp is still busy with"
+wait_for " Printer echo is off: lp is still busy with"
 # The question is still there and takes its answer.
 expect_shown "$PROMPT1"
 
@@ -67,7 +67,7 @@ stand_in_lp failing
 e2e_start -e "PATH=$WORK/bin:$PATH" -- "$BUILD_DIR/spralin"
 wait_for "$PROMPT1"
 send_keys C-p
-wait_for_row 25 "Printer echo is off: lp: The printer or class does not exist."
+wait_for_row 25 " Printer echo is off: lp: The printer or class does not exist."
 jobs=$(living_lps)
 [ "$jobs" = 0 ] || fail "the failed lp was not reaped"
 expect_shown "$PROMPT1"
@@ -78,6 +78,6 @@ rm -f "$WORK/lp.pids"
 e2e_start -e "PATH=$WORK/bin:$PATH" -- bash -c "trap '' CHLD; exec \"\$0\"" "$BUILD_DIR/spralin"
 wait_for "$PROMPT1"
 send_keys C-p
-wait_for_row 25 "Printer echo is off: lp: The printer or class does not exist."
+wait_for_row 25 " Printer echo is off: lp: The printer or class does not exist."
 expect_idle 10 "the program is busy at the question after the failed lp"
 expect_shown "$PROMPT1"

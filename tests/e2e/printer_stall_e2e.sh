@@ -105,7 +105,7 @@ send_keys C-p
 answer 49
 wait_for "$PROMPT2"
 send_keys C-p
-wait_for_row 25 "The print job failed: lp: The printer or class does not exist."
+wait_for_row 25 " The print job failed: lp: The printer or class does not exist."
 answer 6
 wait_for "Press any key to proceed..."
 send_keys x

@@ -16,6 +16,7 @@
 #include <string>
 #include <variant>
 
+#include "console/real/sound/descendants.h"
 #include "console/real/sound/sound_messages.h"
 #include "console/real/sound/sound_process.h"
 
@@ -37,16 +38,23 @@ constexpr std::size_t frames_per_write = rate / 100;
 // The channel, for the alarm's handler.
 int g_channel = -1;
 
-// The device took nothing for stall_limit: told, and then the process
-// group ends, this process and whatever the device started.
+// The process ends, and with it whatever the device started, wherever
+// that has gone (see end_descendants).
+[[noreturn]] void leave() {
+  end_descendants();
+  ::_exit(0);
+}
+
+// The device took nothing for stall_limit: told, and then the process ends.
 void on_stall(int) {
   const char report = sound_messages::kind_byte(SoundReport::Kind::took_nothing);
   [[maybe_unused]] const ssize_t sent = ::send(g_channel, &report, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-  ::kill(0, SIGKILL);
+  leave();
 }
 
-// The program is gone (the signal the kernel sends then): so is the group.
-void on_program_gone(int) { ::kill(0, SIGKILL); }
+// The program is gone (the signal the kernel sends then), or ends the
+// sound: so does the process.
+void on_program_gone(int) { leave(); }
 
 // The alarm runs while the device is offered samples (or is being opened,
 // or sounds out the last of a tune) and takes none.
@@ -290,19 +298,19 @@ void run_alsa_player(int channel_fd, std::chrono::milliseconds stall_limit, std:
       if (pcm == nullptr) pcm = open_device(alarm, lead_beyond_buffer, lead);
       if (pcm == nullptr) {
         report(channel_fd, SoundReport::Kind::unavailable);
-        ::_exit(0);
+        leave();
       }
       Outcome outcome = sound(pcm, tune, lead, channel, alarm);
       if (const auto* failed = std::get_if<Failed>(&outcome)) {
         report(channel_fd, SoundReport::Kind::failed, snd_strerror(failed->error));
-        ::_exit(0);
+        leave();
       }
       if (auto* cut_short = std::get_if<Message>(&outcome)) next = std::move(*cut_short);
     }
   }
   // The channel closed: the device goes with the process (closing it could
   // wait on a program the device started).
-  ::_exit(0);
+  leave();
 }
 
 }  // namespace console

@@ -4,9 +4,10 @@
 // writing into a pipe that nobody reads, a sound server that does not
 // answer, a configuration that never ends), and a device may start
 // programs of its own (the file plugin's "|command"). In a process of its
-// own, in a process group of its own, all of that can be ended at once
-// with the process group: nothing of it outlives the program, and a device
-// given up costs nothing more. The program itself never calls ALSA, and
+// own, in a process group of its own and a child subreaper (see
+// descendants.h), all of that can be ended at once, also what has moved to
+// a group or session of its own: nothing of it outlives the program, and a
+// device given up costs nothing more. The program itself never calls ALSA, and
 // its standard descriptors stay its own.
 //
 // The program hands tunes over (a few notes, never the samples) and reads
@@ -86,12 +87,15 @@ class SoundProcess {
   // counts as a failed device.
   std::optional<SoundReport> take_report();
   // Ends the process: it may first finish the tune under way within
-  // `grace` (the rest of a tune that has sounded to its end); then it and
-  // everything in its process group is killed, and the process is waited
-  // for. Nothing is left running afterwards.
+  // `grace` (the rest of a tune that has sounded to its end); then it ends
+  // everything the device started (whatever group or session that has
+  // moved to) and itself, or is killed with its process group where it
+  // cannot, and is waited for. Nothing is left running afterwards.
   void end(std::chrono::milliseconds grace);
 
  private:
+  bool ended_within(int wait_ms) const;
+
   pid_t id_ = -1;
   int channel_ = -1;  // a SOCK_SEQPACKET socket: one message a tune or report
   int exit_ = -1;     // readable once the process has ended (-1: none)
