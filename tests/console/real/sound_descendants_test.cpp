@@ -2,7 +2,10 @@
 // plugin with a "|command") whose command starts a process in a session of
 // its own (setsid) and one in a process group of its own (setpgrp) leaves
 // none of them running, whether the speaker is ended or gives the device
-// up because it takes nothing.
+// up because it takes nothing. The program's time is the test's: it stands
+// still until the device's command has started (and, where the device is
+// to be given up, until the sound process has reported), then the tune's
+// length passes at once.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,12 +16,13 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "console/real/sound/alsa_speaker.h"
 #include "console/tune.h"
 #include "tests/console/real/real_test_support.h"
+#include "tests/support/wait_until.h"
 
 namespace console {
 namespace {
@@ -27,16 +31,7 @@ using testing_real::ScopedVariable;
 using testing_real::ScratchDirectory;
 using SteadyClock = std::chrono::steady_clock;
 
-// Waits (at most 20 s, only so that a fault ends the test) until `done`.
-template <typename Done>
-bool eventually(Done done) {
-  const auto limit = SteadyClock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (SteadyClock::now() >= limit) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
+using testing_support::wait_until;
 
 // Whether process `pid` is there and no zombie.
 bool living(pid_t pid) {
@@ -51,11 +46,9 @@ TEST(SoundDescendants, NothingTheDeviceStartedOutlivesTheSound) {
   if (::access("/usr/bin/perl", X_OK) != 0) GTEST_SKIP() << "no perl for setpgrp";
   struct Case {
     const char* what;
-    bool reads;         // the command takes the samples (else it fills its pipe, and the device stalls)
-    const char* music;  // long enough for a stall to be seen within it (4 s)
+    bool reads;  // the command takes the samples (else it fills its pipe, and the device stalls)
   };
-  for (const Case c : {Case{"the speaker ends", true, "T240 O2 L4 CDEF"},
-                       Case{"the device is given up", false, "T60 O2 L1 C"}}) {
+  for (const Case c : {Case{"the speaker ends", true}, Case{"the device is given up", false}}) {
     SCOPED_TRACE(c.what);
     ScratchDirectory dir;
     const std::string pids = (dir / "pids").string();
@@ -74,13 +67,23 @@ TEST(SoundDescendants, NothingTheDeviceStartedOutlivesTheSound) {
     {
       InputWatch watch;
       std::vector<std::string> notes;
-      AlsaSpeaker speaker(watch, [&](std::string_view note) { notes.emplace_back(note); });
+      SoundTimes times;
+      times.stall_limit = std::chrono::milliseconds(50);
+      SteadyClock::time_point now = SteadyClock::now();
+      times.now = [&] { return now; };
+      AlsaSpeaker speaker(watch, [&](std::string_view note) { notes.emplace_back(note); }, times);
       TuneState state;
-      speaker.play(parse_tune(c.music, state), [&](std::chrono::milliseconds wait) {
-        wait_for_input(-1, wait, watch);
+      bool held = true;
+      speaker.play(parse_tune("T240 O2 L4 CDEF", state), [&](std::chrono::milliseconds wait) {
+        if (std::exchange(held, false)) {
+          EXPECT_TRUE(wait_until([&] {
+            return std::filesystem::exists(pids + ".done") && (c.reads || wait_for_input(-1, std::chrono::milliseconds(0), watch).attention);
+          }));
+        }
+        now += wait;
         return true;
       });
-      ASSERT_TRUE(eventually([&] { return std::filesystem::exists(pids + ".done"); })) << "the command did not start";
+      ASSERT_TRUE(std::filesystem::exists(pids + ".done")) << "the command did not start";
       std::ifstream in(pids);
       for (pid_t pid = 0; in >> pid;) started.push_back(pid);
       ASSERT_EQ(started.size(), 2u);
@@ -88,11 +91,11 @@ TEST(SoundDescendants, NothingTheDeviceStartedOutlivesTheSound) {
         // The sound process has given the device up and ended by itself.
         ASSERT_EQ(notes.size(), 1u);
         EXPECT_EQ(notes[0], "Sound is off: the sound device took nothing for a second");
-        for (const pid_t pid : started) EXPECT_TRUE(eventually([&] { return !living(pid); })) << pid;
+        for (const pid_t pid : started) EXPECT_TRUE(wait_until([&] { return !living(pid); })) << pid;
       }
     }
     for (const pid_t pid : started) {
-      EXPECT_TRUE(eventually([&] { return !living(pid); })) << pid << " outlived the sound";
+      EXPECT_TRUE(wait_until([&] { return !living(pid); })) << pid << " outlived the sound";
       if (living(pid)) ::kill(pid, SIGKILL);
     }
   }
