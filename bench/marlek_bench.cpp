@@ -17,12 +17,12 @@
 #include "bench/ratio_reporter.h"
 #include "console/console.h"
 #include "console/layout.h"
-#include "console/testing/test_platform.h"
 #include "marlek/eliminations.h"
 #include "marlek/engine.h"
 #include "marlek/generator.h"
 #include "reference/marlek.h"
 #include "reference/marlek_tables.h"
+#include "testkit/test_platform.h"
 
 namespace {
 
@@ -198,7 +198,7 @@ BENCHMARK(BM_MarlekPlainLines);
 // every 30 ms.
 void BM_MarlekLinesThroughTheConsole(benchmark::State& state) {
   const Setup& s = zero_blocks_setup();
-  console::testing::TestPlatform test;
+  testkit::TestPlatform test;
   test.platform().keyboard_interval = std::chrono::milliseconds(5);
   test.platform().render_interval = std::chrono::milliseconds(30);
   test.keyboard.idle_limit = LONG_MAX;

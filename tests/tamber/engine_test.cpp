@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/single_precision_draw.h"
 #include "reference/tamber_drawings.h"
 #include "reference/tamber.h"
 #include "reference/tamber_whole_runs.h"
+#include "testkit/single_precision_draw.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ TEST(TamberEquivalence, RunsThatDrawFromAStateJustBelowAWholeProduct) {
     int near_whole = 0;
     for (std::uint64_t d = 0; d < fast.draws; ++d) {
       random.next();
-      near_whole += testing_support::single_precision_draw_differs(random.state(), c.game_size);
+      near_whole += testkit::single_precision_draw_differs(random.state(), c.game_size);
     }
     EXPECT_GT(near_whole, 0);
   }

@@ -9,19 +9,19 @@
 #include <thread>
 
 #include "console/program.h"
-#include "console/testing/plain_output.h"
-#include "console/testing/program_scenario.h"
 #include "six_number/no_more_note.h"
 #include "tamber/complete_note.h"
-#include "tests/support/failing_allocations.h"
 #include "reference/tamber_coverage.h"
 #include "reference/tamber_drawings.h"
 #include "reference/tamber_whole_runs.h"
+#include "testkit/allocations/failing_allocations.h"
+#include "testkit/plain_output.h"
+#include "testkit/program_scenario.h"
 
 namespace {
 
 using console::KeyEvent;
-using namespace console::testing;  // the test platform, scenarios and their screens
+using namespace testkit;  // the test platform, scenarios and their screens
 
 const char* const data_question = "IS Data FILE CREATED/UPDATED ON THIS DISK (Yes/No) ? ";
 
@@ -194,9 +194,9 @@ TEST_F(TamberProgram, AShareThatCannotBeCountedIsReportedOnTheNote) {
     console::WorkerStarter start;
     const char* why;
   } cases[] = {
-      {"no thread", testing_support::starter_without_thread(), "NO THREAD"},
-      {"no memory for the thread", testing_support::starter_without_memory_for_thread(), "OUT OF MEMORY"},
-      {"no memory for the count's tables", testing_support::starter_without_memory(), "OUT OF MEMORY"},
+      {"no thread", testkit::starter_without_thread(), "NO THREAD"},
+      {"no memory for the thread", testkit::starter_without_memory_for_thread(), "OUT OF MEMORY"},
+      {"no memory for the count's tables", testkit::starter_without_memory(), "OUT OF MEMORY"},
   };
   // Every case makes the same run: the same answers, a new platform's clock.
   const std::string n = std::to_string(system_of(10, FixedClock().seconds).size());
@@ -387,7 +387,7 @@ TEST_F(TamberProgram, ARunWithoutMemoryForItsTablesEndsThroughTheFatalReport) {
   test.keyboard.type(" y49\r0\r0\r0\r0\r0\r k");
   std::optional<Outcome> out;
   {
-    const testing_support::FailingAllocations large_ones(std::size_t{1} << 20);
+    const testkit::FailingAllocations large_ones(std::size_t{1} << 20);
     out = run();
     EXPECT_GT(large_ones.refused(), 0u);
   }

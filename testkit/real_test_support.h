@@ -16,9 +16,9 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/wait_until.h"
+#include "testkit/wait_until.h"
 
-namespace console::testing_real {
+namespace testkit {
 
 class ScratchDirectory {
  public:
@@ -67,7 +67,7 @@ class Gate {
   // came there (within the limit of a hung test).
   bool open() const {
     int fd = -1;
-    const bool came = testing_support::wait_until([&] {
+    const bool came = wait_until([&] {
       fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
       return fd >= 0;
     });
@@ -154,4 +154,4 @@ class IgnoreBrokenPipes {
   struct sigaction saved_ {};
 };
 
-}  // namespace console::testing_real
+}  // namespace testkit

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace console::testing {
+namespace testkit {
 
 class TemporaryWorkingDirectory {
  public:
@@ -22,4 +22,4 @@ class TemporaryWorkingDirectory {
   std::string directory_;
 };
 
-}  // namespace console::testing
+}  // namespace testkit

@@ -1,4 +1,4 @@
-#include "console/testing/working_directory.h"
+#include "testkit/working_directory.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace console::testing {
+namespace testkit {
 
 TemporaryWorkingDirectory::TemporaryWorkingDirectory() {
   char cwd[PATH_MAX];
@@ -32,4 +32,4 @@ void TemporaryWorkingDirectory::write_file(const std::string& name, const std::s
   if (!out) throw std::runtime_error("cannot write " + name);
 }
 
-}  // namespace console::testing
+}  // namespace testkit
