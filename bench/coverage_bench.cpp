@@ -47,6 +47,7 @@
 #include "tamber/engine.h"
 #include "reference/sets_of_six.h"
 #include "reference/tamber_coverage.h"
+#include "testkit/random_systems.h"
 
 namespace {
 
@@ -87,11 +88,11 @@ class QuadSet {
 // Random candidates kept when no group of four of theirs is in a kept line.
 std::vector<Combination> greedy_system(int n, std::size_t max_lines, long tries, unsigned seed) {
   std::mt19937 rng(seed);
-  const auto numbers = tamber::testing::numbers_up_to(n);
+  const auto numbers = testkit::numbers_up_to(n);
   QuadSet quads(n);
   std::vector<Combination> lines;
   for (long t = 0; t < tries && lines.size() < max_lines; ++t) {
-    Combination c = tamber::testing::random_line(rng, numbers);
+    Combination c = testkit::random_line(rng, numbers);
     std::sort(c.begin(), c.end());
     if (quads.any(c)) continue;
     quads.add(c);

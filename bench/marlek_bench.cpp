@@ -21,7 +21,7 @@
 #include "marlek/engine.h"
 #include "marlek/generator.h"
 #include "reference/marlek.h"
-#include "reference/marlek_tables.h"
+#include "testkit/marlek_drawings.h"
 #include "testkit/test_platform.h"
 
 namespace {
@@ -32,7 +32,7 @@ using six_number::Combination;
 struct Setup {
   explicit Setup(int number_block, int pair_block, int triple_block, int quad_block) {
     std::mt19937 rng(500);
-    table = marlek::testing::drawings_table(marlek::testing::random_rows(rng, 500, 49));
+    table = testkit::drawings_table(testkit::random_rows(rng, 500, 49));
     p.game_size = 49;
     p.drawings_used = 500;
     p.number_block = static_cast<std::int16_t>(number_block);

@@ -47,8 +47,8 @@
 #include "tamber/coverage/methods.h"
 #include "base/free_memory.h"
 #include "tamber/engine.h"
-#include "reference/tamber_drawings.h"
 #include "reference/tamber.h"
+#include "testkit/tamber_drawings.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ const Workload& system1000() {
 }
 const Workload& eliminated49() {
   static const Workload w{{49, 500, 2, 10, 40, 100},
-                          tamber::testing::drawings_table(tamber::testing::random_drawings(500, 49, 500)), 0};
+                          testkit::drawings_table(testkit::random_drawings(500, 49, 500)), 0};
   return w;
 }
 
@@ -447,7 +447,7 @@ const std::vector<Combination>& candidates() {
 
 const Workload& quads400of49() {
   static const Workload w{{49, 400, 0, 0, 0, 400},
-                          tamber::testing::drawings_table(tamber::testing::random_drawings(400, 49, 400)), 0};
+                          testkit::drawings_table(testkit::random_drawings(400, 49, 400)), 0};
   return w;
 }
 

@@ -11,8 +11,8 @@
 
 #include "marlek/parameters.h"
 #include "reference/marlek.h"
-#include "reference/marlek_tables.h"
 #include "six_number/no_more_note.h"
+#include "testkit/marlek_drawings.h"
 #include "testkit/plain_output.h"
 #include "testkit/program_scenario.h"
 

@@ -20,6 +20,7 @@
 #include "testkit/allocations/failing_allocations.h"
 #include "testkit/count_text.h"
 #include "testkit/one_cpu.h"
+#include "testkit/random_systems.h"
 #include "testkit/wait_until.h"
 
 namespace tamber {
@@ -27,8 +28,8 @@ namespace {
 
 using six_number::testing::all_sets_of_six;
 using testing::Count;
-using testing::numbers_up_to;
-using testing::random_system;
+using testkit::numbers_up_to;
+using testkit::random_system;
 using testing::reference_count;
 using testing::reference_covered_few_numbers;
 using testkit::text;
@@ -95,7 +96,7 @@ TEST(CoverageCount, OverlappingLinesMatchTheReference) {
     for (const int count : {2, 6, 25}) {
       SCOPED_TRACE("game " + std::to_string(n) + ", " + std::to_string(count) + " lines");
       std::vector<Combination> lines;
-      for (int k = 0; k < count; ++k) lines.push_back(testing::random_line(rng, numbers));
+      for (int k = 0; k < count; ++k) lines.push_back(testkit::random_line(rng, numbers));
       lines.push_back(lines.front());  // the same line again
       expect_all_methods(n, lines, reference_count(n, lines).covered);
     }

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "reference/tamber_drawings.h"
 #include "reference/tamber.h"
 #include "reference/tamber_whole_runs.h"
 #include "testkit/single_precision_draw.h"
+#include "testkit/tamber_drawings.h"
 
 namespace {
 
@@ -94,9 +94,9 @@ class TamberEquivalence : public ::testing::TestWithParam<EquivalenceCase> {};
 TEST_P(TamberEquivalence, PrintsWhatTheRulesPrint) {
   constexpr std::uint64_t search_after_every_candidate = 1;
   const EquivalenceCase& c = GetParam();
-  const auto drawings = tamber::testing::random_drawings(c.drawings_used, std::min(c.game_size, 1000),
+  const auto drawings = testkit::random_drawings(c.drawings_used, std::min(c.game_size, 1000),
                                                          static_cast<unsigned>(c.game_size * 7 + c.drawings_used));
-  const auto table = tamber::testing::drawings_table(drawings);
+  const auto table = testkit::drawings_table(drawings);
   const RunParameters p{s16(c.game_size), s16(c.drawings_used), s16(c.numbers),
                         s16(c.pairs),     s16(c.triples),       s16(c.quads)};
   for (const double clock : c.clocks) {
@@ -245,7 +245,7 @@ TEST(TamberEngine, NothingNewAfterTheStateRepeats) {
 TEST(TamberEngine, TheSearchEndsACompleteSmallSystemEarly) {
   const RunParameters cases[] = {{10, 0, 0, 0, 0, 0}, {12, 0, 0, 0, 0, 0}, {20, 0, 0, 0, 0, 0}, {20, 30, 0, 2, 5, 10}};
   for (const RunParameters& p : cases) {
-    const auto table = tamber::testing::drawings_table(tamber::testing::random_drawings(p.drawings_used, 20, 5));
+    const auto table = testkit::drawings_table(testkit::random_drawings(p.drawings_used, 20, 5));
     for (const double clock : {45296.0, 3600.5}) {
       SCOPED_TRACE("game " + std::to_string(p.game_size) + ", drawings " + std::to_string(p.drawings_used) +
                    ", clock " + std::to_string(clock));
@@ -279,11 +279,11 @@ TEST(TamberEngine, OnlyGamesOfUpTo40NumbersAreSearched) {
   } cases[] = {{5, false}, {6, true}, {40, true}, {41, false}, {49, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.game_size);
-    std::vector<tamber::testing::Drawing> every_number;
+    std::vector<testkit::Drawing<6>> every_number;
     for (int first = 1; first <= c.game_size; first += 6)
       every_number.push_back(
           {s16(first), s16(first + 1), s16(first + 2), s16(first + 3), s16(first + 4), s16(first + 5)});
-    const auto table = tamber::testing::drawings_table(every_number);
+    const auto table = testkit::drawings_table(every_number);
     const auto blocks = s16(static_cast<int>(every_number.size()));
     console::RandomSource random;
     random.reseed(0.0);

@@ -12,11 +12,11 @@
 #include "six_number/no_more_note.h"
 #include "tamber/complete_note.h"
 #include "reference/tamber_coverage.h"
-#include "reference/tamber_drawings.h"
 #include "reference/tamber_whole_runs.h"
 #include "testkit/allocations/failing_allocations.h"
 #include "testkit/plain_output.h"
 #include "testkit/program_scenario.h"
+#include "testkit/tamber_drawings.h"
 
 namespace {
 
@@ -248,7 +248,7 @@ TEST_F(TamberProgram, F10ActsAtOnceWhenTheSystemIsComplete) {
 }
 
 TEST_F(TamberProgram, AfterYesTheCountStartsAtOneAgain) {
-  directory.write_file("DATA", tamber::testing::data_file_text(tamber::testing::random_drawings(20, 49, 3)));
+  directory.write_file("DATA", testkit::data_file_text(testkit::random_drawings(20, 49, 3)));
   test.keyboard.type(" y49\r20\r1\r5\r10\r10\r ");
   test.keyboard.f10_when(test.shows("( 3 )"));
   test.keyboard.type("y");
@@ -279,7 +279,7 @@ TEST_F(TamberProgram, AGameOfFewerThanSixNumbersIsCompleteAtOnce) {
       {-2, "20\r0\r5\r10\r15\r", "HAS NO NUMBERS"},            {-49, "20\r2\r5\r10\r15\r", "HAS NO NUMBERS"},
       {-32768, "20\r2\r5\r10\r15\r", "HAS NO NUMBERS"},
   };
-  directory.write_file("DATA", tamber::testing::data_file_text(tamber::testing::random_drawings(20, 49, 7)));
+  directory.write_file("DATA", testkit::data_file_text(testkit::random_drawings(20, 49, 7)));
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.game_size) + ", " + c.answers);
     TestPlatform t;

@@ -9,13 +9,17 @@
 
 #include "drawings/drawings.h"
 
-namespace drawings::testing {
+namespace testkit {
 
-inline DrawingsTable drawings_table(const std::vector<std::array<std::int16_t, 6>>& rows) {
-  DrawingsTable table(6, static_cast<int>(rows.size()));
+// A drawing as a file gives it: its numbers, one a position column.
+template <std::size_t columns>
+using Drawing = std::array<std::int16_t, columns>;
+
+inline drawings::DrawingsTable drawings_table(const std::vector<Drawing<6>>& rows) {
+  drawings::DrawingsTable table(6, static_cast<int>(rows.size()));
   for (std::size_t i = 0; i < rows.size(); ++i)
     for (int p = 1; p <= 6; ++p) table.at(static_cast<int>(i) + 1, p) = rows[i][static_cast<std::size_t>(p - 1)];
   return table;
 }
 
-}  // namespace drawings::testing
+}  // namespace testkit
