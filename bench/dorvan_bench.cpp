@@ -12,7 +12,7 @@
 #include "bench/ratio_reporter.h"
 #include "dorvan/walk.h"
 #include "reference/dorvan_filters.h"
-#include "testkit/dorvan_drawings.h"
+#include "testkit/drawings_table.h"
 
 namespace {
 

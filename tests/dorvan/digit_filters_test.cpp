@@ -9,7 +9,7 @@
 
 #include "dorvan/walk.h"
 #include "reference/dorvan_filters.h"
-#include "testkit/dorvan_drawings.h"
+#include "testkit/drawings_table.h"
 
 namespace dorvan {
 namespace {

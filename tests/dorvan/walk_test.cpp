@@ -10,7 +10,7 @@
 
 #include "console/console.h"
 #include "reference/dorvan_filters.h"
-#include "testkit/dorvan_drawings.h"
+#include "testkit/drawings_table.h"
 
 namespace dorvan {
 namespace {
