@@ -10,17 +10,17 @@
 #include "tamber/coverage/coverage.h"
 #include "reference/sets_of_six.h"
 
-namespace tamber::testing {
+namespace tamber::reference {
 
 using Count = unsigned __int128;
 
-using six_number::testing::common;
+using six_number::reference::common;
 
 // Every draw of six in increasing order, each compared with every line.
 // Only the draws that begin with `prefix` when one is given.
 inline CoverageCount reference_count(int game_size, std::span<const Combination> lines, std::vector<int> prefix = {}) {
   CoverageCount count;
-  six_number::testing::for_each_set_of_six(
+  six_number::reference::for_each_set_of_six(
       game_size,
       [&](const Combination& draw) {
         ++count.total;
@@ -64,4 +64,4 @@ inline Count reference_covered_few_numbers(int game_size, std::span<const Combin
   return covered;
 }
 
-}  // namespace tamber::testing
+}  // namespace tamber::reference

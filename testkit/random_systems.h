@@ -35,7 +35,7 @@ inline std::vector<six_number::Combination> random_system(std::mt19937& rng, std
   for (int t = 0; t < tries && lines.size() < max_lines; ++t) {
     const six_number::Combination candidate = random_line(rng, numbers);
     if (std::all_of(lines.begin(), lines.end(),
-                    [&](const six_number::Combination& l) { return six_number::testing::common(candidate, l) <= 3; }))
+                    [&](const six_number::Combination& l) { return six_number::reference::common(candidate, l) <= 3; }))
       lines.push_back(candidate);
   }
   return lines;

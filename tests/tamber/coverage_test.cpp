@@ -26,12 +26,12 @@
 namespace tamber {
 namespace {
 
-using six_number::testing::all_sets_of_six;
-using testing::Count;
+using six_number::reference::all_sets_of_six;
+using reference::Count;
 using testkit::numbers_up_to;
 using testkit::random_system;
-using testing::reference_count;
-using testing::reference_covered_few_numbers;
+using reference::reference_count;
+using reference::reference_covered_few_numbers;
 using testkit::text;
 
 const std::function<bool()> always = [] { return true; };
@@ -154,7 +154,7 @@ TEST(CoverageCount, CompleteSmallSystemCoversEveryDraw) {
     std::shuffle(candidates.begin(), candidates.end(), rng);
     std::vector<Combination> lines;
     for (const Combination& c : candidates)
-      if (std::all_of(lines.begin(), lines.end(), [&](const Combination& l) { return testing::common(c, l) <= 3; }))
+      if (std::all_of(lines.begin(), lines.end(), [&](const Combination& l) { return reference::common(c, l) <= 3; }))
         lines.push_back(c);
     const Count total = six_number::binomial(n, 6);
     ASSERT_EQ(text(reference_count(n, lines).covered), text(total));

@@ -14,10 +14,10 @@ using six_number::Combination;
 using tamber::RunParameters;
 using Drawing = testkit::Drawing<6>;
 
-using six_number::testing::common;
-using six_number::testing::first_set_of_six;
-using six_number::testing::for_each_set_of_six;
-using six_number::testing::next_set_of_six;
+using six_number::reference::common;
+using six_number::reference::first_set_of_six;
+using six_number::reference::for_each_set_of_six;
+using six_number::reference::next_set_of_six;
 
 // The first set at or after `from` that passes, by testing each set in
 // turn.

@@ -103,9 +103,9 @@ TEST_F(TamberProgram, F10OnAHelpScreenLeadsToTheParameterScreen) {
 std::vector<six_number::Combination> system_of(int game_size, double seconds) {
   console::RandomSource random;
   random.reseed(static_cast<double>(static_cast<float>(seconds)));
-  tamber::testing::ReferenceRun rules({static_cast<std::int16_t>(game_size), 0, 0, 0, 0, 0},
+  tamber::reference::ReferenceRun rules({static_cast<std::int16_t>(game_size), 0, 0, 0, 0, 0},
                                       drawings::DrawingsTable(6, 0), random);
-  tamber::testing::run_quickly(rules, std::uint64_t{2} << 24);
+  tamber::reference::run_quickly(rules, std::uint64_t{2} << 24);
   return rules.printed;
 }
 
@@ -119,7 +119,7 @@ std::string screen_line(const six_number::Combination& row, std::size_t n) {
 // The share of all draws with four numbers in one of the lines, in per cent
 // to three decimals, rounded down, counted draw by draw.
 std::string share_of_draws(int game_size, const std::vector<six_number::Combination>& lines) {
-  const auto count = tamber::testing::reference_count(game_size, lines);
+  const auto count = tamber::reference::reference_count(game_size, lines);
   const auto thousandths = static_cast<long>(count.covered * 100'000 / count.total);
   const std::string decimals = std::to_string(1000 + thousandths % 1000).substr(1);
   return std::to_string(thousandths / 1000) + "." + decimals;
