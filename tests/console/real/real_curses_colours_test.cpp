@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "console/real/terminal/curses_display.h"
-#include "testkit/real_test_support.h"
+#include "testkit/scoped_settings.h"
 
 namespace console {
 namespace {

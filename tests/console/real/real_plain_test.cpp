@@ -25,7 +25,8 @@
 #include "console/real/plain/standard_descriptors.h"
 #include "console/transcript.h"
 #include "testkit/blocked_call.h"
-#include "testkit/real_test_support.h"
+#include "testkit/scoped_settings.h"
+#include "testkit/scratch_directory.h"
 #include "testkit/wait_until.h"
 
 namespace console {

@@ -17,7 +17,9 @@
 #include "console/real/process/signals.h"
 #include "console/real/terminal/input_wait.h"
 #include "testkit/blocked_call.h"
-#include "testkit/real_test_support.h"
+#include "testkit/gate.h"
+#include "testkit/scoped_settings.h"
+#include "testkit/scratch_directory.h"
 #include "testkit/wait_until.h"
 
 namespace console {

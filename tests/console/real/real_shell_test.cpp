@@ -21,7 +21,8 @@
 #include "console/real/printer/lp_printer.h"
 #include "console/real/process/signals.h"
 #include "console/real/process/system_shell.h"
-#include "testkit/real_test_support.h"
+#include "testkit/scoped_settings.h"
+#include "testkit/scratch_directory.h"
 #include "testkit/wait_until.h"
 
 namespace console {

@@ -38,7 +38,8 @@
 #include "console/real/sound/alsa_player.h"
 #include "console/real/sound/alsa_speaker.h"
 #include "testkit/blocked_call.h"
-#include "testkit/real_test_support.h"
+#include "testkit/scoped_settings.h"
+#include "testkit/scratch_directory.h"
 #include "testkit/wait_until.h"
 
 namespace console {

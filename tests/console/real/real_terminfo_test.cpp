@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/real/terminal/terminfo.h"
-#include "testkit/real_test_support.h"
+#include "testkit/scoped_settings.h"
 
 namespace console {
 namespace {
