@@ -6,8 +6,8 @@
 // observers (the printer echo, the transcript of plain mode), the input
 // queue, the line editor of each entry and the ticker of the step boundary.
 // Its own code is in console.cpp (output, notes, sound, clock, shell),
-// key_dispatch.cpp (step boundary, keyboard events, waits) and
-// line_entry.cpp (lines and numbers typed at prompts).
+// console_keys.cpp (step boundary, keyboard events, waits) and
+// console_entry.cpp (lines and numbers typed at prompts).
 
 #include <atomic>
 #include <chrono>
