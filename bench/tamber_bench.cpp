@@ -45,7 +45,7 @@
 #include "bench/ratio_reporter.h"
 #include "bench/tamber_runs.h"
 #include "tamber/coverage/methods.h"
-#include "base/free_memory.h"
+#include "base/hand_back_memory.h"
 #include "tamber/engine.h"
 #include "reference/tamber_drawings.h"
 #include "reference/tamber.h"
@@ -203,7 +203,7 @@ void straightforward_benchmark(benchmark::State& state, const Workload& w, std::
 // (VmHWM and VmRSS of /proc/self/status; that rise is its own tables: the
 // 2 MiB of states seen at D1, the index of groups of four and the store).
 void BM_Tamber49System(benchmark::State& state) {
-  console::return_free_memory();
+  console::hand_back_freed_memory();
   bench::restart_peak();
   const double before = bench::held_mib();
   std::int64_t lines = 0;
@@ -237,7 +237,7 @@ BENCHMARK(BM_Tamber49System)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_TamberRunMemory(benchmark::State& state) {
   const int game_size = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    console::return_free_memory();
+    console::hand_back_freed_memory();
     const double before = bench::held_mib();
     bench::restart_peak();
     const std::vector<six_number::Combination> lines = bench::run_lines(game_size);

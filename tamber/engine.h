@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "drawings/drawings.h"
-#include "base/free_memory.h"
+#include "base/hand_back_memory.h"
 #include "base/random.h"
 #include "six_number/combination.h"
 #include "tamber/completeness/line_search.h"
@@ -98,7 +98,7 @@ std::vector<Combination> lines_of_run(const RunParameters& parameters, const dra
     lines = engine.take_lines();
   }
   lines.shrink_to_fit();
-  console::return_free_memory();
+  console::hand_back_freed_memory();
   return lines;
 }
 

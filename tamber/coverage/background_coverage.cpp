@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "base/free_memory.h"
+#include "base/hand_back_memory.h"
 #include "base/worker_thread.h"
 
 namespace tamber {
@@ -49,7 +49,7 @@ BackgroundCoverage::BackgroundCoverage(int game_size, std::vector<Combination> l
     }
     // Only the count needed them.
     std::vector<Combination>().swap(lines_);
-    console::return_free_memory();
+    console::hand_back_freed_memory();
     state_.store(outcome, std::memory_order_release);
   };
   try {

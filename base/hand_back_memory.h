@@ -1,5 +1,5 @@
 #pragma once
-// Memory a program no longer needs, given back to the system.
+// Memory the program has freed, handed back to the system.
 
 namespace console {
 
@@ -7,6 +7,6 @@ namespace console {
 // of it once large tables were released and smaller blocks came after
 // them: hand what it holds free back to the system, so that a program that
 // has finished its big work holds only what it still uses.
-void return_free_memory();
+void hand_back_freed_memory();
 
 }  // namespace console
