@@ -6,7 +6,7 @@
 #include <malloc.h>
 #endif
 
-namespace console {
+namespace base {
 
 void hand_back_freed_memory() {
 #if defined(__GLIBC__)
@@ -14,4 +14,4 @@ void hand_back_freed_memory() {
 #endif
 }
 
-}  // namespace console
+}  // namespace base

@@ -1,7 +1,7 @@
 #pragma once
 // Memory the program has freed, handed back to the system.
 
-namespace console {
+namespace base {
 
 // The allocator keeps what is freed inside its heaps for later use, much
 // of it once large tables were released and smaller blocks came after
@@ -9,4 +9,4 @@ namespace console {
 // has finished its big work holds only what it still uses.
 void hand_back_freed_memory();
 
-}  // namespace console
+}  // namespace base

@@ -3,7 +3,7 @@
 #include <pthread.h>
 #include <signal.h>
 
-namespace console {
+namespace base {
 
 namespace {
 
@@ -31,4 +31,4 @@ std::thread start_worker(std::function<void()> work) {
   return std::thread(std::move(work));
 }
 
-}  // namespace console
+}  // namespace base

@@ -15,7 +15,7 @@
 #include <functional>
 #include <thread>
 
-namespace console {
+namespace base {
 
 // Starts `work` on a new thread. The caller's signal mask is the same
 // afterwards, whatever happens. Throws std::system_error when the system
@@ -27,4 +27,4 @@ std::thread start_worker(std::function<void()> work);
 // memory) or whose threads find no memory.
 using WorkerStarter = std::function<std::thread(std::function<void()>)>;
 
-}  // namespace console
+}  // namespace base

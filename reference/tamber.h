@@ -18,7 +18,7 @@ namespace tamber::testing {
 
 class ReferenceRun {
  public:
-  ReferenceRun(const RunParameters& parameters, const drawings::DrawingsTable& drawings, console::RandomSource random)
+  ReferenceRun(const RunParameters& parameters, const drawings::DrawingsTable& drawings, base::RandomSource random)
       : p_(parameters), drawings_(drawings), random_(random),
         blocks_(Blocks::for_answers(parameters, drawings.count())) {}
 
@@ -187,7 +187,7 @@ class ReferenceRun {
 
   RunParameters p_;
   const drawings::DrawingsTable& drawings_;
-  console::RandomSource random_;
+  base::RandomSource random_;
   Blocks blocks_;
   std::uint64_t max_draws_ = 0;
 };

@@ -32,14 +32,14 @@ struct CoverageCount {
 // restart, say) passes through once they have ended.
 std::optional<CoverageCount> count_coverage(int game_size, std::span<const Combination> lines,
                                             const std::function<bool()>& keep_going,
-                                            const console::WorkerStarter& start = console::start_worker);
+                                            const base::WorkerStarter& start = base::start_worker);
 
 // The same on lines the count may change: each sorted in place and those
 // that are no six different numbers of the game removed, so that no copy
 // of a large system is made.
 std::optional<CoverageCount> count_coverage_in_place(int game_size, std::vector<Combination>& lines,
                                                      const std::function<bool()>& keep_going,
-                                                     const console::WorkerStarter& start = console::start_worker);
+                                                     const base::WorkerStarter& start = base::start_worker);
 
 // covered / total in per cent to three decimals, rounded down, so that
 // "100.000" means every draw: "99.975". Empty when there is no draw at all.

@@ -114,7 +114,7 @@ TEST(CrashDump, AFaultInAWorkerThreadRestoresTheTerminal) {
   for (const int signal : {SIGSEGV, SIGFPE, SIGABRT}) {
     EXPECT_EQ(written_by_crash(screen, look, signal,
                                [signal] {
-                                 start_worker([signal] { ::pthread_kill(::pthread_self(), signal); }).join();
+                                 base::start_worker([signal] { ::pthread_kill(::pthread_self(), signal); }).join();
                                }),
               "<restore>" + screen_as_text(screen, look.glyphs, look.style))
         << "signal " << signal;
@@ -125,7 +125,7 @@ TEST(CrashDump, AFaultInAWorkerThreadRestoresTheTerminal) {
 TEST(WorkerThread, TakesNoSignalFromOutside) {
   sigset_t mask;
   bool blocked = false;
-  start_worker([&] {
+  base::start_worker([&] {
     pthread_sigmask(SIG_SETMASK, nullptr, &mask);
     blocked = sigismember(&mask, SIGTERM) && sigismember(&mask, SIGINT) && sigismember(&mask, SIGHUP) &&
               sigismember(&mask, SIGWINCH) && sigismember(&mask, SIGCHLD) && !sigismember(&mask, SIGSEGV) &&
