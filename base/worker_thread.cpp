@@ -3,13 +3,11 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include "base/fault_signals.h"
+
 namespace base {
 
 namespace {
-
-// Raised by the failing thread itself; a thread that has them blocked is
-// killed outright instead, without the handler.
-constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
 // The signals a worker thread starts with blocked: every signal but those
 // of a fault of its own.

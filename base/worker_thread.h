@@ -4,9 +4,9 @@
 // Signals that come from outside the process (termination, hang-up, Ctrl-C,
 // a changed window size, an ended child) belong to the main thread, which
 // turns them into an orderly end: a worker starts with all of them blocked.
-// The signals of a fault the worker itself causes (a bad memory access, an
-// illegal instruction, an arithmetic trap, an abort) stay open, so that the
-// crash handler restores the terminal whichever thread fails.
+// The signals of a fault the worker itself causes (base/fault_signals.h) stay
+// open, so that the crash handler restores the terminal whichever thread
+// fails.
 //
 // Whatever starts workers (the keyboard ticker, the printer's jobs, the
 // count of a share and its parallel loop) takes a WorkerStarter, which is

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/fault_signals.h"
 #include "console/real/terminal/screen_dump.h"
 
 namespace console {
@@ -34,7 +35,6 @@ const GlyphTable* g_crash_glyphs = nullptr;
 const DumpStyle* g_crash_style = nullptr;
 
 const int termination_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-const int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 void on_termination(int signal) {
   const int saved_errno = errno;
@@ -133,7 +133,7 @@ void install_signal_handlers() {
   sigemptyset(&crash.sa_mask);
   crash.sa_handler = on_crash;
   crash.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (int signal : crash_signals) ::sigaction(signal, &crash, nullptr);
+  for (int signal : base::fault_signals) ::sigaction(signal, &crash, nullptr);
 
   struct sigaction ignore {};
   sigemptyset(&ignore.sa_mask);

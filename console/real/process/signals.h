@@ -3,9 +3,10 @@
 // SIGQUIT) only set a flag: the keyboard reports them as a hangup and the
 // program ends through its normal path, which restores the terminal. One
 // that the program inherited as ignored (nohup, the background job of a
-// shell without job control) stays ignored, for its children too. Crash
-// signals restore the terminal as far as that can be done safely inside a
-// signal handler and then take their default action. SIGPIPE is ignored, so
+// shell without job control) stays ignored, for its children too. The
+// signals of a fault (base/fault_signals.h), in any thread, restore the
+// terminal as far as that can be done safely inside a signal handler and
+// then take their default action. SIGPIPE is ignored, so
 // that a printer or a reader of the output that went away shows up as EPIPE.
 // SIGCHLD takes its default action even when it was ignored at the start,
 // so that the children (lp, the command interpreter) can be waited for.

@@ -107,11 +107,12 @@ TEST(CrashDump, WritesTheScreenAsTheNormalEndDoes) {
 }
 
 // A fault in a worker thread (the count of a share, the printer's delivery)
-// restores the terminal as one in the main thread does.
+// restores the terminal as one in the main thread does, whichever fault it
+// is: the worker leaves open and the handler takes every signal of one.
 TEST(CrashDump, AFaultInAWorkerThreadRestoresTheTerminal) {
   const TerminalLook look;
   const Screen screen = sample_screen();
-  for (const int signal : {SIGSEGV, SIGFPE, SIGABRT}) {
+  for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
     EXPECT_EQ(written_by_crash(screen, look, signal,
                                [signal] {
                                  base::start_worker([signal] { ::pthread_kill(::pthread_self(), signal); }).join();
