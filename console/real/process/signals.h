@@ -30,8 +30,10 @@ struct DumpStyle;
 
 namespace console {
 
-// Installs the handlers; call before the terminal is set up, so that the
-// curses library leaves them alone. Safe to call more than once.
+// Installs the handlers, and opens the descriptor a termination signal
+// wakes (console/real/io/termination_wakeup.h); call before the terminal
+// is set up, so that the curses library leaves them alone. Safe to call
+// more than once.
 void install_signal_handlers();
 
 // True for a signal that was ignored when install_signal_handlers ran and
@@ -45,10 +47,6 @@ int termination_signal();
 // True once after each SIGCONT: the job was stopped and has been continued,
 // and whoever had the terminal meanwhile may have changed it.
 bool take_continued();
-
-// A descriptor that becomes readable when a termination signal comes, for
-// waits that must end at once (poll on it beside the keyboard). -1 if none.
-int termination_wakeup_fd();
 
 // What a crash handler does to the terminal before the process dies: the
 // terminal modes to put back on `fd` and control strings to write to

@@ -12,7 +12,7 @@
 
 #include "console/platform.h"
 #include "console/real/sound/sound_process.h"
-#include "console/real/terminal/input_wait.h"
+#include "console/real/io/input_wait.h"
 #include "console/tune.h"
 
 namespace console {

@@ -14,8 +14,8 @@
 #include <csignal>
 #include <string>
 
-#include "console/real/terminal/glyph_table.h"
-#include "console/real/terminal/screen_dump.h"
+#include "console/real/io/glyph_table.h"
+#include "console/real/io/screen_dump.h"
 #include "console/real/process/signals.h"
 #include "base/worker_thread.h"
 

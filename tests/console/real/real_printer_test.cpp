@@ -15,7 +15,7 @@
 
 #include "console/real/printer/lp_printer.h"
 #include "console/real/process/signals.h"
-#include "console/real/terminal/input_wait.h"
+#include "console/real/io/input_wait.h"
 #include "tests/console/real/real_test_support.h"
 #include "tests/support/blocked_call.h"
 #include "tests/support/wait_until.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The wait of both keyboards: for standard input, a termination signal,
 // the printer or a deadline, without using the processor meanwhile. A
-// continue of the job (SIGCONT) ends it too (see take_continued).
+// continue of the job (SIGCONT) ends it too (see take_continued in
+// console/real/process/signals.h).
 
 #include <array>
 #include <chrono>
