@@ -1,4 +1,9 @@
 #pragma once
+// base/: what the programs need that is not a console service, in
+// namespace base. Worker threads and their starter (this header), the
+// parallel loop, the signals of a fault, handing freed memory back and the
+// 24-bit random source.
+//
 // The one way the programs start a thread of their own beside the main one.
 //
 // Signals that come from outside the process (termination, hang-up, Ctrl-C,

@@ -1,4 +1,8 @@
 #pragma once
+// console/: the console services every program calls, the platform seam
+// they go through (platform.h) and the screens and dialogs the programs
+// share.
+//
 // The console services every program calls: screen output, number and key
 // input, the F10 event, tunes, the clock, the random source and the command
 // interpreter. Everything goes through the platform seam. The console puts

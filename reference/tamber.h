@@ -1,4 +1,10 @@
 #pragma once
+// reference/: the straightforward versions of the engines and of the
+// drawings reader, written from their rules, that the equivalence tests and
+// the benchmarks compare the project's with. TAMBER's (this header), its
+// whole runs and its count of the share, MARLEK's, DORVAN's filters, the
+// reader.
+//
 // TAMBER's generation loop written straight from its rules, for comparison
 // with the engine: steps D1 to D7 with their back-steps, the five
 // elimination scans over the drawings in their loop orders, and the

@@ -1,4 +1,10 @@
 #pragma once
+// console/real/: the real side of the platform seam, the programs as users
+// run them. A folder for each device (terminal/ through curses, plain/
+// through pipes, sound/ through ALSA, printer/ through lp), process/ (the
+// signals, the child processes, the command interpreter, the clocks),
+// start/ (the programs' main()) and io/, what they share below them.
+//
 // The terminal of the real programs: a display, a keyboard and the command
 // interpreter that is handed the input, either through curses (standard
 // input and output are a terminal: curses_terminal) or plain (one of them

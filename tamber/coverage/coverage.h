@@ -1,4 +1,8 @@
 #pragma once
+// tamber/coverage/: the count of the share of all draws a system covers,
+// the ways of counting it (this header chooses) and the count on a thread
+// of its own.
+//
 // How much of the game a system covers: of all draws of six numbers from 1
 // to game_size, how many have at least four numbers in one line of the
 // system. Counted exactly.

@@ -1,6 +1,9 @@
 #pragma once
-// The terminal of plain mode, where standard input or output is no
-// terminal (a script or a pipe).
+// console/real/plain/: plain mode, the terminal where standard input or
+// output is no terminal (a script, a pipe, a file). Its display and
+// keyboard (this header puts them together), the input they share with the
+// command interpreter's line-by-line feed, the output writer and the
+// standard descriptors.
 
 #include <string>
 

@@ -1,4 +1,6 @@
 #pragma once
+// console/real/printer/: the printer through lp (this header) and its jobs.
+//
 // Printer echo through the system's `lp` command: one print job per open().
 // Nothing here blocks the program: text goes to a backlog that is handed to
 // lp as fast as it reads, a closed job is delivered by a thread of its own,

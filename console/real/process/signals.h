@@ -1,4 +1,8 @@
 #pragma once
+// console/real/process/: what the programs do as processes. The signals
+// (this header), the child processes and the command interpreter as a job
+// under ours, the clock of the day and the one --clock and --date set.
+//
 // Signals of the real programs. Termination signals (SIGTERM, SIGHUP, SIGINT,
 // SIGQUIT) only set a flag: the keyboard reports them as a hangup and the
 // program ends through its normal path, which restores the terminal. One

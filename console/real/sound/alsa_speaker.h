@@ -1,4 +1,7 @@
 #pragma once
+// console/real/sound/: the speaker through ALSA (this header) and the sound
+// process it starts, which plays the tunes.
+//
 // Tunes through ALSA: square-wave notes (see square_wave_samples), played
 // on the "default" device by a process of its own (SoundProcess). A tune
 // lasts its own length whatever the device does: the program waits by the

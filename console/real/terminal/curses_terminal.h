@@ -1,6 +1,9 @@
 #pragma once
-// The terminal through curses, where standard input and output are a
-// terminal that can place the cursor.
+// console/real/terminal/: the terminal through curses, where standard input
+// and output are a terminal that can place the cursor. Its display and
+// keyboard (this header puts them together), the decoding of its keys and
+// escape sequences, the keys of a window too small, the terminal type's
+// description, the timed note.
 
 #include "console/real/io/input_wait.h"
 #include "console/real/terminal.h"
