@@ -12,7 +12,7 @@
 
 #include "base/worker_thread.h"
 
-namespace console {
+namespace base {
 
 unsigned threads_for(double work) {
   // Below 20 ms of work a thread is not worth starting.
@@ -154,4 +154,4 @@ bool run_chunks(std::size_t chunks, const Workers& workers, const std::function<
   return !stopped;
 }
 
-}  // namespace console
+}  // namespace base

@@ -45,7 +45,7 @@
 #include "bench/ratio_reporter.h"
 #include "bench/tamber_runs.h"
 #include "tamber/coverage/methods.h"
-#include "base/free_memory.h"
+#include "base/hand_back_memory.h"
 #include "tamber/engine.h"
 #include "reference/tamber.h"
 #include "testkit/tamber_drawings.h"
@@ -91,7 +91,7 @@ const Workload& eliminated49() {
 
 // The engine's run, as the program makes it (without the console).
 std::int64_t run_engine(const Workload& w) {
-  console::RandomSource random = seeded();
+  base::RandomSource random = seeded();
   tamber::Engine engine(w.parameters, w.drawings, random);
   std::int64_t lines = 0;
   engine.generate(
@@ -115,7 +115,7 @@ struct Trace {
 // Up to the engine's own stop when `draw_limit` is its number of draws.
 Trace trace(const Workload& w, std::uint64_t every_completed, std::uint64_t every_tested,
             std::uint64_t draw_limit = UINT64_MAX) {
-  console::RandomSource random = seeded();
+  base::RandomSource random = seeded();
   tamber::CandidateGenerator generator(random, w.parameters.game_size);
   const tamber::Eliminations eliminations(w.parameters, w.drawings);
   tamber::SystemStore store(w.parameters.game_size);
@@ -183,7 +183,7 @@ void engine_benchmark(benchmark::State& state, const Workload& w) {
 
 // How many draws the engine makes up to its stop.
 std::uint64_t engine_draws(const Workload& w) {
-  console::RandomSource random = seeded();
+  base::RandomSource random = seeded();
   tamber::Engine engine(w.parameters, w.drawings, random);
   engine.generate([](const Combination&, std::int64_t) { return true; }, [] {});
   return engine.generator().draws();
@@ -203,13 +203,13 @@ void straightforward_benchmark(benchmark::State& state, const Workload& w, std::
 // (VmHWM and VmRSS of /proc/self/status; that rise is its own tables: the
 // 2 MiB of states seen at D1, the index of groups of four and the store).
 void BM_Tamber49System(benchmark::State& state) {
-  console::return_free_memory();
+  base::hand_back_freed_memory();
   bench::restart_peak();
   const double before = bench::held_mib();
   std::int64_t lines = 0;
   std::size_t own = 0;
   for (auto _ : state) {
-    console::RandomSource random = seeded();
+    base::RandomSource random = seeded();
     tamber::Engine engine(system49().parameters, system49().drawings, random);
     engine.generate(
         [&](const Combination&, std::int64_t count) {
@@ -237,7 +237,7 @@ BENCHMARK(BM_Tamber49System)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_TamberRunMemory(benchmark::State& state) {
   const int game_size = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    console::return_free_memory();
+    base::hand_back_freed_memory();
     const double before = bench::held_mib();
     bench::restart_peak();
     const std::vector<six_number::Combination> lines = bench::run_lines(game_size);
@@ -311,7 +311,7 @@ class LineMasks {
 // The engine's generator alone, up to the given number of draws; the
 // completed candidates sorted as the loop sorts them.
 double bare_generator_seconds(const Workload& w, std::uint64_t draws) {
-  console::RandomSource random = seeded();
+  base::RandomSource random = seeded();
   tamber::CandidateGenerator generator(random, w.parameters.game_size);
   const auto start = Clock::now();
   Combination c;
@@ -395,7 +395,7 @@ constexpr int generated_per_iteration = 100000;
 
 void BM_TamberGenerator(benchmark::State& state) {
   const int game_size = static_cast<int>(state.range(0));
-  console::RandomSource random = seeded();
+  base::RandomSource random = seeded();
   tamber::CandidateGenerator generator(random, game_size);
   generator.ignore_repeats();
   Combination c;
@@ -435,7 +435,7 @@ BENCHMARK(BM_TamberGeneratorStraightforward)->Arg(49)->Arg(1000);
 // eliminations together, against the bare generator above as the limit.
 const std::vector<Combination>& candidates() {
   static const std::vector<Combination> list = [] {
-    console::RandomSource random = seeded();
+    base::RandomSource random = seeded();
     tamber::CandidateGenerator generator(random, 49);
     std::vector<Combination> all;
     Combination c;
@@ -501,7 +501,7 @@ BENCHMARK(BM_TamberEliminationsOrdinary)->Arg(0)->Arg(1)->Unit(benchmark::kMilli
 void BM_TamberGeneratorEliminated(benchmark::State& state) {
   const Workload& w = eliminations_workload(state);
   const tamber::Eliminations eliminations(w.parameters, w.drawings);
-  console::RandomSource random = seeded();
+  base::RandomSource random = seeded();
   tamber::CandidateGenerator generator(random, 49);
   generator.ignore_repeats();
   Combination c;

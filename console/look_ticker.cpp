@@ -6,7 +6,7 @@
 namespace console {
 
 LookTicker::LookTicker(std::atomic<bool>& due, std::chrono::milliseconds interval,
-                       const WorkerStarter& start)
+                       const base::WorkerStarter& start)
     : due_(due), interval_(interval) {
   due_.store(true);
   if (interval_.count() <= 0) return;

@@ -1,7 +1,7 @@
 #pragma once
-// Past-drawings files: the number reader, the drawings table and the block
-// table, and their loaders. Files are plain text in the current directory,
-// most recent drawing first.
+// drawings/: the past-drawings files. The number reader, the drawings table
+// and the block table, and their loaders (this header). Files are plain text
+// in the current directory, most recent drawing first.
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,10 @@
 #pragma once
+// reference/: the straightforward versions of the engines and of the
+// drawings reader, written from their rules, that the equivalence tests and
+// the benchmarks compare the project's with. TAMBER's (this header), its
+// whole runs and its count of the share, MARLEK's, DORVAN's filters, the
+// reader.
+//
 // TAMBER's generation loop written straight from its rules, for comparison
 // with the engine: steps D1 to D7 with their back-steps, the five
 // elimination scans over the drawings in their loop orders, and the
@@ -18,7 +24,7 @@ namespace tamber::reference {
 
 class ReferenceRun {
  public:
-  ReferenceRun(const RunParameters& parameters, const drawings::DrawingsTable& drawings, console::RandomSource random)
+  ReferenceRun(const RunParameters& parameters, const drawings::DrawingsTable& drawings, base::RandomSource random)
       : p_(parameters), drawings_(drawings), random_(random),
         blocks_(Blocks::for_answers(parameters, drawings.count())) {}
 
@@ -187,7 +193,7 @@ class ReferenceRun {
 
   RunParameters p_;
   const drawings::DrawingsTable& drawings_;
-  console::RandomSource random_;
+  base::RandomSource random_;
   Blocks blocks_;
   std::uint64_t max_draws_ = 0;
 };

@@ -414,21 +414,21 @@ class LineCounter {
 
 template <class Rest>
 std::optional<Count> count_with(int game_size, std::span<const Combination> lines, const Numbers& numbers,
-                                const std::function<bool()>& keep_going, const console::Workers& workers) {
+                                const std::function<bool()>& keep_going, const base::Workers& workers) {
   LineCounter<Rest> counter(game_size, lines, numbers);
   if (!counter.build(keep_going)) return std::nullopt;
   // The marks of all threads together in some 64 MiB at most.
   constexpr std::size_t kMarksBytes = std::size_t{64} << 20;
   const auto affordable = static_cast<unsigned>(
       std::clamp<std::size_t>(kMarksBytes / std::max<std::size_t>(1, LineCounter<Rest>::scratch_bytes(numbers)), 1, 64));
-  const console::Workers used(std::min(std::max(1u, workers.threads), affordable), workers.start);
+  const base::Workers used(std::min(std::max(1u, workers.threads), affordable), workers.start);
   const unsigned threads = used.threads;
   struct alignas(64) Sum {
     Count value = 0;
   };
   std::vector<Sum> sums(threads);
   std::vector<std::unique_ptr<typename LineCounter<Rest>::Scratch>> scratch(threads);
-  const bool done = console::run_chunks(counter.chunks(), used, keep_going, [&](std::size_t chunk, unsigned worker) {
+  const bool done = base::run_chunks(counter.chunks(), used, keep_going, [&](std::size_t chunk, unsigned worker) {
     if (!scratch[worker]) scratch[worker] = counter.scratch();
     sums[worker].value += counter.count(chunk, *scratch[worker]);
   });
@@ -451,7 +451,7 @@ double line_work(int game_size, std::size_t lines) {
 }
 
 std::optional<Count> count_by_lines(int game_size, std::span<const Combination> lines,
-                                    const std::function<bool()>& keep_going, const console::Workers& workers) {
+                                    const std::function<bool()>& keep_going, const base::Workers& workers) {
   if (game_size < 6) return Count{0};
   Numbers numbers;
   if (!numbers.take(lines, keep_going)) return std::nullopt;

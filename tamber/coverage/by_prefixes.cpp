@@ -100,7 +100,7 @@ double prefix_work(int game_size) {
 }
 
 std::optional<Count> count_by_prefixes(int game_size, std::span<const Combination> lines,
-                                       const std::function<bool()>& keep_going, const console::Workers& workers) {
+                                       const std::function<bool()>& keep_going, const base::Workers& workers) {
   if (game_size < 6) return Count{0};
   if (game_size > 64) return std::nullopt;
   const PrefixCounter counter(game_size, lines);
@@ -108,7 +108,7 @@ std::optional<Count> count_by_prefixes(int game_size, std::span<const Combinatio
     std::uint64_t value = 0;
   };
   std::vector<Sum> sums(std::max(1u, workers.threads));
-  const bool done = console::run_chunks(counter.chunks(), workers, keep_going, [&](std::size_t chunk, unsigned worker) {
+  const bool done = base::run_chunks(counter.chunks(), workers, keep_going, [&](std::size_t chunk, unsigned worker) {
     sums[worker].value += counter.count(chunk);
   });
   if (!done) return std::nullopt;

@@ -56,14 +56,14 @@ void prepare_lines_in_place(int game_size, std::vector<Combination>& lines);
 // line. About C(game_size, 5) steps. Only for game sizes up to 64: returns
 // nothing for larger ones.
 std::optional<Count> count_by_prefixes(int game_size, std::span<const Combination> lines,
-                                       const std::function<bool()>& keep_going, const console::Workers& workers);
+                                       const std::function<bool()>& keep_going, const base::Workers& workers);
 
 // Adds up, line by line, the draws near the line that no earlier line is
 // near as well, found among the earlier lines that share two numbers with
 // it. Cost grows with the lines and how often their pairs repeat, not with
 // the game; any game size.
 std::optional<Count> count_by_lines(int game_size, std::span<const Combination> lines,
-                                    const std::function<bool()>& keep_going, const console::Workers& workers);
+                                    const std::function<bool()>& keep_going, const base::Workers& workers);
 
 // Rough times of the two in nanoseconds on one core, to choose between
 // them and the number of threads.

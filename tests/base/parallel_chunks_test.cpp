@@ -13,7 +13,7 @@
 #include "testkit/one_cpu.h"
 #include "testkit/wait_until.h"
 
-namespace console {
+namespace base {
 namespace {
 
 const std::function<bool()> always = [] { return true; };
@@ -153,4 +153,4 @@ TEST(ParallelChunks, ExceptionsReachTheCallerAfterEveryThreadEnds) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace base
