@@ -32,6 +32,9 @@
 //     scaled by k, the generator timed whole ("MaskScan" rows); and
 //   - the bare generator: the engine's generator alone making the run's
 //     draws, the limit of any four-in-common test ("BareGenerator" rows).
+// The 402-number system, the largest game whose groups of four the engine
+// keeps as a bit set over all of them, is timed against the bare generator
+// only.
 
 #include <benchmark/benchmark.h>
 
@@ -77,6 +80,12 @@ const Workload& system49() {
 }
 const Workload& system200() {
   static const Workload w{{200, 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0), 0};
+  return w;
+}
+// The largest game whose groups of four are kept as a bit set over all of
+// them (128 MiB).
+const Workload& system402() {
+  static const Workload w{{402, 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0), 0};
   return w;
 }
 const Workload& system1000() {
@@ -350,6 +359,8 @@ void mask_scan_benchmark(benchmark::State& state, const Workload& w, std::uint64
 
 void BM_Tamber200System(benchmark::State& state) { engine_benchmark(state, system200()); }
 BENCHMARK(BM_Tamber200System)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_Tamber402System(benchmark::State& state) { engine_benchmark(state, system402()); }
+BENCHMARK(BM_Tamber402System)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_Tamber1000System(benchmark::State& state) { engine_benchmark(state, system1000()); }
 BENCHMARK(BM_Tamber1000System)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -365,10 +376,12 @@ BENCHMARK(BM_Tamber1000SystemMaskScan)->Unit(benchmark::kMillisecond)->UseManual
 void BM_Tamber20SystemBareGenerator(benchmark::State& s) { bare_generator_benchmark(s, system20()); }
 void BM_Tamber49SystemBareGenerator(benchmark::State& s) { bare_generator_benchmark(s, system49()); }
 void BM_Tamber200SystemBareGenerator(benchmark::State& s) { bare_generator_benchmark(s, system200()); }
+void BM_Tamber402SystemBareGenerator(benchmark::State& s) { bare_generator_benchmark(s, system402()); }
 void BM_Tamber1000SystemBareGenerator(benchmark::State& s) { bare_generator_benchmark(s, system1000()); }
 BENCHMARK(BM_Tamber20SystemBareGenerator)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_Tamber49SystemBareGenerator)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_Tamber200SystemBareGenerator)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_Tamber402SystemBareGenerator)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_Tamber1000SystemBareGenerator)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_Tamber49First2000(benchmark::State& state) { engine_benchmark(state, first2000of49()); }
@@ -543,5 +556,6 @@ int main(int argc, char** argv) {
        {"BM_Tamber20SystemBareGenerator/iterations:20/manual_time", "BM_Tamber20System/min_time:2.000"},
        {"BM_Tamber49SystemBareGenerator/iterations:20/manual_time", "BM_Tamber49System/min_time:2.000"},
        {"BM_Tamber200SystemBareGenerator/iterations:3/manual_time", "BM_Tamber200System/iterations:3"},
+       {"BM_Tamber402SystemBareGenerator/iterations:3/manual_time", "BM_Tamber402System/iterations:3"},
        {"BM_Tamber1000SystemBareGenerator/iterations:1/manual_time", "BM_Tamber1000System/iterations:1"}});
 }
