@@ -496,14 +496,8 @@ BENCHMARK(BM_TamberEliminationsStraightforward)->Arg(0)->Arg(1)->Unit(benchmark:
 
 void BM_TamberEliminationsOrdinary(benchmark::State& state) {
   const Workload& w = eliminations_workload(state);
-  const tamber::Blocks b = tamber::Blocks::for_answers(w.parameters, w.drawings.count());
-  bench::OrdinaryEliminations ordinary(w.drawings, w.parameters.game_size);
-  ordinary.add_block(1, b.numbers, 1);
-  ordinary.add_block(1, b.pairs, 2);
-  ordinary.add_block(1, b.triples, 3);
-  ordinary.add_block(1, b.quads, 4);
-  ordinary.add_block(b.fives_first, b.fives_last, 5);
-  ordinary.finish();
+  const bench::OrdinaryEliminations ordinary(w.drawings, w.parameters.game_size,
+                                             tamber::elimination_blocks(w.parameters, w.drawings.count()));
   eliminations_benchmark(state, [&](const Combination& c) { return ordinary.rejects(c); });
 }
 BENCHMARK(BM_TamberEliminationsOrdinary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
