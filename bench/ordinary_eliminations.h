@@ -6,10 +6,10 @@
 // candidate's own word, row by row. Games of up to 63 numbers.
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <vector>
 
+#include "base/bit_count.h"
 #include "drawings/drawings.h"
 #include "six_number/combination.h"
 #include "six_number/elimination_blocks.h"
@@ -45,7 +45,7 @@ class OrdinaryEliminations {
     std::uint64_t held = 0;
     for (const std::int16_t n : candidate) held |= std::uint64_t{1} << n;
     for (const Row& row : rows_)
-      if (std::popcount(row.numbers & held) >= row.threshold) return true;
+      if (static_cast<int>(base::bit_count(row.numbers & held)) >= row.threshold) return true;
     return false;
   }
 

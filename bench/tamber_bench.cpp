@@ -47,7 +47,7 @@
 #include "bench/ordinary_eliminations.h"
 #include "bench/ratio_reporter.h"
 #include "bench/tamber_runs.h"
-#include "tamber/coverage/methods.h"
+#include "base/bit_count.h"
 #include "base/free_memory.h"
 #include "tamber/engine.h"
 #include "reference/tamber_drawings.h"
@@ -303,7 +303,7 @@ class LineMasks {
     for (std::size_t i = 0; i < rows; ++i) {
       const std::uint64_t* line = masks_.data() + i * words_;
       unsigned common = 0;
-      for (std::size_t w = 0; w < words_; ++w) common += tamber::coverage::bit_count(line[w] & own[w]);
+      for (std::size_t w = 0; w < words_; ++w) common += base::bit_count(line[w] & own[w]);
       if (common >= 4) return true;
     }
     return false;

@@ -33,6 +33,7 @@
 #include <numeric>
 #include <vector>
 
+#include "base/bit_count.h"
 #include "base/parallel_chunks.h"
 #include "tamber/coverage/methods.h"
 #include "tamber/coverage/page_allocator.h"
@@ -55,14 +56,18 @@ struct Tables {
   std::array<std::uint32_t, 64> whole{};      // by the positions where L' meets L: the K near every X (c >= 4)
   std::array<std::uint32_t, 64> numbers{};    // the K gathering the numbers of L' \ L (c = 3)
   std::array<std::uint32_t, 64> pairs{};      // the fours gathering the pairs of L' \ L (c = 2)
+  // The bits set in a byte, for the fours left to a pair of an earlier
+  // line (15 bits) in the count's innermost loop: two look-ups there are
+  // faster than base::bit_count (the count of a 300-number system of
+  // 200,000 lines by lines on one thread took 15 to 18% longer with it).
   std::array<std::uint8_t, 256> bits_of_byte{};
 
   Tables() {
-    for (unsigned b = 0; b < 256; ++b) bits_of_byte[b] = static_cast<std::uint8_t>(std::popcount(b));
+    for (unsigned b = 0; b < 256; ++b) bits_of_byte[b] = static_cast<std::uint8_t>(base::bit_count(b));
     std::array<std::uint8_t, 15> four{};
     int f = 0;
     for (unsigned m = 0; m < 64; ++m)
-      if (std::popcount(m) == 4) four[f++] = static_cast<std::uint8_t>(m);
+      if (base::bit_count(m) == 4) four[f++] = static_cast<std::uint8_t>(m);
     int t = 0;
     for (int p = 0; p < 5; ++p)
       for (int q = p + 1; q < 6; ++q) {
@@ -74,14 +79,14 @@ struct Tables {
         ++t;
       }
     for (unsigned m = 0; m < 64; ++m) {
-      if (std::popcount(m) >= 4) whole[m] |= six_bit;
+      if (base::bit_count(m) >= 4) whole[m] |= six_bit;
       for (int r = 0; r < 6; ++r) {
-        const int c = std::popcount(m & (0x3Fu & ~(1u << r)));
+        const unsigned c = base::bit_count(m & (0x3Fu & ~(1u << r)));
         if (c >= 4) whole[m] |= 1u << (first_five_bit + r);
         if (c == 3) numbers[m] |= 1u << (first_five_bit + r);
       }
       for (int k = 0; k < 15; ++k) {
-        const int c = std::popcount(m & four[k]);
+        const unsigned c = base::bit_count(m & four[k]);
         if (c == 4) whole[m] |= 1u << k;
         if (c == 3) numbers[m] |= 1u << k;
         if (c == 2) pairs[m] |= 1u << k;
