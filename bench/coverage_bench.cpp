@@ -48,6 +48,7 @@
 #include "tamber/engine.h"
 #include "reference/sets_of_six.h"
 #include "reference/tamber_coverage.h"
+#include "testkit/random_systems.h"
 
 namespace {
 
@@ -88,11 +89,11 @@ class QuadSet {
 // Random candidates kept when no group of four of theirs is in a kept line.
 std::vector<Combination> greedy_system(int n, std::size_t max_lines, long tries, unsigned seed) {
   std::mt19937 rng(seed);
-  const auto numbers = tamber::testing::numbers_up_to(n);
+  const auto numbers = testkit::numbers_up_to(n);
   QuadSet quads(n);
   std::vector<Combination> lines;
   for (long t = 0; t < tries && lines.size() < max_lines; ++t) {
-    Combination c = tamber::testing::random_line(rng, numbers);
+    Combination c = testkit::random_line(rng, numbers);
     std::sort(c.begin(), c.end());
     if (quads.any(c)) continue;
     quads.add(c);
@@ -102,7 +103,7 @@ std::vector<Combination> greedy_system(int n, std::size_t max_lines, long tries,
 }
 
 std::vector<Combination> complete_system(int n, unsigned seed) {
-  std::vector<Combination> candidates = six_number::testing::all_sets_of_six(n);
+  std::vector<Combination> candidates = six_number::reference::all_sets_of_six(n);
   std::mt19937 rng(seed);
   std::shuffle(candidates.begin(), candidates.end(), rng);
   QuadSet quads(n);
@@ -220,7 +221,7 @@ void plain(benchmark::State& state, int n, const std::vector<Combination>& lines
   std::vector<int> longer = prefix;
   longer.push_back(prefix.empty() ? 1 : prefix.back() + 1);
   const tamber::CoverageCount checked = plain_count(n, lines, longer);
-  const tamber::CoverageCount reference = tamber::testing::reference_count(n, lines, longer);
+  const tamber::CoverageCount reference = tamber::reference::reference_count(n, lines, longer);
   if (checked.covered != reference.covered || checked.total != reference.total) {
     state.SkipWithError("the mask count and the count of common numbers differ");
     return;
@@ -261,7 +262,7 @@ void index(benchmark::State& state, int n, const std::vector<Combination>& lines
   for (auto _ : state) {
     std::uint64_t draws = 0, covered = 0;
     const auto start = std::chrono::steady_clock::now();
-    six_number::testing::for_each_set_of_six(
+    six_number::reference::for_each_set_of_six(
         n,
         [&](const Combination& draw) {
           ++draws;

@@ -11,13 +11,13 @@
 
 #include "bench/ratio_reporter.h"
 #include "dorvan/walk.h"
-#include "reference/dorvan_drawings.h"
 #include "reference/dorvan_filters.h"
+#include "testkit/drawings_table.h"
 
 namespace {
 
 using dorvan::FilterParameters;
-using dorvan::testing::DrawingsFile;
+using DrawingsFile = std::vector<testkit::Drawing<3>>;
 
 struct Setup {
   Setup() {
@@ -35,9 +35,9 @@ struct Setup {
     parameters.every_digit_depth = 1;
     parameters.sync3_blocks = 33;  // 100 drawings
     parameters.sync2_blocks = 50;  // 100 drawings
-    drawings = dorvan::testing::drawings_table(file, parameters.total_drawings);
-    threes = dorvan::testing::block_table(file, 3, parameters.sync3_blocks);
-    twos = dorvan::testing::block_table(file, 2, parameters.sync2_blocks);
+    drawings = testkit::drawings_table(file, parameters.total_drawings);
+    threes = testkit::block_table(file, 3, parameters.sync3_blocks);
+    twos = testkit::block_table(file, 2, parameters.sync2_blocks);
   }
   DrawingsFile file;
   FilterParameters parameters;

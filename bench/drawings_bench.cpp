@@ -20,8 +20,8 @@
 #include "bench/ratio_reporter.h"
 #include "console/console.h"
 #include "drawings/drawings.h"
-#include "console/testing/test_platform.h"
 #include "reference/drawing_reader.h"
+#include "testkit/test_platform.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ struct Setup {
 
   std::filesystem::path directory;
   std::size_t bytes = 0;
-  console::testing::TestPlatform test;
+  testkit::TestPlatform test;
 };
 
 Setup& setup() {

@@ -17,12 +17,12 @@
 #include "bench/ratio_reporter.h"
 #include "console/console.h"
 #include "console/layout.h"
-#include "console/testing/test_platform.h"
 #include "marlek/eliminations.h"
 #include "marlek/engine.h"
 #include "marlek/generator.h"
 #include "reference/marlek.h"
-#include "reference/marlek_tables.h"
+#include "testkit/marlek_drawings.h"
+#include "testkit/test_platform.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ using six_number::Combination;
 struct Setup {
   explicit Setup(int number_block, int pair_block, int triple_block, int quad_block) {
     std::mt19937 rng(500);
-    table = marlek::testing::drawings_table(marlek::testing::random_rows(rng, 500, 49));
+    table = testkit::drawings_table(testkit::random_rows(rng, 500, 49));
     p.game_size = 49;
     p.drawings_used = 500;
     p.number_block = static_cast<std::int16_t>(number_block);
@@ -191,7 +191,7 @@ BENCHMARK(BM_MarlekPlainLines);
 // every 30 ms.
 void BM_MarlekLinesThroughTheConsole(benchmark::State& state) {
   const Setup& s = zero_blocks_setup();
-  console::testing::TestPlatform test;
+  testkit::TestPlatform test;
   test.platform().keyboard_interval = std::chrono::milliseconds(5);
   test.platform().render_interval = std::chrono::milliseconds(30);
   test.keyboard.idle_limit = LONG_MAX;

@@ -31,14 +31,14 @@
 #include "console/real/plain/plain_display.h"
 #include "base/random.h"
 #include "console/screen.h"
-#include "console/testing/test_platform.h"
 #include "spralin/sampling.h"
+#include "testkit/test_platform.h"
 
 namespace {
 
 using console::Console;
 using console::Screen;
-using console::testing::TestPlatform;
+using testkit::TestPlatform;
 
 // The test platform set up like the real one: a look at the keyboard every
 // 5 ms; renders at most every 30 ms.

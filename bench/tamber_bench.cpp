@@ -50,8 +50,8 @@
 #include "base/bit_count.h"
 #include "base/free_memory.h"
 #include "tamber/engine.h"
-#include "reference/tamber_drawings.h"
 #include "reference/tamber.h"
+#include "testkit/tamber_drawings.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ const Workload& system1000() {
 }
 const Workload& eliminated49() {
   static const Workload w{{49, 500, 2, 10, 40, 100},
-                          tamber::testing::drawings_table(tamber::testing::random_drawings(500, 49, 500)), 0};
+                          testkit::drawings_table(testkit::random_drawings(500, 49, 500)), 0};
   return w;
 }
 
@@ -151,7 +151,7 @@ double seconds_since(Clock::time_point start) { return std::chrono::duration<dou
 // The straightforward time of the traced run, sampled as told above.
 double straightforward_seconds(const Workload& w, const Trace& t, std::uint64_t every_completed,
                                std::uint64_t every_tested, benchmark::State& state) {
-  tamber::testing::ReferenceRun reference(w.parameters, w.drawings, seeded());
+  tamber::reference::ReferenceRun reference(w.parameters, w.drawings, seeded());
   auto start = Clock::now();
   Combination c;
   std::uint64_t completed = 0;
@@ -172,7 +172,7 @@ double straightforward_seconds(const Workload& w, const Trace& t, std::uint64_t 
   for (const auto& [candidate, rows] : t.scan_samples) {
     const Combination kept = store[rows];
     store[rows] = candidate;
-    met += tamber::testing::ReferenceRun::any_four_in_common(store, rows);
+    met += tamber::reference::ReferenceRun::any_four_in_common(store, rows);
     store[rows] = kept;
   }
   benchmark::DoNotOptimize(met);
@@ -425,7 +425,7 @@ BENCHMARK(BM_TamberGenerator)->Arg(49)->Arg(1000);
 
 void BM_TamberGeneratorStraightforward(benchmark::State& state) {
   const int game_size = static_cast<int>(state.range(0));
-  tamber::testing::ReferenceRun reference({static_cast<std::int16_t>(game_size), 0, 0, 0, 0, 0},
+  tamber::reference::ReferenceRun reference({static_cast<std::int16_t>(game_size), 0, 0, 0, 0, 0},
                                           system49().drawings, seeded());
   Combination c;
   for (auto _ : state)
@@ -460,7 +460,7 @@ const std::vector<Combination>& candidates() {
 
 const Workload& quads400of49() {
   static const Workload w{{49, 400, 0, 0, 0, 400},
-                          tamber::testing::drawings_table(tamber::testing::random_drawings(400, 49, 400)), 0};
+                          testkit::drawings_table(testkit::random_drawings(400, 49, 400)), 0};
   return w;
 }
 
@@ -489,7 +489,7 @@ BENCHMARK(BM_TamberEliminations)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_TamberEliminationsStraightforward(benchmark::State& state) {
   const Workload& w = eliminations_workload(state);
-  const tamber::testing::ReferenceRun reference(w.parameters, w.drawings, seeded());
+  const tamber::reference::ReferenceRun reference(w.parameters, w.drawings, seeded());
   eliminations_benchmark(state, [&](const Combination& c) { return reference.eliminated(c); });
 }
 BENCHMARK(BM_TamberEliminationsStraightforward)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

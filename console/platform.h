@@ -1,7 +1,7 @@
 #pragma once
 // The platform seam: everything the console needs from the machine. The real
 // side (console/real) talks to ncurses, ALSA, the system clock, $SHELL and
-// lp; the test side (console/testing) records and scripts.
+// lp; the test side (testkit/) records and scripts.
 
 #include <chrono>
 #include <cstddef>

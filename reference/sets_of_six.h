@@ -13,7 +13,7 @@
 
 #include "six_number/combination.h"
 
-namespace six_number::testing {
+namespace six_number::reference {
 
 // The first set that begins with `prefix` (1 to 6 when it is empty); none
 // when no set of 1 to n does.
@@ -62,4 +62,4 @@ inline int common(const Combination& a, const Combination& b) {
   return n;
 }
 
-}  // namespace six_number::testing
+}  // namespace six_number::reference

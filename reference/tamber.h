@@ -14,7 +14,7 @@
 #include "six_number/combination.h"
 #include "tamber/parameters.h"
 
-namespace tamber::testing {
+namespace tamber::reference {
 
 class ReferenceRun {
  public:
@@ -193,4 +193,4 @@ class ReferenceRun {
   std::uint64_t max_draws_ = 0;
 };
 
-}  // namespace tamber::testing
+}  // namespace tamber::reference

@@ -1,10 +1,8 @@
 #pragma once
-// Plain counts of covered draws to check the fast ones against, and random
-// systems to count.
+// Plain counts of covered draws to check the fast ones against.
 
 #include <algorithm>
 #include <cstdint>
-#include <random>
 #include <span>
 #include <vector>
 
@@ -13,17 +11,17 @@
 #include "tamber/coverage/coverage.h"
 #include "reference/sets_of_six.h"
 
-namespace tamber::testing {
+namespace tamber::reference {
 
 using Count = unsigned __int128;
 
-using six_number::testing::common;
+using six_number::reference::common;
 
 // Every draw of six in increasing order, each compared with every line.
 // Only the draws that begin with `prefix` when one is given.
 inline CoverageCount reference_count(int game_size, std::span<const Combination> lines, std::vector<int> prefix = {}) {
   CoverageCount count;
-  six_number::testing::for_each_set_of_six(
+  six_number::reference::for_each_set_of_six(
       game_size,
       [&](const Combination& draw) {
         ++count.total;
@@ -67,36 +65,4 @@ inline Count reference_covered_few_numbers(int game_size, std::span<const Combin
   return covered;
 }
 
-// Six different numbers drawn from `numbers`, in draw order.
-inline Combination random_line(std::mt19937& rng, std::span<const int> numbers) {
-  std::vector<int> pool(numbers.begin(), numbers.end());
-  Combination line{};
-  for (int k = 0; k < 6; ++k) {
-    std::uniform_int_distribution<std::size_t> pick(k, pool.size() - 1);
-    std::swap(pool[k], pool[pick(rng)]);
-    line[k] = static_cast<std::int16_t>(pool[k]);
-  }
-  return line;
-}
-
-// Random candidates over `numbers`, each kept when it has at most three
-// numbers in common with every line kept before: a system, no two lines
-// sharing four. Stops at max_lines lines or after `tries` candidates.
-inline std::vector<Combination> random_system(std::mt19937& rng, std::span<const int> numbers, std::size_t max_lines,
-                                              int tries) {
-  std::vector<Combination> lines;
-  for (int t = 0; t < tries && lines.size() < max_lines; ++t) {
-    const Combination candidate = random_line(rng, numbers);
-    if (std::all_of(lines.begin(), lines.end(), [&](const Combination& l) { return common(candidate, l) <= 3; }))
-      lines.push_back(candidate);
-  }
-  return lines;
-}
-
-inline std::vector<int> numbers_up_to(int n) {
-  std::vector<int> v;
-  for (int x = 1; x <= n; ++x) v.push_back(x);
-  return v;
-}
-
-}  // namespace tamber::testing
+}  // namespace tamber::reference

@@ -15,7 +15,7 @@
 #include "reference/sets_of_six.h"
 #include "reference/tamber.h"
 
-namespace tamber::testing {
+namespace tamber::reference {
 
 // Every group of four numbers of some lines, a bit each, found by its four
 // numbers ascending at six bits a number.
@@ -68,11 +68,11 @@ inline std::optional<Combination> first_set_left(const ReferenceRun& rules, int 
   GroupsOfFour stored;
   for (std::size_t row = 0; row < rules.accepted_count; ++row) stored.add(rules.accepted_store[row]);
   std::optional<Combination> left;
-  six_number::testing::for_each_set_of_six(game_size, [&](const Combination& set) {
+  six_number::reference::for_each_set_of_six(game_size, [&](const Combination& set) {
     if (!left && ReferenceRun::sum_in_window(set, game_size) && !rules.eliminated(set) && !stored.any_of(set))
       left = set;
   });
   return left;
 }
 
-}  // namespace tamber::testing
+}  // namespace tamber::reference

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/failing_allocations.h"
-#include "tests/support/one_cpu.h"
-#include "tests/support/wait_until.h"
+#include "testkit/allocations/failing_allocations.h"
+#include "testkit/one_cpu.h"
+#include "testkit/wait_until.h"
 
 namespace console {
 namespace {
@@ -35,7 +35,7 @@ TEST(ParallelChunks, EveryChunkOnceAndHelpersTakeNoSignals) {
     } else if (!waited) {
       // The caller's first chunk lasts until a helper has done one.
       waited = true;
-      EXPECT_TRUE(testing_support::wait_until([&] { return helper_chunks.load() > 0; }));
+      EXPECT_TRUE(testkit::wait_until([&] { return helper_chunks.load() > 0; }));
     }
   });
   EXPECT_TRUE(done);
@@ -51,9 +51,9 @@ TEST(ParallelChunks, HelpersThatCannotStartLeaveTheirChunksToTheOthers) {
     const char* what;
     int threads_given;  // before the starter fails
     WorkerStarter failing;
-  } cases[] = {{"no thread", 0, testing_support::starter_without_thread()},
-               {"no memory for a thread", 0, testing_support::starter_without_memory_for_thread()},
-               {"one thread, then none", 1, testing_support::starter_without_thread()}};
+  } cases[] = {{"no thread", 0, testkit::starter_without_thread()},
+               {"no memory for a thread", 0, testkit::starter_without_memory_for_thread()},
+               {"one thread, then none", 1, testkit::starter_without_thread()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     int started = 0;
@@ -83,7 +83,7 @@ TEST(ParallelChunks, HelpersThatCannotStartLeaveTheirChunksToTheOthers) {
 // many of them meanwhile. A no at the first question lets no chunk begin at
 // all, and every thread has ended when run_chunks returns.
 TEST(ParallelChunks, AStopIsSeenWithinABoundOfWorkOnOneProcessor) {
-  const testing_support::OnOneCpu one_cpu;
+  const testkit::OnOneCpu one_cpu;
   for (const unsigned threads : {1u, 2u, 4u, 8u}) {
     for (const int yes : {0, 1, 5, 40}) {
       SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(yes) + " yes");
@@ -144,7 +144,7 @@ TEST(ParallelChunks, ExceptionsReachTheCallerAfterEveryThreadEnds) {
                               throw Abandon{};
                             }
                             if (chunk > 50) {
-                              EXPECT_TRUE(testing_support::wait_until([&] { return thrown.load(); }));
+                              EXPECT_TRUE(testkit::wait_until([&] { return thrown.load(); }));
                             }
                             task(chunk, worker);
                           }),

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/support/single_precision_draw.h"
+#include "testkit/single_precision_draw.h"
 
 namespace console {
 namespace {
@@ -135,7 +135,7 @@ TEST(RandomDraw, EveryStateOfTheSourceDrawsTheExactNumber) {
       const int number = random.next_number(c.game_size);
       const std::int64_t scaled = std::int64_t{random.state()} * c.game_size;  // r x game_size x 2^24
       wrong += !((number - 1) * scale <= scaled && scaled < number * scale);
-      differs += testing_support::single_precision_draw_differs(random.state(), c.game_size);
+      differs += testkit::single_precision_draw_differs(random.state(), c.game_size);
     }
     EXPECT_EQ(wrong, 0u);
     EXPECT_EQ(differs, c.single_precision_differs);

@@ -4,15 +4,15 @@
 
 #include "console/dialogs.h"
 #include "console/fatal.h"
-#include "console/testing/test_platform.h"
+#include "testkit/test_platform.h"
 
 namespace {
 
 using console::Console;
 using console::KeyEvent;
-using console::testing::Outcome;
-using console::testing::run_scenario;
-using console::testing::TestPlatform;
+using testkit::Outcome;
+using testkit::run_scenario;
+using testkit::TestPlatform;
 
 KeyEvent key(KeyEvent::Kind kind) { return KeyEvent::of(kind); }
 

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "console/testing/test_platform.h"
+#include "testkit/test_platform.h"
 
 namespace {
 
 using console::BoxLayout;
 using console::Console;
 using console::KeyEvent;
-using console::testing::Outcome;
-using console::testing::run_scenario;
-using console::testing::TestPlatform;
+using testkit::Outcome;
+using testkit::run_scenario;
+using testkit::TestPlatform;
 
 std::string times(const std::string& s, int n) {
   std::string out;
@@ -49,7 +49,7 @@ TEST(StartSequence, ClearsPlaysTheOpeningTuneThenDrawsTheFrame) {
   });
   ASSERT_EQ(test.speaker.tunes.size(), 1u);
   // The screen stays blank while the tune sounds; the frame comes after it.
-  for (int row = 1; row <= 24; ++row) EXPECT_EQ(console::testing::readable_row(test.speaker.screens[0], row), "") << row;
+  for (int row = 1; row <= 24; ++row) EXPECT_EQ(testkit::readable_row(test.speaker.screens[0], row), "") << row;
   // G G G E-flat, then F F F D, with their rests: the two strings as one.
   std::vector<double> sounding;
   for (const auto& note : test.speaker.tunes[0])
@@ -142,7 +142,7 @@ TEST(RunAgainBox, KeepsTheLastingNoteUnderIt) {
       test.keyboard.while_waiting = [&] {
         if (!test.display.shown) return;
         for (int row = 20; row <= 24; ++row) {
-          if (console::testing::readable_row(*test.display.shown, row).find("RUN THE PROGRAM") != std::string::npos) {
+          if (testkit::readable_row(*test.display.shown, row).find("RUN THE PROGRAM") != std::string::npos) {
             under_box.push_back(test.display.lasting);
             return;
           }

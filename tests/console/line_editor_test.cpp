@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "console/testing/test_platform.h"
+#include "testkit/test_platform.h"
 
 namespace console {
 namespace {
 
 // The keys of a notation (see ScriptedKeyboard::keys), in order.
 std::vector<KeyEvent> keys_of(std::string_view notation) {
-  testing::ScriptedKeyboard keyboard;
+  testkit::ScriptedKeyboard keyboard;
   keyboard.keys(notation);
   std::vector<KeyEvent> keys;
   while (!keyboard.empty()) keys.push_back(*keyboard.read(no_timeout));
@@ -60,7 +60,7 @@ TEST(LineEditor, KeysEditTheLineOnTheScreen) {
     for (const KeyEvent& key : keys_of(c.keys)) EXPECT_EQ(editor.press(key), LineEditor::Outcome::edited);
     EXPECT_EQ(editor.text(), c.text);
     EXPECT_EQ(editor.cursor(), c.cursor);
-    for (const auto& [row, text] : c.rows) EXPECT_EQ(testing::readable_row(screen, row), text) << "row " << row;
+    for (const auto& [row, text] : c.rows) EXPECT_EQ(testkit::readable_row(screen, row), text) << "row " << row;
     EXPECT_EQ(screen.row(), c.cursor_row);
     EXPECT_EQ(screen.column(), c.cursor_column);
   }
@@ -79,8 +79,8 @@ TEST(LineEditor, EnterAndTheLineAsEntered) {
   EXPECT_EQ(screen.row(), 3);
   EXPECT_EQ(screen.column(), 80);
   EXPECT_TRUE(screen.pending());
-  EXPECT_EQ(testing::readable_row(screen, 3), std::string(80, 'x'));
-  EXPECT_EQ(testing::readable_row(screen, 4), "");
+  EXPECT_EQ(testkit::readable_row(screen, 3), std::string(80, 'x'));
+  EXPECT_EQ(testkit::readable_row(screen, 4), "");
 }
 
 // A line holds 255 characters: one more is refused and changes nothing,
@@ -92,7 +92,7 @@ TEST(LineEditor, TheLongestLine) {
   for (std::size_t i = 0; i < LineEditor::longest; ++i) editor.press(KeyEvent::character('7'));
   EXPECT_EQ(editor.press(KeyEvent::character('8')), LineEditor::Outcome::refused);
   EXPECT_EQ(editor.text(), std::string(LineEditor::longest, '7'));
-  EXPECT_EQ(testing::readable_row(screen, 4), std::string(LineEditor::longest + 2 - 3 * 80, '7'));
+  EXPECT_EQ(testkit::readable_row(screen, 4), std::string(LineEditor::longest + 2 - 3 * 80, '7'));
   EXPECT_EQ(editor.press(KeyEvent::character(8)), LineEditor::Outcome::edited);
   EXPECT_EQ(editor.press(KeyEvent::character('8')), LineEditor::Outcome::edited);
   EXPECT_EQ(editor.text(), std::string(LineEditor::longest - 1, '7') + "8");

@@ -11,19 +11,19 @@
 #include "console/console.h"
 #include "console/dialogs.h"
 #include "console/program.h"
-#include "console/testing/test_platform.h"
 #include "base/worker_thread.h"
-#include "tests/support/blocked_call.h"
-#include "tests/support/failing_allocations.h"
-#include "tests/support/wait_until.h"
+#include "testkit/allocations/failing_allocations.h"
+#include "testkit/blocked_call.h"
+#include "testkit/test_platform.h"
+#include "testkit/wait_until.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using testing_support::thread_id;
-using testing_support::wait_until;
-using testing_support::waits_with_time_out;
-using testing_support::waits_without_end;
+using testkit::thread_id;
+using testkit::wait_until;
+using testkit::waits_with_time_out;
+using testkit::waits_without_end;
 
 // A starter of the real threads that notes the id of the last one.
 console::WorkerStarter noting_thread(std::atomic<long>& id) {
@@ -45,8 +45,8 @@ bool same_mask(const sigset_t& a, const sigset_t& b) {
 // No thread from the system, or no memory for one.
 TEST(LookTicker, AThreadThatCannotStartLeavesTheSignalsAsTheyWere) {
   const console::WorkerStarter failing[] = {
-      testing_support::starter_without_thread(),
-      testing_support::starter_without_memory_for_thread(),
+      testkit::starter_without_thread(),
+      testkit::starter_without_memory_for_thread(),
   };
   for (const auto& start : failing) {
     sigset_t before, after;
@@ -67,18 +67,18 @@ TEST(LookTicker, AThreadThatCannotStartLeavesTheSignalsAsTheyWere) {
 // look, due from the start, finds none yet). The loop stops only at the
 // limit of a hung test: a ticker that did not tick would keep it there.
 TEST(LookTicker, F10ActsAtATickInAHotLoop) {
-  console::testing::TestPlatform test;
+  testkit::TestPlatform test;
   test.platform().keyboard_interval = 5ms;
   // Typed once the loop runs: only a look that the ticker brings takes it.
   volatile unsigned long steps = 0;
   test.keyboard.f10_when([&] { return steps > 1000; });
   bool opened = false;
-  const auto out = console::testing::run_scenario(test, "TEST", [&](console::Console& console) {
+  const auto out = testkit::run_scenario(test, "TEST", [&](console::Console& console) {
     console.enable_f10([&] {
       opened = true;
       console.end();
     });
-    const auto hung = std::chrono::steady_clock::now() + testing_support::hang_limit;
+    const auto hung = std::chrono::steady_clock::now() + testkit::hang_limit;
     for (;;) {
       steps = steps + 1;
       console.step_boundary();
@@ -138,7 +138,7 @@ TEST(ConsoleWaits, NoTimeLimitAndNoTicksWhileWaiting) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    console::testing::TestPlatform test;
+    testkit::TestPlatform test;
     test.platform().keyboard_interval = 5ms;
     test.platform().plain = c.plain;
     std::atomic<long> ticker_thread{0};
@@ -152,7 +152,7 @@ TEST(ConsoleWaits, NoTimeLimitAndNoTicksWhileWaiting) {
       ticker_waits_without_end =
           ticker_waits_without_end && wait_until([&] { return ticker_thread != 0 && waits_without_end(ticker_thread); });
     };
-    const auto out = console::testing::run_scenario(test, "TEST", c.wait);
+    const auto out = testkit::run_scenario(test, "TEST", c.wait);
     EXPECT_EQ(out.status, 0);
     EXPECT_GT(waits, 0);
     EXPECT_EQ(test.keyboard.timed_waits, 0);
@@ -169,7 +169,7 @@ TEST(ConsoleWaits, ATunePausesTheTicker) {
       listen(1000ms);
     }
   } speaker;
-  console::testing::TestPlatform test;
+  testkit::TestPlatform test;
   std::atomic<long> ticker_thread{0};
   console::Platform platform{test.display, test.keyboard, speaker, test.clock, test.shell, test.printer};
   platform.keyboard_interval = 5ms;

@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "console/program.h"
-#include "console/testing/test_platform.h"
-#include "tests/support/failing_allocations.h"
+#include "testkit/allocations/failing_allocations.h"
+#include "testkit/test_platform.h"
 
 namespace {
 
 using console::Console;
-using console::testing::Outcome;
-using console::testing::run_scenario;
-using console::testing::TestPlatform;
-using testing_support::FailingAllocations;
+using testkit::Outcome;
+using testkit::run_scenario;
+using testkit::TestPlatform;
+using testkit::FailingAllocations;
 
 TEST(OutOfMemory, AnyFailedAllocationEndsThroughTheReport) {
   // Refuses every allocation from where a case sets it until the report is

@@ -8,18 +8,18 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/dialogs.h"
-#include "console/testing/plain_output.h"
-#include "console/testing/test_platform.h"
 #include "console/transcript.h"
+#include "testkit/plain_output.h"
+#include "testkit/test_platform.h"
 
 namespace {
 
 using console::Console;
-using console::testing::Outcome;
-using console::testing::run_scenario;
-using console::testing::TestPlatform;
+using testkit::Outcome;
+using testkit::run_scenario;
+using testkit::TestPlatform;
 
-using console::testing::PlainOutput;
+using testkit::PlainOutput;
 
 TEST(Transcript, LinesAsPrinted) {
   PlainOutput out;

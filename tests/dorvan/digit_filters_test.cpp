@@ -8,22 +8,22 @@
 #include <vector>
 
 #include "dorvan/walk.h"
-#include "reference/dorvan_drawings.h"
 #include "reference/dorvan_filters.h"
+#include "testkit/drawings_table.h"
 
 namespace dorvan {
 namespace {
 
-using testing::DrawingsFile;
+using DrawingsFile = std::vector<testkit::Drawing<3>>;
 
 // The three tables of one run, sized from the answers as the program sizes
 // them: rows 1 to total_drawings, and the blocks of the two block counts.
 struct FilterRun {
   FilterRun(const DrawingsFile& file, const FilterParameters& p)
       : parameters(p),
-        drawings(testing::drawings_table(file, std::max<int>(p.total_drawings, 0))),
-        threes(testing::block_table(file, 3, p.sync3_blocks)),
-        twos(testing::block_table(file, 2, p.sync2_blocks)),
+        drawings(testkit::drawings_table(file, std::max<int>(p.total_drawings, 0))),
+        threes(testkit::block_table(file, 3, p.sync3_blocks)),
+        twos(testkit::block_table(file, 2, p.sync2_blocks)),
         filters(p, drawings, threes, twos) {}
 
   std::vector<int> printed() const {
@@ -137,8 +137,8 @@ TEST(DorvanFilters, NumbersOutsideZeroToNineMatchNoDigit) {
 TEST(DorvanFilters, BlockFiltersUseTheBlocksOfTheirTables) {
   const DrawingsFile file{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {0, 0, 0}, {1, 1, 1}, {2, 2, 2}};
   const drawings::DrawingsTable no_drawings(3, 0);
-  const drawings::BlockTable threes = testing::block_table(file, 3, 2);
-  const drawings::BlockTable twos = testing::block_table(file, 2, 3);
+  const drawings::BlockTable threes = testkit::block_table(file, 3, 2);
+  const drawings::BlockTable twos = testkit::block_table(file, 2, 3);
   const drawings::BlockTable none3(3, 0), none2(2, 0);
   const FilterParameters off{};
 
@@ -162,12 +162,12 @@ TEST(DorvanFilters, BlockFiltersUseTheBlocksOfTheirTables) {
 // answer says.
 TEST(DorvanFilters, ShortTableLimitsTheDepths) {
   const DrawingsFile file{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
-  const drawings::DrawingsTable table = testing::drawings_table(file, 3);
+  const drawings::DrawingsTable table = testkit::drawings_table(file, 3);
   const drawings::BlockTable none3(3, 0), none2(2, 0);
   const DigitFilters wide(answers(40, 40, 0, 0, 0, 0, 0, 0), table, none3, none2);
   const DigitFilters exact(answers(3, 3, 0, 0, 0, 0, 0, 0), table, none3, none2);
   // And total_drawings bounds the depths in a table with more rows.
-  const drawings::DrawingsTable one_row = testing::drawings_table(file, 1);
+  const drawings::DrawingsTable one_row = testkit::drawings_table(file, 1);
   const DigitFilters deep(answers(1, 3, 3, 3, 3, 0, 0, 0), table, none3, none2);
   const DigitFilters shallow(answers(1, 1, 1, 1, 1, 0, 0, 0), one_row, none3, none2);
   for (int c = 0; c < 1000; ++c) {

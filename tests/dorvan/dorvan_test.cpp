@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "console/testing/program_scenario.h"
+#include "testkit/program_scenario.h"
 
 namespace {
 
 using console::KeyEvent;
-using namespace console::testing;  // the test platform, scenarios and their screens
+using namespace testkit;  // the test platform, scenarios and their screens
 
 const std::string three_drawings = "1,2,3\r\n4,5,6\r\n7,8,9\r\n";
 
@@ -164,7 +164,7 @@ TEST_F(DorvanProgram, CountsThatCannotBeTablesStopRightAfterTheAnswer) {
 TEST_F(DorvanProgram, NoAtTheDataFileQuestionStartsTheCommandInterpreter) {
   std::string shown_before_shell;
   test.shell.action = [&] {
-    shown_before_shell = console::testing::readable_row(*test.display.shown, 2);
+    shown_before_shell = testkit::readable_row(*test.display.shown, 2);
     directory.write_file("data3", three_drawings);
   };
   test.keyboard.type("n").answers({"3", "0", "0", "0", "0", "0", "0", "0"}).type("n");

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "console/console.h"
-#include "reference/dorvan_drawings.h"
 #include "reference/dorvan_filters.h"
+#include "testkit/drawings_table.h"
 
 namespace dorvan {
 namespace {
 
-using testing::DrawingsFile;
+using DrawingsFile = std::vector<testkit::Drawing<3>>;
 
 // What a walk did, in order: every poll as -1, every accepted combination as
 // 100 d1 + 10 d2 + d3.
@@ -61,7 +61,7 @@ TEST(DorvanWalk, PrefixRejectionsSkipWholeGroups) {
   // of drawing 2 drops the (3, 4) group at its first third digit that gets
   // that far, 1.
   const DrawingsFile file{{7, 7, 0}, {3, 4, 9}};
-  const drawings::DrawingsTable drawings = testing::drawings_table(file, 2);
+  const drawings::DrawingsTable drawings = testkit::drawings_table(file, 2);
   const drawings::BlockTable threes(3, 0), twos(2, 0);
   FilterParameters p;
   p.total_drawings = 2;
@@ -85,7 +85,7 @@ class DorvanWalkRestart : public ::testing::TestWithParam<int> {};
 
 TEST_P(DorvanWalkRestart, AbandonsTheWalkAtThatPoll) {
   const DrawingsFile file{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
-  const drawings::DrawingsTable drawings = testing::drawings_table(file, 3);
+  const drawings::DrawingsTable drawings = testkit::drawings_table(file, 3);
   const drawings::BlockTable threes(3, 0), twos(2, 0);
   FilterParameters p;
   p.total_drawings = 3;
@@ -153,7 +153,7 @@ RandomRun random_run(std::mt19937& rng) {
   const bool odd_numbers = std::uniform_int_distribution<int>(0, 7)(rng) == 0;
   const std::vector<std::int16_t> odd{-1, 10, 12, 99, -32768, 32767};
   for (int i = 0; i < size; ++i) {
-    testing::Drawing drawing{};
+    testkit::Drawing<3> drawing{};
     for (std::int16_t& digit : drawing) {
       if (odd_numbers && std::uniform_int_distribution<int>(0, 9)(rng) == 0) {
         digit = odd[std::uniform_int_distribution<std::size_t>(0, odd.size() - 1)(rng)];
@@ -189,7 +189,7 @@ std::string describe(const RandomRun& run) {
                      ", double column " + std::to_string(p.double_column_depth) + ", every digit " +
                      std::to_string(p.every_digit_depth) + ", blocks " + std::to_string(p.sync3_blocks) + "/" +
                      std::to_string(p.sync2_blocks) + ", drawings:";
-  for (const testing::Drawing& d : run.file) {
+  for (const testkit::Drawing<3>& d : run.file) {
     text += " " + std::to_string(d[0]) + "," + std::to_string(d[1]) + "," + std::to_string(d[2]);
   }
   return text;
@@ -201,9 +201,9 @@ TEST(DorvanWalk, PrintsWhatThePlainConditionsPrint) {
   for (int n = 0; n < 3000; ++n) {
     const RandomRun run = random_run(rng);
     const FilterParameters& p = run.parameters;
-    const drawings::DrawingsTable drawings = testing::drawings_table(run.file, p.total_drawings);
-    const drawings::BlockTable threes = testing::block_table(run.file, 3, p.sync3_blocks);
-    const drawings::BlockTable twos = testing::block_table(run.file, 2, p.sync2_blocks);
+    const drawings::DrawingsTable drawings = testkit::drawings_table(run.file, p.total_drawings);
+    const drawings::BlockTable threes = testkit::block_table(run.file, 3, p.sync3_blocks);
+    const drawings::BlockTable twos = testkit::block_table(run.file, 2, p.sync2_blocks);
     const DigitFilters filters(p, drawings, threes, twos);
     const reference::Tables tables{p, drawings, threes, twos};
 

@@ -25,16 +25,16 @@
 
 #include "console/console.h"
 #include "drawings/drawing_reader.h"
-#include "console/testing/test_platform.h"
-#include "console/testing/working_directory.h"
 #include "reference/drawing_reader.h"
+#include "testkit/test_platform.h"
+#include "testkit/working_directory.h"
 
 namespace drawings {
 
 namespace {
 
-using console::testing::Outcome;
-using console::testing::TestPlatform;
+using testkit::Outcome;
+using testkit::TestPlatform;
 using console::Console;
 using console::FatalError;
 using console::Restart;
@@ -49,7 +49,7 @@ class DrawingsFiles : public ::testing::Test {
     directory_.write_file(name, contents);
   }
 
-  console::testing::TemporaryWorkingDirectory directory_;
+  testkit::TemporaryWorkingDirectory directory_;
 };
 
 // How many descriptors of this process refer to the file.
@@ -705,7 +705,7 @@ TEST_F(DrawingsFiles, LinkToARegularFileIsRead) {
 // links, a process holding a file; or the reason the case cannot run here.
 class Scene {
  public:
-  explicit Scene(const console::testing::TemporaryWorkingDirectory& directory) : directory_(directory) {}
+  explicit Scene(const testkit::TemporaryWorkingDirectory& directory) : directory_(directory) {}
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
   ~Scene() {
@@ -742,7 +742,7 @@ class Scene {
   std::string skip;  // not empty: why the case cannot run here
 
  private:
-  const console::testing::TemporaryWorkingDirectory& directory_;
+  const testkit::TemporaryWorkingDirectory& directory_;
   pid_t holder_ = -1;
 };
 
@@ -821,7 +821,7 @@ TEST_P(DrawingsErrorReport, ShowsTheReportAndWaitsForAKey) {
 
   TestPlatform test;
   test.keyboard.type("x");
-  const Outcome outcome = console::testing::run_scenario(test, c.program, [&](Console& console) {
+  const Outcome outcome = testkit::run_scenario(test, c.program, [&](Console& console) {
     console.locate(12, 30);
     console.print("RETRIEVING DATA...");
     c.body(console);

@@ -16,14 +16,14 @@
 #include "marlek/generator.h"
 #include "marlek/parameters.h"
 #include "reference/marlek.h"
-#include "reference/marlek_tables.h"
+#include "testkit/marlek_drawings.h"
 
 namespace {
 
 using marlek::CandidateGenerator;
 using marlek::Parameters;
-using marlek::testing::drawings_table;
-using marlek::testing::Row;
+using testkit::drawings_table;
+using Row = testkit::Drawing<6>;
 using six_number::Combination;
 using six_number::RowRange;
 
@@ -396,7 +396,7 @@ TEST(MarlekEquivalence, TheEngineEqualsThePlainVersion) {
     const std::int16_t game_size = games[run % std::size(games)];
     std::uniform_int_distribution<int> used_d(0, run % 3 == 0 ? 20 : 300);
     const int used = used_d(rng);
-    const auto rows = marlek::testing::random_rows(rng, used, game_size);
+    const auto rows = testkit::random_rows(rng, used, game_size);
     const drawings::DrawingsTable table = drawings_table(rows);
     Parameters p = game(game_size, 1, static_cast<std::int16_t>(used));
     std::uniform_int_distribution<int> block(-3, used + 5);

@@ -9,17 +9,17 @@
 
 #include <array>
 
-#include "console/testing/plain_output.h"
-#include "console/testing/program_scenario.h"
 #include "marlek/parameters.h"
 #include "reference/marlek.h"
-#include "reference/marlek_tables.h"
 #include "six_number/no_more_note.h"
+#include "testkit/marlek_drawings.h"
+#include "testkit/plain_output.h"
+#include "testkit/program_scenario.h"
 
 namespace {
 
 using console::KeyEvent;
-using namespace console::testing;  // the test platform, scenarios and their screens
+using namespace testkit;  // the test platform, scenarios and their screens
 
 const std::string drawings = "1,2,3,4,5,6\r\n10,20,30,40,41,42\r\n7,8,9,11,12,13\r\n";
 const std::string box_top = "         ╔" + [] {
@@ -202,7 +202,7 @@ TEST_F(MarlekProgram, AMissingDataFileEndsWithTheFatalErrorReport) {
 // Plain mode has no F10: the note says that the end of the input ends it,
 // and the end of the input does.
 TEST_F(MarlekProgram, InPlainModeTheNoteOffersNoF10) {
-  console::testing::PlainOutput out;
+  testkit::PlainOutput out;
   out.attach(test);
   directory.write_file("DATA", drawings);
   test.keyboard.type("y\r").type("49\r3\r0\r0\r0\r0\r0\r\r").press(KeyEvent::of(KeyEvent::Kind::input_ended));

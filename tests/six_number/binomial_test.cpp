@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/tamber/count_text.h"
+#include "testkit/count_text.h"
 
 namespace {
 
-using tamber::testing::text;
+using testkit::text;
 
 TEST(Binomial, ExactUpToTheLargestGames) {
   struct Case {

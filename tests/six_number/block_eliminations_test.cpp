@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "drawings/testing/drawings_rows.h"
 #include "six_number/group_index.h"
+#include "testkit/drawings_table.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST(BlockEliminations, DecideAsTheCountOfNumbersInCommon) {
         const int first = number(0, count);
         block = {first, number(0, 3) == 0 ? first - 1 : number(first, count)};
       }
-      const drawings::DrawingsTable table = drawings::testing::drawings_table(rows);
+      const drawings::DrawingsTable table = testkit::drawings_table(rows);
       const BlockEliminations eliminations(game_size, table, blocks);
       int rejected = 0;
       for (int i = 0; i < 1500; ++i) {
@@ -139,7 +139,7 @@ TEST(BlockEliminations, ARowWithJustTheBlocksCountOfNumbersInTheGame) {
                  ::testing::PrintToString(c.candidate));
     EliminationBlocks blocks{{{1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}}};
     blocks[static_cast<std::size_t>(c.block - 1)] = {1, 1};
-    const drawings::DrawingsTable table = drawings::testing::drawings_table({c.row});
+    const drawings::DrawingsTable table = testkit::drawings_table({c.row});
     EXPECT_EQ(BlockEliminations(c.game_size, table, blocks).rejects(c.candidate), c.rejected);
     EXPECT_EQ(rejected_by_counting({c.row}, c.game_size, blocks, c.candidate), c.rejected);
   }
@@ -149,7 +149,7 @@ TEST(BlockEliminations, ARowWithJustTheBlocksCountOfNumbersInTheGame) {
 // than six numbers eliminate nothing.
 TEST(BlockEliminations, BarredNumbersAndGamesWithoutCandidates) {
   const std::vector<Row> rows{{3, 3, 70, 0, -4, 9}};
-  const drawings::DrawingsTable table = drawings::testing::drawings_table(rows);
+  const drawings::DrawingsTable table = testkit::drawings_table(rows);
   const EliminationBlocks numbers_only{{{1, 1}, {1, 0}, {1, 0}, {1, 0}, {1, 0}}};
   struct Case {
     int game_size, number;

@@ -7,15 +7,15 @@
 #include <cstring>
 #include <sstream>
 
-#include "console/testing/plain_output.h"
-#include "console/testing/program_scenario.h"
 #include "spralin/count.h"
 #include "spralin/sampling.h"
+#include "testkit/plain_output.h"
+#include "testkit/program_scenario.h"
 
 namespace {
 
 using console::KeyEvent;
-using namespace console::testing;  // the test platform, scenarios and their screens
+using namespace testkit;  // the test platform, scenarios and their screens
 
 // ---------------------------------------------------------------- the count
 

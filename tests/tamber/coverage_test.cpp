@@ -15,23 +15,24 @@
 
 #include "tamber/coverage/background_coverage.h"
 #include "tamber/coverage/methods.h"
-#include "tests/support/failing_allocations.h"
-#include "tests/support/one_cpu.h"
-#include "tests/support/wait_until.h"
 #include "reference/sets_of_six.h"
-#include "tests/tamber/count_text.h"
 #include "reference/tamber_coverage.h"
+#include "testkit/allocations/failing_allocations.h"
+#include "testkit/count_text.h"
+#include "testkit/one_cpu.h"
+#include "testkit/random_systems.h"
+#include "testkit/wait_until.h"
 
 namespace tamber {
 namespace {
 
-using six_number::testing::all_sets_of_six;
-using testing::Count;
-using testing::numbers_up_to;
-using testing::random_system;
-using testing::reference_count;
-using testing::reference_covered_few_numbers;
-using testing::text;
+using six_number::reference::all_sets_of_six;
+using reference::Count;
+using testkit::numbers_up_to;
+using testkit::random_system;
+using reference::reference_count;
+using reference::reference_covered_few_numbers;
+using testkit::text;
 
 const std::function<bool()> always = [] { return true; };
 
@@ -95,7 +96,7 @@ TEST(CoverageCount, OverlappingLinesMatchTheReference) {
     for (const int count : {2, 6, 25}) {
       SCOPED_TRACE("game " + std::to_string(n) + ", " + std::to_string(count) + " lines");
       std::vector<Combination> lines;
-      for (int k = 0; k < count; ++k) lines.push_back(testing::random_line(rng, numbers));
+      for (int k = 0; k < count; ++k) lines.push_back(testkit::random_line(rng, numbers));
       lines.push_back(lines.front());  // the same line again
       expect_all_methods(n, lines, reference_count(n, lines).covered);
     }
@@ -153,7 +154,7 @@ TEST(CoverageCount, CompleteSmallSystemCoversEveryDraw) {
     std::shuffle(candidates.begin(), candidates.end(), rng);
     std::vector<Combination> lines;
     for (const Combination& c : candidates)
-      if (std::all_of(lines.begin(), lines.end(), [&](const Combination& l) { return testing::common(c, l) <= 3; }))
+      if (std::all_of(lines.begin(), lines.end(), [&](const Combination& l) { return reference::common(c, l) <= 3; }))
         lines.push_back(c);
     const Count total = six_number::binomial(n, 6);
     ASSERT_EQ(text(reference_count(n, lines).covered), text(total));
@@ -213,7 +214,7 @@ TEST(CoverageCount, LinesOutsideTheGameOrRepeatingANumberAreLeftOut) {
 // and the asking thread put to sleep at each question, while the others
 // could finish every chunk.
 TEST(CoverageCount, StopsWhenAsked) {
-  const testing_support::OnOneCpu one_cpu;
+  const testkit::OnOneCpu one_cpu;
   std::mt19937 rng(3);
   const auto lines49 = random_system(rng, numbers_up_to(49), 400, 2000);
   const auto heavy = all_sets_of_six(20);  // each line meets thousands of others
@@ -289,7 +290,7 @@ TEST(BackgroundCoverage, CountsOnItsOwnThread) {
   std::mt19937 rng(11);
   const auto lines = random_system(rng, numbers_up_to(18), 1000, 3000);
   BackgroundCoverage background(18, lines);
-  ASSERT_TRUE(testing_support::wait_until([&] { return background.state() != BackgroundCoverage::State::counting; }));
+  ASSERT_TRUE(testkit::wait_until([&] { return background.state() != BackgroundCoverage::State::counting; }));
   ASSERT_TRUE(background.ready());
   const auto expected = reference_count(18, lines);
   EXPECT_EQ(text(background.result().covered), text(expected.covered));
@@ -315,7 +316,7 @@ TEST(BackgroundCoverage, DestructorStopsALongCount) {
     return console::start_worker([&, own_thread, work = std::move(work)] {
       work();
       if (own_thread) {
-        EXPECT_TRUE(testing_support::wait_until([&] { return object.load() != nullptr; }));
+        EXPECT_TRUE(testkit::wait_until([&] { return object.load() != nullptr; }));
         at_its_end = object.load()->state();
       }
       --alive;
@@ -328,7 +329,7 @@ TEST(BackgroundCoverage, DestructorStopsALongCount) {
     background.reset();
     destroyed = true;
   });
-  if (!testing_support::wait_until([&] { return destroyed.load(); })) {
+  if (!testkit::wait_until([&] { return destroyed.load(); })) {
     ADD_FAILURE() << "the destructor did not stop the count";
     std::_Exit(1);
   }
@@ -357,7 +358,7 @@ TEST(BackgroundCoverage, EveryThreadOfTheCountComesFromItsStarterAtTheLowestPrio
   };
   {
     BackgroundCoverage background(1000, all_sets_of_six(20), start);
-    EXPECT_TRUE(testing_support::wait_until([&] { return started.load() >= 2; }));
+    EXPECT_TRUE(testkit::wait_until([&] { return started.load() >= 2; }));
   }
   EXPECT_GE(started.load(), 2);
   EXPECT_LE(most_running.load(), static_cast<int>(cores) - 1);
@@ -374,10 +375,10 @@ TEST(BackgroundCoverage, AFailedCountSaysWhy) {
     console::WorkerStarter start;
     State state;
   } cases[] = {
-      {"no thread", testing_support::starter_without_thread(), State::no_thread},
-      {"no memory for the thread", testing_support::starter_without_memory_for_thread(), State::out_of_memory},
-      {"no memory on the count's thread", testing_support::starter_without_memory(), State::out_of_memory},
-      {"no memory for tables of 4 KiB", testing_support::starter_without_memory(4096), State::out_of_memory},
+      {"no thread", testkit::starter_without_thread(), State::no_thread},
+      {"no memory for the thread", testkit::starter_without_memory_for_thread(), State::out_of_memory},
+      {"no memory on the count's thread", testkit::starter_without_memory(), State::out_of_memory},
+      {"no memory for tables of 4 KiB", testkit::starter_without_memory(4096), State::out_of_memory},
   };
   std::mt19937 rng(5);
   const auto lines18 = random_system(rng, numbers_up_to(18), 1000, 3000);
@@ -386,7 +387,7 @@ TEST(BackgroundCoverage, AFailedCountSaysWhy) {
     for (const auto& [game, lines] : {std::pair{18, &lines18}, std::pair{300, &lines300}}) {
       SCOPED_TRACE(std::string(c.what) + ", game " + std::to_string(game));
       BackgroundCoverage background(game, *lines, c.start);
-      EXPECT_TRUE(testing_support::wait_until([&] { return background.state() != State::counting; }));
+      EXPECT_TRUE(testkit::wait_until([&] { return background.state() != State::counting; }));
       EXPECT_EQ(background.state(), c.state);
       EXPECT_FALSE(background.ready());
     }

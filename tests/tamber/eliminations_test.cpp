@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "reference/tamber_drawings.h"
 #include "reference/tamber.h"
+#include "testkit/tamber_drawings.h"
 
 namespace {
 
 using six_number::Combination;
 using tamber::RunParameters;
-using tamber::testing::Drawing;
+using Drawing = testkit::Drawing<6>;
 
 // 300 drawings of 49 numbers that hold none of 1 to 12 unless a case puts
 // some there.
@@ -84,14 +84,14 @@ TEST(TamberEliminations, BlocksAndTheirBoundaries) {
     std::vector<Drawing> drawings = background();
     for (const auto& [n, d] : k.put) drawings[static_cast<std::size_t>(n - 1)] = d;
     drawings.resize(static_cast<std::size_t>(std::max<int>(0, k.answers.drawings_used)));
-    const drawings::DrawingsTable table = tamber::testing::drawings_table(drawings);
+    const drawings::DrawingsTable table = testkit::drawings_table(drawings);
     RunParameters answers = k.answers;
     answers.game_size = static_cast<std::int16_t>(game_size);
     const tamber::Eliminations eliminations(answers, table);
     Combination sorted = k.candidate;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(eliminations.rejects(sorted), k.rejected);
-    const tamber::testing::ReferenceRun reference(answers, table, console::RandomSource{});
+    const tamber::reference::ReferenceRun reference(answers, table, console::RandomSource{});
     EXPECT_EQ(reference.eliminated(k.candidate), k.rejected);
   }
 }
@@ -107,10 +107,10 @@ TEST(TamberEliminations, DecideAsTheScansDo) {
       const RunParameters p{static_cast<std::int16_t>(game_size), static_cast<std::int16_t>(drawings_used),
                             static_cast<std::int16_t>(std::uniform_int_distribution<int>(0, 1)(rng)), block(),
                             block(), block()};
-      const auto drawings = tamber::testing::random_drawings(drawings_used, game_size, rng());
-      const auto table = tamber::testing::drawings_table(drawings);
+      const auto drawings = testkit::random_drawings(drawings_used, game_size, rng());
+      const auto table = testkit::drawings_table(drawings);
       const tamber::Eliminations eliminations(p, table);
-      const tamber::testing::ReferenceRun reference(p, table, console::RandomSource{});
+      const tamber::reference::ReferenceRun reference(p, table, console::RandomSource{});
       int rejected = 0;
       for (int i = 0; i < 3000; ++i) {
         // Half of the candidates take four or five numbers of a drawing.

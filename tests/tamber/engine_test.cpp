@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/single_precision_draw.h"
-#include "reference/tamber_drawings.h"
 #include "reference/tamber.h"
 #include "reference/tamber_whole_runs.h"
+#include "testkit/single_precision_draw.h"
+#include "testkit/tamber_drawings.h"
 
 namespace {
 
@@ -57,13 +57,13 @@ constexpr std::uint64_t period = std::uint64_t{1} << 24;  // of the random sourc
 // random source past the point where the engine stopped: the same lines at
 // the same draws, and nothing more. The rules as they stand then, for a
 // look at the sets left.
-tamber::testing::ReferenceRun expect_the_rules_end_there(const RunParameters& p, const drawings::DrawingsTable& table,
+tamber::reference::ReferenceRun expect_the_rules_end_there(const RunParameters& p, const drawings::DrawingsTable& table,
                                                          double seconds, const EngineRun& run) {
   EXPECT_TRUE(run.complete);
   console::RandomSource random;
   random.reseed(seconds);
-  tamber::testing::ReferenceRun rules(p, table, random);
-  tamber::testing::run_quickly(rules, run.draws + period);
+  tamber::reference::ReferenceRun rules(p, table, random);
+  tamber::reference::run_quickly(rules, run.draws + period);
   EXPECT_EQ(rules.printed, run.printed);
   EXPECT_EQ(rules.print_draws, run.print_draws);
   return rules;
@@ -94,9 +94,9 @@ class TamberEquivalence : public ::testing::TestWithParam<EquivalenceCase> {};
 TEST_P(TamberEquivalence, PrintsWhatTheRulesPrint) {
   constexpr std::uint64_t search_after_every_candidate = 1;
   const EquivalenceCase& c = GetParam();
-  const auto drawings = tamber::testing::random_drawings(c.drawings_used, std::min(c.game_size, 1000),
+  const auto drawings = testkit::random_drawings(c.drawings_used, std::min(c.game_size, 1000),
                                                          static_cast<unsigned>(c.game_size * 7 + c.drawings_used));
-  const auto table = tamber::testing::drawings_table(drawings);
+  const auto table = testkit::drawings_table(drawings);
   const RunParameters p{s16(c.game_size), s16(c.drawings_used), s16(c.numbers),
                         s16(c.pairs),     s16(c.triples),       s16(c.quads)};
   for (const double clock : c.clocks) {
@@ -104,7 +104,7 @@ TEST_P(TamberEquivalence, PrintsWhatTheRulesPrint) {
     const EngineRun fast = run_engine(p, table, clock, c.lines, true, search_after_every_candidate);
     console::RandomSource random;
     random.reseed(clock);
-    tamber::testing::ReferenceRun reference(p, table, random);
+    tamber::reference::ReferenceRun reference(p, table, random);
     // As far as the engine printed: the same lines at the same draws.
     reference.run(fast.printed.size(), fast.print_draws.empty() ? 0 : fast.print_draws.back());
     ASSERT_EQ(fast.printed, reference.printed);
@@ -114,7 +114,7 @@ TEST_P(TamberEquivalence, PrintsWhatTheRulesPrint) {
       continue;
     }
     // Complete: the rules print nothing more for a whole period.
-    tamber::testing::run_quickly(reference, reference.draws + period);
+    tamber::reference::run_quickly(reference, reference.draws + period);
     if (reference.printed.size() > fast.printed.size())
       ADD_FAILURE() << "the rules print " << ::testing::PrintToString(reference.printed[fast.printed.size()])
                     << " after " << fast.printed.size() << " lines";
@@ -159,7 +159,7 @@ TEST(TamberEquivalence, RunsThatDrawFromAStateJustBelowAWholeProduct) {
     ASSERT_EQ(fast.printed.size(), c.lines);
     console::RandomSource random;
     random.reseed(c.clock);
-    tamber::testing::ReferenceRun reference(p, none, random);
+    tamber::reference::ReferenceRun reference(p, none, random);
     reference.run(c.lines, fast.draws);
     EXPECT_EQ(fast.printed, reference.printed);
     EXPECT_EQ(fast.print_draws, reference.print_draws);
@@ -168,7 +168,7 @@ TEST(TamberEquivalence, RunsThatDrawFromAStateJustBelowAWholeProduct) {
     int near_whole = 0;
     for (std::uint64_t d = 0; d < fast.draws; ++d) {
       random.next();
-      near_whole += testing_support::single_precision_draw_differs(random.state(), c.game_size);
+      near_whole += testkit::single_precision_draw_differs(random.state(), c.game_size);
     }
     EXPECT_GT(near_whole, 0);
   }
@@ -183,7 +183,7 @@ TEST(TamberEquivalence, TheGeneratorDrawsWhatTheRulesDrawOverAWholePeriod) {
     SCOPED_TRACE(game_size);
     console::RandomSource random;
     random.reseed(61207.0);
-    tamber::testing::ReferenceRun reference({s16(game_size), 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0), random);
+    tamber::reference::ReferenceRun reference({s16(game_size), 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0), random);
     tamber::CandidateGenerator generator(random, game_size);
     generator.ignore_repeats();
     Combination fast, plain;
@@ -227,7 +227,7 @@ TEST(TamberEngine, NothingNewAfterTheStateRepeats) {
   EXPECT_GT(at_end, period);  // a D1 state comes back only after a whole period
   ASSERT_LT(at_end, 2 * period);
 
-  tamber::testing::ReferenceRun rules(p, none, random);
+  tamber::reference::ReferenceRun rules(p, none, random);
   rules.accepted_store = engine.store().accepted_store();
   rules.accepted_count = rules.accepted_store.size();
   ASSERT_EQ(rules.accepted_count, static_cast<std::size_t>(lines));
@@ -245,14 +245,14 @@ TEST(TamberEngine, NothingNewAfterTheStateRepeats) {
 TEST(TamberEngine, TheSearchEndsACompleteSmallSystemEarly) {
   const RunParameters cases[] = {{10, 0, 0, 0, 0, 0}, {12, 0, 0, 0, 0, 0}, {20, 0, 0, 0, 0, 0}, {20, 30, 0, 2, 5, 10}};
   for (const RunParameters& p : cases) {
-    const auto table = tamber::testing::drawings_table(tamber::testing::random_drawings(p.drawings_used, 20, 5));
+    const auto table = testkit::drawings_table(testkit::random_drawings(p.drawings_used, 20, 5));
     for (const double clock : {45296.0, 3600.5}) {
       SCOPED_TRACE("game " + std::to_string(p.game_size) + ", drawings " + std::to_string(p.drawings_used) +
                    ", clock " + std::to_string(clock));
       const EngineRun early = run_engine(p, table, clock, 100000);
       EXPECT_TRUE(early.searched_out);
       const auto rules = expect_the_rules_end_there(p, table, clock, early);
-      const auto left = tamber::testing::first_set_left(rules, p.game_size);
+      const auto left = tamber::reference::first_set_left(rules, p.game_size);
       EXPECT_FALSE(left) << ::testing::PrintToString(*left);
       ASSERT_FALSE(early.print_draws.empty());
       EXPECT_LT(early.draws - early.print_draws.back(), std::uint64_t{1} << 21);
@@ -279,11 +279,11 @@ TEST(TamberEngine, OnlyGamesOfUpTo40NumbersAreSearched) {
   } cases[] = {{5, false}, {6, true}, {40, true}, {41, false}, {49, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.game_size);
-    std::vector<tamber::testing::Drawing> every_number;
+    std::vector<testkit::Drawing<6>> every_number;
     for (int first = 1; first <= c.game_size; first += 6)
       every_number.push_back(
           {s16(first), s16(first + 1), s16(first + 2), s16(first + 3), s16(first + 4), s16(first + 5)});
-    const auto table = tamber::testing::drawings_table(every_number);
+    const auto table = testkit::drawings_table(every_number);
     const auto blocks = s16(static_cast<int>(every_number.size()));
     console::RandomSource random;
     random.reseed(0.0);
@@ -328,7 +328,7 @@ TEST(TamberEngine, SetsLeftThatAreNeverDrawnEndOnTheRepeat) {
     const EngineRun run = run_engine(p, none, c.clock, 1000000);
     EXPECT_FALSE(run.searched_out);
     const auto rules = expect_the_rules_end_there(p, none, c.clock, run);
-    EXPECT_TRUE(tamber::testing::first_set_left(rules, c.game_size));
+    EXPECT_TRUE(tamber::reference::first_set_left(rules, c.game_size));
     if (c.game_size == 6) {
       EXPECT_TRUE(run.printed.empty());  // the first complete candidate would be printed
       EXPECT_EQ(run.d1_entries, 3u);

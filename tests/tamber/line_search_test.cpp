@@ -6,18 +6,18 @@
 #include <random>
 
 #include "reference/sets_of_six.h"
-#include "reference/tamber_drawings.h"
+#include "testkit/tamber_drawings.h"
 
 namespace {
 
 using six_number::Combination;
 using tamber::RunParameters;
-using tamber::testing::Drawing;
+using Drawing = testkit::Drawing<6>;
 
-using six_number::testing::common;
-using six_number::testing::first_set_of_six;
-using six_number::testing::for_each_set_of_six;
-using six_number::testing::next_set_of_six;
+using six_number::reference::common;
+using six_number::reference::first_set_of_six;
+using six_number::reference::for_each_set_of_six;
+using six_number::reference::next_set_of_six;
 
 // The first set at or after `from` that passes, by testing each set in
 // turn.
@@ -58,7 +58,7 @@ TEST(TamberLineSearch, TheOneSetLeftOrNone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto table = tamber::testing::drawings_table(c.drawings);
+    const auto table = testkit::drawings_table(c.drawings);
     const tamber::Eliminations eliminations(c.answers, table);
     tamber::SystemStore store(12);
     for_each_set_of_six(12, [&](const Combination& s) {
@@ -90,7 +90,7 @@ TEST(TamberLineSearch, FindsTheFirstSetThatPassesUntilNoneIsLeft) {
     SCOPED_TRACE("game " + std::to_string(n) + ", drawings " + std::to_string(answers.drawings_used));
     ASSERT_TRUE(tamber::LineSearch::searchable(n));
     const auto table =
-        tamber::testing::drawings_table(tamber::testing::random_drawings(answers.drawings_used, n, static_cast<unsigned>(n)));
+        testkit::drawings_table(testkit::random_drawings(answers.drawings_used, n, static_cast<unsigned>(n)));
     const tamber::Eliminations eliminations(answers, table);
     tamber::SystemStore store(n);
     tamber::LineSearch search(n, eliminations, store);

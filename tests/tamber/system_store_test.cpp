@@ -12,7 +12,7 @@
 namespace {
 
 using six_number::Combination;
-using six_number::testing::common;
+using six_number::reference::common;
 using tamber::QuadBits;
 using tamber::QuadHash;
 using tamber::SystemStore;

@@ -9,19 +9,19 @@
 #include <thread>
 
 #include "console/program.h"
-#include "console/testing/plain_output.h"
-#include "console/testing/program_scenario.h"
 #include "six_number/no_more_note.h"
 #include "tamber/complete_note.h"
-#include "tests/support/failing_allocations.h"
 #include "reference/tamber_coverage.h"
-#include "reference/tamber_drawings.h"
 #include "reference/tamber_whole_runs.h"
+#include "testkit/allocations/failing_allocations.h"
+#include "testkit/plain_output.h"
+#include "testkit/program_scenario.h"
+#include "testkit/tamber_drawings.h"
 
 namespace {
 
 using console::KeyEvent;
-using namespace console::testing;  // the test platform, scenarios and their screens
+using namespace testkit;  // the test platform, scenarios and their screens
 
 const char* const data_question = "IS Data FILE CREATED/UPDATED ON THIS DISK (Yes/No) ? ";
 
@@ -103,9 +103,9 @@ TEST_F(TamberProgram, F10OnAHelpScreenLeadsToTheParameterScreen) {
 std::vector<six_number::Combination> system_of(int game_size, double seconds) {
   console::RandomSource random;
   random.reseed(static_cast<double>(static_cast<float>(seconds)));
-  tamber::testing::ReferenceRun rules({static_cast<std::int16_t>(game_size), 0, 0, 0, 0, 0},
+  tamber::reference::ReferenceRun rules({static_cast<std::int16_t>(game_size), 0, 0, 0, 0, 0},
                                       drawings::DrawingsTable(6, 0), random);
-  tamber::testing::run_quickly(rules, std::uint64_t{2} << 24);
+  tamber::reference::run_quickly(rules, std::uint64_t{2} << 24);
   return rules.printed;
 }
 
@@ -119,7 +119,7 @@ std::string screen_line(const six_number::Combination& row, std::size_t n) {
 // The share of all draws with four numbers in one of the lines, in per cent
 // to three decimals, rounded down, counted draw by draw.
 std::string share_of_draws(int game_size, const std::vector<six_number::Combination>& lines) {
-  const auto count = tamber::testing::reference_count(game_size, lines);
+  const auto count = tamber::reference::reference_count(game_size, lines);
   const auto thousandths = static_cast<long>(count.covered * 100'000 / count.total);
   const std::string decimals = std::to_string(1000 + thousandths % 1000).substr(1);
   return std::to_string(thousandths / 1000) + "." + decimals;
@@ -194,9 +194,9 @@ TEST_F(TamberProgram, AShareThatCannotBeCountedIsReportedOnTheNote) {
     console::WorkerStarter start;
     const char* why;
   } cases[] = {
-      {"no thread", testing_support::starter_without_thread(), "NO THREAD"},
-      {"no memory for the thread", testing_support::starter_without_memory_for_thread(), "OUT OF MEMORY"},
-      {"no memory for the count's tables", testing_support::starter_without_memory(), "OUT OF MEMORY"},
+      {"no thread", testkit::starter_without_thread(), "NO THREAD"},
+      {"no memory for the thread", testkit::starter_without_memory_for_thread(), "OUT OF MEMORY"},
+      {"no memory for the count's tables", testkit::starter_without_memory(), "OUT OF MEMORY"},
   };
   // Every case makes the same run: the same answers, a new platform's clock.
   const std::string n = std::to_string(system_of(10, FixedClock().seconds).size());
@@ -248,7 +248,7 @@ TEST_F(TamberProgram, F10ActsAtOnceWhenTheSystemIsComplete) {
 }
 
 TEST_F(TamberProgram, AfterYesTheCountStartsAtOneAgain) {
-  directory.write_file("DATA", tamber::testing::data_file_text(tamber::testing::random_drawings(20, 49, 3)));
+  directory.write_file("DATA", testkit::data_file_text(testkit::random_drawings(20, 49, 3)));
   test.keyboard.type(" y49\r20\r1\r5\r10\r10\r ");
   test.keyboard.f10_when(test.shows("( 3 )"));
   test.keyboard.type("y");
@@ -279,7 +279,7 @@ TEST_F(TamberProgram, AGameOfFewerThanSixNumbersIsCompleteAtOnce) {
       {-2, "20\r0\r5\r10\r15\r", "HAS NO NUMBERS"},            {-49, "20\r2\r5\r10\r15\r", "HAS NO NUMBERS"},
       {-32768, "20\r2\r5\r10\r15\r", "HAS NO NUMBERS"},
   };
-  directory.write_file("DATA", tamber::testing::data_file_text(tamber::testing::random_drawings(20, 49, 7)));
+  directory.write_file("DATA", testkit::data_file_text(testkit::random_drawings(20, 49, 7)));
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.game_size) + ", " + c.answers);
     TestPlatform t;
@@ -387,7 +387,7 @@ TEST_F(TamberProgram, ARunWithoutMemoryForItsTablesEndsThroughTheFatalReport) {
   test.keyboard.type(" y49\r0\r0\r0\r0\r0\r k");
   std::optional<Outcome> out;
   {
-    const testing_support::FailingAllocations large_ones(std::size_t{1} << 20);
+    const testkit::FailingAllocations large_ones(std::size_t{1} << 20);
     out = run();
     EXPECT_GT(large_ones.refused(), 0u);
   }

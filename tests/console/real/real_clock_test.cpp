@@ -8,7 +8,7 @@
 
 #include "console/real/process/set_clock.h"
 #include "console/real/process/system_clock.h"
-#include "console/testing/test_platform.h"
+#include "testkit/test_platform.h"
 
 namespace console {
 namespace {
@@ -65,7 +65,7 @@ std::int32_t hundredths_at(int hour, int minute, int second, int hundredths) {
 // system time that the test moves on.
 struct SetClockFixture {
   explicit SetClockFixture(ClockSetting setting) : clock(setting, system, [this] { return now; }) {}
-  testing::FixedClock system;
+  testkit::FixedClock system;
   std::int64_t now = 1'800'000'000LL * 1'000'000'000;  // any time: only its changes count
   SetClock clock;
 };

@@ -22,13 +22,13 @@
 #include <vector>
 
 #include "console/real/terminal/curses_display.h"
-#include "tests/console/real/real_test_support.h"
+#include "testkit/scoped_settings.h"
 
 namespace console {
 namespace {
 
-using testing_real::ScopedVariable;
-using testing_real::StandardInputFrom;
+using testkit::ScopedVariable;
+using testkit::StandardInputFrom;
 
 // A pseudo-terminal of 80 x 25 as standard output (and input) for the
 // scope; what is written to it is read away, so that curses never waits.

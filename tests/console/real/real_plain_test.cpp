@@ -24,16 +24,17 @@
 #include "console/real/plain/plain_keyboard.h"
 #include "console/real/plain/standard_descriptors.h"
 #include "console/transcript.h"
-#include "tests/console/real/real_test_support.h"
-#include "tests/support/blocked_call.h"
-#include "tests/support/wait_until.h"
+#include "testkit/blocked_call.h"
+#include "testkit/scoped_settings.h"
+#include "testkit/scratch_directory.h"
+#include "testkit/wait_until.h"
 
 namespace console {
 namespace {
 
 using namespace std::chrono_literals;
 using Kind = KeyEvent::Kind;
-using testing_real::IgnoreBrokenPipes;
+using testkit::IgnoreBrokenPipes;
 
 // Both ends of a pipe, closed at the end of the test.
 struct Pipe {
@@ -75,7 +76,7 @@ struct Pipe {
 std::string read_line(PlainKeyboard& keyboard, std::optional<KeyEvent>* other = nullptr) {
   std::string text;
   for (;;) {
-    const auto event = keyboard.read(std::chrono::duration_cast<std::chrono::milliseconds>(testing_support::hang_limit));
+    const auto event = keyboard.read(std::chrono::duration_cast<std::chrono::milliseconds>(testkit::hang_limit));
     if (event && event->kind == Kind::character) {
       if (event->code == 13) return text;
       text += static_cast<char>(event->code);
@@ -94,10 +95,10 @@ TEST(PlainKeyboard, APipeClosedAfterAPauseIsTheEndOfTheInput) {
   PlainKeyboard keyboard(std::make_shared<PlainInput>(input.read));
   EXPECT_EQ(read_line(keyboard), "49");
   // Closed once the keyboard waits for more.
-  const long reader = testing_support::thread_id();
+  const long reader = testkit::thread_id();
   std::thread writer([&] {
-    EXPECT_TRUE(testing_support::wait_until([&] {
-      const auto call = testing_support::blocked_call(reader);
+    EXPECT_TRUE(testkit::wait_until([&] {
+      const auto call = testkit::blocked_call(reader);
       return call && (call->number == SYS_ppoll || call->number == SYS_poll || call->number == SYS_read);
     }));
     input.close_write();
@@ -112,7 +113,7 @@ TEST(PlainKeyboard, APipeClosedAfterAPauseIsTheEndOfTheInput) {
 // the same input (the command interpreter) reads the rest.
 TEST(PlainKeyboard, ReadsNoFurtherThanTheLineAPromptTakes) {
   const std::string answers = "n\nls -l\nexit\n300\n";
-  testing_real::ScratchDirectory scratch;
+  testkit::ScratchDirectory scratch;
   const auto file = scratch / "answers";
   {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT, 0644);
@@ -199,7 +200,7 @@ TEST(PlainDisplay, LinesGoOutWhenTheProgramWaits) {
 // A stream of lines goes out a block at a time, never a write a line: the
 // output sees nothing until a block is full, then one block of whole lines.
 TEST(PlainDisplay, AStreamOfLinesGoesOutInBlocks) {
-  testing_real::ScratchDirectory scratch;
+  testkit::ScratchDirectory scratch;
   const auto file = scratch / "out";
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ASSERT_GE(fd, 0);
@@ -376,7 +377,7 @@ TEST(StandardOutputWritten, AClosedOrFailingOutputIsAFailureWithItsReport) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testing_real::ScratchDirectory scratch;
+    testkit::ScratchDirectory scratch;
     const auto errors = scratch / "errors";
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);

@@ -16,25 +16,27 @@
 #include "console/real/printer/lp_printer.h"
 #include "console/real/process/signals.h"
 #include "console/real/terminal/input_wait.h"
-#include "tests/console/real/real_test_support.h"
-#include "tests/support/blocked_call.h"
-#include "tests/support/wait_until.h"
+#include "testkit/blocked_call.h"
+#include "testkit/gate.h"
+#include "testkit/scoped_settings.h"
+#include "testkit/scratch_directory.h"
+#include "testkit/wait_until.h"
 
 namespace console {
 namespace {
 
 using namespace std::chrono_literals;
-using testing_real::Gate;
-using testing_real::IgnoreBrokenPipes;
-using testing_real::ScopedVariable;
-using testing_real::ScratchDirectory;
-using testing_real::StandardInputFrom;
-using testing_support::wait_until;
+using testkit::Gate;
+using testkit::IgnoreBrokenPipes;
+using testkit::ScopedVariable;
+using testkit::ScratchDirectory;
+using testkit::StandardInputFrom;
+using testkit::wait_until;
 using Messages = std::vector<std::string>;
 
 // The end's wait for lp where the test waits for the jobs to end: so long
 // that only a hung test reaches it.
-constexpr std::chrono::milliseconds until_done = testing_support::hang_limit;
+constexpr std::chrono::milliseconds until_done = testkit::hang_limit;
 // Where the test gives up on lp at once: its SIGTERM and SIGKILL take
 // their effect without the real program's half second each.
 constexpr LpPrinter::Graces short_graces{10ms, LpPrinter::Graces{}.kill};
@@ -231,7 +233,7 @@ TEST_F(LpPrinterTest, ATerminationSignalEndsTheEndsWait) {
     ::_exit(ok ? 0 : 1);
   }
   const bool waiting = wait_until([&] {
-    const auto call = testing_support::blocked_call(child, child);
+    const auto call = testkit::blocked_call(child, child);
     return call && (call->number == SYS_clock_nanosleep || call->number == SYS_nanosleep);
   });
   EXPECT_TRUE(waiting);
@@ -392,10 +394,10 @@ TEST_F(LpPrinterTest, AWaitForKeysWakesWhenThePrinterWantsAttention) {
   const Gate gate(dir_ / "gate");
   lp(gate.wait_here() + "exit 1");
   ASSERT_EQ(printer.open(), std::nullopt);
-  const long waiting = testing_support::thread_id();
+  const long waiting = testkit::thread_id();
   std::thread fail_then([&] {
     EXPECT_TRUE(wait_until([&] {
-      const auto call = testing_support::blocked_call(waiting);
+      const auto call = testkit::blocked_call(waiting);
       return call && call->number == SYS_ppoll;
     }));
     EXPECT_TRUE(gate.open());

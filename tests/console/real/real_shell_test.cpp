@@ -21,15 +21,16 @@
 #include "console/real/printer/lp_printer.h"
 #include "console/real/process/signals.h"
 #include "console/real/process/system_shell.h"
-#include "tests/console/real/real_test_support.h"
-#include "tests/support/wait_until.h"
+#include "testkit/scoped_settings.h"
+#include "testkit/scratch_directory.h"
+#include "testkit/wait_until.h"
 
 namespace console {
 namespace {
 
-using testing_real::ScopedVariable;
-using testing_real::ScratchDirectory;
-using testing_real::StandardInputFrom;
+using testkit::ScopedVariable;
+using testkit::ScratchDirectory;
+using testkit::StandardInputFrom;
 
 TEST(SystemShell, ChoosesShellVariableOrBinSh) {
   struct Case {
@@ -235,7 +236,7 @@ TEST(SystemShell, ATerminationSignalReachesTheInterpreter) {
       SystemShell system_shell([&] {
         if (c.when == When::before_the_wait && !signalled) {
           // Once the stand-in has its trap.
-          testing_support::wait_until([&] { return std::filesystem::exists(ready); });
+          testkit::wait_until([&] { return std::filesystem::exists(ready); });
           signalled = true;
           ::kill(::getpid(), c.signal);
         }
@@ -244,7 +245,7 @@ TEST(SystemShell, ATerminationSignalReachesTheInterpreter) {
       ::_exit(finished && termination_signal() == c.signal ? 0 : 1);
     }
     int status = 0;
-    const bool ended = testing_support::wait_until([&] { return ::waitpid(child, &status, WNOHANG) == child; });
+    const bool ended = testkit::wait_until([&] { return ::waitpid(child, &status, WNOHANG) == child; });
     EXPECT_TRUE(ended) << "the interpreter was not signalled";
     if (!ended) {
       ::kill(child, SIGKILL);

@@ -37,17 +37,18 @@
 
 #include "console/real/sound/alsa_player.h"
 #include "console/real/sound/alsa_speaker.h"
-#include "tests/console/real/real_test_support.h"
-#include "tests/support/blocked_call.h"
-#include "tests/support/wait_until.h"
+#include "testkit/blocked_call.h"
+#include "testkit/scoped_settings.h"
+#include "testkit/scratch_directory.h"
+#include "testkit/wait_until.h"
 
 namespace console {
 namespace {
 
 using namespace std::chrono_literals;
-using testing_real::ScopedVariable;
-using testing_real::ScratchDirectory;
-using testing_support::wait_until;
+using testkit::ScopedVariable;
+using testkit::ScratchDirectory;
+using testkit::wait_until;
 using SteadyClock = std::chrono::steady_clock;
 
 TEST(SquareWave, SamplesLastAsLongAsTheTuneAndStaySoft) {
@@ -168,7 +169,7 @@ class RealSpeaker : public ::testing::Test {
   ScopedVariable home_, config_home_, config_path_;
   // A FIFO whose reader went; ignored until the FIFOs are let go (members
   // end after the destructor's body).
-  testing_real::IgnoreBrokenPipes broken_pipes_;
+  testkit::IgnoreBrokenPipes broken_pipes_;
   std::vector<Opened> fifos_;
 };
 
@@ -487,7 +488,7 @@ long only_child() {
 bool stuck_in_the_device() {
   const long process = only_child();
   if (process < 0) return false;
-  const auto call = testing_support::blocked_call(process, process);
+  const auto call = testkit::blocked_call(process, process);
   return call && (call->number == SYS_openat || call->number == SYS_write);
 }
 

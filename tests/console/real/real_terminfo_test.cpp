@@ -7,12 +7,12 @@
 #include <string>
 
 #include "console/real/terminal/terminfo.h"
-#include "tests/console/real/real_test_support.h"
+#include "testkit/scoped_settings.h"
 
 namespace console {
 namespace {
 
-using testing_real::ScopedVariable;
+using testkit::ScopedVariable;
 
 TEST(UndrivableTerminal, NamesTermAndWhatToDo) {
   struct Case {

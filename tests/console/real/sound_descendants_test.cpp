@@ -21,17 +21,18 @@
 
 #include "console/real/sound/alsa_speaker.h"
 #include "console/tune.h"
-#include "tests/console/real/real_test_support.h"
-#include "tests/support/wait_until.h"
+#include "testkit/scoped_settings.h"
+#include "testkit/scratch_directory.h"
+#include "testkit/wait_until.h"
 
 namespace console {
 namespace {
 
-using testing_real::ScopedVariable;
-using testing_real::ScratchDirectory;
+using testkit::ScopedVariable;
+using testkit::ScratchDirectory;
 using SteadyClock = std::chrono::steady_clock;
 
-using testing_support::wait_until;
+using testkit::wait_until;
 
 // Whether process `pid` is there and no zombie.
 bool living(pid_t pid) {

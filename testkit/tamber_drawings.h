@@ -1,5 +1,5 @@
 #pragma once
-// Past-drawings tables and DATA files for the TAMBER tests.
+// Random past drawings and DATA files for the TAMBER tests and benchmark.
 
 #include <array>
 #include <cstdint>
@@ -8,20 +8,16 @@
 #include <vector>
 
 #include "drawings/drawings.h"
-#include "drawings/testing/drawings_rows.h"
+#include "testkit/drawings_table.h"
 
-namespace tamber::testing {
-
-using Drawing = std::array<std::int16_t, 6>;
-
-using drawings::testing::drawings_table;
+namespace testkit {
 
 // Random drawings of six different numbers from 1 to game_size.
-inline std::vector<Drawing> random_drawings(int count, int game_size, unsigned seed) {
+inline std::vector<Drawing<6>> random_drawings(int count, int game_size, unsigned seed) {
   std::mt19937 rng(seed);
-  std::vector<Drawing> drawings;
+  std::vector<Drawing<6>> drawings;
   for (int i = 0; i < count; ++i) {
-    Drawing d{};
+    Drawing<6> d{};
     for (std::size_t k = 0; k < 6;) {
       const auto n = static_cast<std::int16_t>(std::uniform_int_distribution<int>(1, game_size)(rng));
       bool seen = false;
@@ -34,13 +30,13 @@ inline std::vector<Drawing> random_drawings(int count, int game_size, unsigned s
 }
 
 // The drawings as the text of a DATA file.
-inline std::string data_file_text(const std::vector<Drawing>& drawings) {
+inline std::string data_file_text(const std::vector<Drawing<6>>& drawings) {
   std::string text;
-  for (const Drawing& d : drawings) {
+  for (const Drawing<6>& d : drawings) {
     for (std::size_t k = 0; k < 6; ++k) text += (k ? "," : "") + std::to_string(d[k]);
     text += "\r\n";
   }
   return text;
 }
 
-}  // namespace tamber::testing
+}  // namespace testkit

@@ -1,5 +1,5 @@
 #pragma once
-// Past-drawings tables for the tests, built from rows of six numbers.
+// Random past drawings for the MARLEK tests and benchmark.
 
 #include <array>
 #include <cstdint>
@@ -7,22 +7,18 @@
 #include <vector>
 
 #include "drawings/drawings.h"
-#include "drawings/testing/drawings_rows.h"
+#include "testkit/drawings_table.h"
 
-namespace marlek::testing {
-
-using Row = std::array<std::int16_t, 6>;
-
-using drawings::testing::drawings_table;
+namespace testkit {
 
 // Drawings of six different numbers of the game; now and then a row holds
 // a number twice or one outside the game, as a hand-written file may.
-inline std::vector<Row> random_rows(std::mt19937& rng, int count, int game_size) {
+inline std::vector<Drawing<6>> random_rows(std::mt19937& rng, int count, int game_size) {
   std::uniform_int_distribution<int> number(1, game_size);
   std::uniform_int_distribution<int> oddity(0, 40);
-  std::vector<Row> rows;
+  std::vector<Drawing<6>> rows;
   for (int r = 0; r < count; ++r) {
-    Row row{};
+    Drawing<6> row{};
     for (int i = 0; i < 6; ++i) {
       int n;
       bool repeated;
@@ -43,4 +39,4 @@ inline std::vector<Row> random_rows(std::mt19937& rng, int count, int game_size)
   return rows;
 }
 
-}  // namespace marlek::testing
+}  // namespace testkit

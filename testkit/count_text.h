@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tamber::testing {
+namespace testkit {
 
 inline std::string text(unsigned __int128 v) {
   std::string s;
@@ -15,4 +15,4 @@ inline std::string text(unsigned __int128 v) {
   return s;
 }
 
-}  // namespace tamber::testing
+}  // namespace testkit

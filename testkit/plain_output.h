@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "console/testing/test_platform.h"
+#include "testkit/test_platform.h"
 #include "console/transcript.h"
 
-namespace console::testing {
+namespace testkit {
 
 class PlainOutput {
  public:
@@ -26,10 +26,10 @@ class PlainOutput {
   void attach(TestPlatform& test);
 
   std::vector<std::string> lines;
-  Transcript transcript;
+  console::Transcript transcript;
 
  private:
   std::size_t limit_;
 };
 
-}  // namespace console::testing
+}  // namespace testkit

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-namespace testing_support {
+namespace testkit {
 
 inline long thread_id() { return static_cast<long>(::syscall(SYS_gettid)); }
 
@@ -51,4 +51,4 @@ inline bool waits_with_time_out(long thread) {
   return call && call->number == SYS_futex && call->arguments[3] != 0;
 }
 
-}  // namespace testing_support
+}  // namespace testkit

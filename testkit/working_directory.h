@@ -2,9 +2,12 @@
 // A fresh temporary directory as the current directory for one test; the
 // previous one is restored and the directory removed afterwards.
 
+#include <filesystem>
 #include <string>
 
-namespace console::testing {
+#include "testkit/scratch_directory.h"
+
+namespace testkit {
 
 class TemporaryWorkingDirectory {
  public:
@@ -13,13 +16,15 @@ class TemporaryWorkingDirectory {
   TemporaryWorkingDirectory(const TemporaryWorkingDirectory&) = delete;
   TemporaryWorkingDirectory& operator=(const TemporaryWorkingDirectory&) = delete;
 
-  const std::string& path() const { return directory_; }
+  const std::filesystem::path& path() const { return directory_.path(); }
   // Writes a file (bytes as given) in the directory.
-  void write_file(const std::string& name, const std::string& contents) const;
+  void write_file(const std::string& name, const std::string& contents) const {
+    directory_.write_file(name, contents);
+  }
 
  private:
   std::string previous_;
-  std::string directory_;
+  ScratchDirectory directory_;
 };
 
-}  // namespace console::testing
+}  // namespace testkit

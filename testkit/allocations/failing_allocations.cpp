@@ -1,4 +1,4 @@
-#include "tests/support/failing_allocations.h"
+#include "testkit/allocations/failing_allocations.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -64,7 +64,7 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 
-namespace testing_support {
+namespace testkit {
 
 FailingAllocations::FailingAllocations(std::size_t from_bytes)
     : previous_limit_(refuse_from), refused_before_(refused_count) {
@@ -94,4 +94,4 @@ console::WorkerStarter starter_without_memory_for_thread() {
   return [](std::function<void()>) -> std::thread { throw std::bad_alloc(); };
 }
 
-}  // namespace testing_support
+}  // namespace testkit

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace testing_support {
+namespace testkit {
 
 // Whether the whole part of state / 2^24 x game_size differs when the
 // product is rounded to single precision (the exact one in integers).
@@ -17,4 +17,4 @@ inline bool single_precision_draw_differs(std::uint32_t state, int game_size) {
   return static_cast<std::int64_t>(std::floor(single)) != exact;
 }
 
-}  // namespace testing_support
+}  // namespace testkit

@@ -15,13 +15,13 @@
 #include "console/console.h"
 #include "console/platform.h"
 
-namespace console::testing {
+namespace testkit {
 
 // Thrown when the program waits for a key and the script has none left, or
 // polls for very long without the script moving on: the scenario is over.
 struct ScriptExhausted {};
 
-class ScriptedKeyboard : public Keyboard {
+class ScriptedKeyboard : public console::Keyboard {
  public:
   // Keys the user types while the program waits for them.
   ScriptedKeyboard& type(std::string_view characters);
@@ -32,22 +32,22 @@ class ScriptedKeyboard : public Keyboard {
   ScriptedKeyboard& keys(std::string_view notation);
   // Answers to questions, each typed with its Enter.
   ScriptedKeyboard& answers(std::initializer_list<std::string_view> answers);
-  ScriptedKeyboard& press(KeyEvent key);
+  ScriptedKeyboard& press(console::KeyEvent key);
   // A key typed ahead while the program works: the next read takes it, a
   // look at the keyboard between two steps as well as a wait.
-  ScriptedKeyboard& press_ahead(KeyEvent key);
+  ScriptedKeyboard& press_ahead(console::KeyEvent key);
   ScriptedKeyboard& type_ahead(std::string_view characters);
   // A key typed once something has happened (TestPlatform names the events
   // of a program; a test may name its own): the first read after that
   // takes it, a look at the keyboard as well as a wait. A wait before then
   // ends the scenario, as one with no key left does: the user waits for the
   // event, the program for the user.
-  ScriptedKeyboard& press_when(KeyEvent key, std::function<bool()> happened);
+  ScriptedKeyboard& press_when(console::KeyEvent key, std::function<bool()> happened);
   ScriptedKeyboard& f10_when(std::function<bool()> happened) {
-    return press_when(KeyEvent::of(KeyEvent::Kind::f10), std::move(happened));
+    return press_when(console::KeyEvent::of(console::KeyEvent::Kind::f10), std::move(happened));
   }
 
-  std::optional<KeyEvent> read(std::chrono::milliseconds timeout) override;
+  std::optional<console::KeyEvent> read(std::chrono::milliseconds timeout) override;
   bool empty() const { return script_.empty(); }
 
   // How many non-waiting reads may pass with no key taken before the run
@@ -60,16 +60,16 @@ class ScriptedKeyboard : public Keyboard {
 
  private:
   struct Step {
-    KeyEvent key;
+    console::KeyEvent key;
     std::function<bool()> happened;  // none: only when the program waits
   };
   std::deque<Step> script_;
   long idle_ = 0;
 };
 
-class RecordingDisplay : public Display {
+class RecordingDisplay : public console::Display {
  public:
-  void render(Screen& screen, bool) override {
+  void render(console::Screen& screen, bool) override {
     ++renders;
     shown = &screen;
   }
@@ -83,8 +83,8 @@ class RecordingDisplay : public Display {
     if (on_awaiting_answer) on_awaiting_answer();
   }
   void suspend() override { ++suspends; }
-  void resume(Screen&) override { ++resumes; }
-  void finish(const Screen& screen) override {
+  void resume(console::Screen&) override { ++resumes; }
+  void finish(const console::Screen& screen) override {
     ++finishes;
     last_screen = screen;
   }
@@ -98,38 +98,38 @@ class RecordingDisplay : public Display {
   std::vector<std::string> told_after_end;  // for standard error after the end
   std::string lasting;                     // the lasting note shown now ("" none)
   std::vector<std::string> lasting_notes;  // every lasting note shown or cleared, in order
-  const Screen* shown = nullptr;  // the screen as last rendered, while the program runs
-  Screen last_screen;             // the screen the program ended with
+  const console::Screen* shown = nullptr;  // the screen as last rendered, while the program runs
+  console::Screen last_screen;             // the screen the program ended with
 };
 
-class RecordingSpeaker : public Speaker {
+class RecordingSpeaker : public console::Speaker {
  public:
   // Records the notes and the screen shown when the tune began; asks
   // `listen` once before every note, without a wait, and counts the notes
   // that sounded.
-  void play(const std::vector<Note>& notes,
+  void play(const std::vector<console::Note>& notes,
             const std::function<bool(std::chrono::milliseconds)>& listen) override;
-  std::vector<std::vector<Note>> tunes;
-  std::vector<Screen> screens;         // the screen as shown at each tune
+  std::vector<std::vector<console::Note>> tunes;
+  std::vector<console::Screen> screens;         // the screen as shown at each tune
   std::vector<std::size_t> sounded;    // the notes of each tune that sounded (so far, while it plays)
   const RecordingDisplay* display = nullptr;
 };
 
-class FixedClock : public Clock {
+class FixedClock : public console::Clock {
  public:
   double seconds_since_midnight() override {
     const double now = seconds;
     seconds += step;
     return now;
   }
-  Date today() override { return date; }
+  console::Date today() override { return date; }
 
   double seconds = 45296.78;  // 12:34:56.78
   double step = 0;            // added after every reading
-  Date date{12, 22, 2026};
+  console::Date date{12, 22, 2026};
 };
 
-class FakeShell : public Shell {
+class FakeShell : public console::Shell {
  public:
   std::optional<Failure> run_interactive() override {
     ++runs;
@@ -144,7 +144,7 @@ class FakeShell : public Shell {
 // Records what each job got. A stalled printer takes nothing until it has
 // been waited for `stalled_waits` times (or never, with -1): a printer that
 // stops reading, without any real waiting.
-class RecordingPrinter : public Printer {
+class RecordingPrinter : public console::Printer {
  public:
   std::optional<std::string> open() override {
     if (!can_open) return "lp not found";
@@ -198,7 +198,7 @@ class RecordingPrinter : public Printer {
 // Counts the lines of the program's output (ScreenObserver::
 // output_line_ended) and passes everything on to the transcript of plain
 // mode when there is one.
-class OutputLines : public ScreenObserver {
+class OutputLines : public console::ScreenObserver {
  public:
   void glyph_written(int row, int column, std::uint8_t glyph) override {
     if (transcript) transcript->glyph_written(row, column, glyph);
@@ -214,7 +214,7 @@ class OutputLines : public ScreenObserver {
     if (transcript) transcript->cleared();
   }
   long count = 0;
-  ScreenObserver* transcript = nullptr;
+  console::ScreenObserver* transcript = nullptr;
 };
 
 // All the doubles together, and the Platform over them.
@@ -223,7 +223,7 @@ class TestPlatform {
   TestPlatform();
   TestPlatform(const TestPlatform&) = delete;
   TestPlatform& operator=(const TestPlatform&) = delete;
-  Platform& platform() { return platform_; }
+  console::Platform& platform() { return platform_; }
 
   // Events a scripted key can wait for (ScriptedKeyboard::press_when):
   // the text stands on a row of the screen as the program has drawn it so
@@ -238,7 +238,7 @@ class TestPlatform {
   std::function<bool()> tune_begun(std::size_t tune, std::size_t notes_sounded = 0) const;
 
   // Puts the platform in plain mode with this transcript.
-  void plain_mode(ScreenObserver& transcript);
+  void plain_mode(console::ScreenObserver& transcript);
 
   ScriptedKeyboard keyboard;
   RecordingDisplay display;
@@ -249,30 +249,30 @@ class TestPlatform {
   OutputLines output_lines;
 
  private:
-  Platform platform_;
+  console::Platform platform_;
 };
 
 // The outcome of a scenario: the exit status (or none when the script ran
 // out first) and the screen as the program left it.
 struct Outcome {
   std::optional<int> status;
-  Screen screen;
+  console::Screen screen;
   // Rows 1 to 24 with trailing blanks removed.
   std::string row(int r) const;
   std::vector<std::string> rows() const;
   // The attribute of a cell.
-  Attribute attribute(int r, int c) const { return screen.at(r, c).attribute; }
+  console::Attribute attribute(int r, int c) const { return screen.at(r, c).attribute; }
 };
 
 // Runs a program's body through the program runner on the test platform.
 Outcome run_scenario(TestPlatform& test, const std::string& name,
-                     const std::function<void(Console&)>& body);
+                     const std::function<void(console::Console&)>& body);
 
 // A screen row with code page 437 glyphs as UTF-8 and trailing blanks removed.
-std::string readable_row(const Screen& screen, int row);
+std::string readable_row(const console::Screen& screen, int row);
 
 // A row inside the title frame, as readable_row shows it, with the text
 // (ASCII) starting at the given column.
 std::string framed_row(int column, const std::string& text);
 
-}  // namespace console::testing
+}  // namespace testkit

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-namespace testing_support {
+namespace testkit {
 
 // The limit of every wait: far beyond what a busy machine with one core
 // takes, so that reaching it means the awaited thing never comes.
@@ -23,4 +23,4 @@ bool wait_until(Done&& done, std::chrono::steady_clock::duration limit = hang_li
   return true;
 }
 
-}  // namespace testing_support
+}  // namespace testkit

@@ -1,4 +1,4 @@
-#include "console/testing/test_platform.h"
+#include "testkit/test_platform.h"
 
 #include "console/cp437.h"
 #include "console/program.h"
@@ -6,22 +6,22 @@
 #include <map>
 #include <stdexcept>
 
-namespace console::testing {
+namespace testkit {
 
 ScriptedKeyboard& ScriptedKeyboard::type(std::string_view characters) {
-  for (char c : characters) script_.push_back({KeyEvent::character(static_cast<std::uint8_t>(c)), nullptr});
+  for (char c : characters) script_.push_back({console::KeyEvent::character(static_cast<std::uint8_t>(c)), nullptr});
   return *this;
 }
 
 ScriptedKeyboard& ScriptedKeyboard::keys(std::string_view notation) {
-  using Kind = KeyEvent::Kind;
-  static const std::map<std::string, KeyEvent, std::less<>> named = {
-      {"Enter", KeyEvent::character(13)},  {"Esc", KeyEvent::character(27)},
-      {"Bksp", KeyEvent::character(8)},    {"Left", KeyEvent::of(Kind::left)},
-      {"Right", KeyEvent::of(Kind::right)}, {"Home", KeyEvent::of(Kind::home)},
-      {"End", KeyEvent::of(Kind::end)},    {"Del", KeyEvent::of(Kind::delete_key)},
-      {"Up", KeyEvent::of(Kind::other_extended, 72)}, {"F10", KeyEvent::of(Kind::f10)},
-      {"Break", KeyEvent::of(Kind::ctrl_break)},      {"PrtSc", KeyEvent::of(Kind::printer_echo)},
+  using Kind = console::KeyEvent::Kind;
+  static const std::map<std::string, console::KeyEvent, std::less<>> named = {
+      {"Enter", console::KeyEvent::character(13)},  {"Esc", console::KeyEvent::character(27)},
+      {"Bksp", console::KeyEvent::character(8)},    {"Left", console::KeyEvent::of(Kind::left)},
+      {"Right", console::KeyEvent::of(Kind::right)}, {"Home", console::KeyEvent::of(Kind::home)},
+      {"End", console::KeyEvent::of(Kind::end)},    {"Del", console::KeyEvent::of(Kind::delete_key)},
+      {"Up", console::KeyEvent::of(Kind::other_extended, 72)}, {"F10", console::KeyEvent::of(Kind::f10)},
+      {"Break", console::KeyEvent::of(Kind::ctrl_break)},      {"PrtSc", console::KeyEvent::of(Kind::printer_echo)},
   };
   for (std::size_t i = 0; i < notation.size(); ++i) {
     if (notation[i] != '{' || notation.substr(i, 2) == "{{") {
@@ -43,33 +43,33 @@ ScriptedKeyboard& ScriptedKeyboard::answers(std::initializer_list<std::string_vi
   return *this;
 }
 
-ScriptedKeyboard& ScriptedKeyboard::press(KeyEvent key) {
+ScriptedKeyboard& ScriptedKeyboard::press(console::KeyEvent key) {
   script_.push_back({key, nullptr});
   return *this;
 }
 
-ScriptedKeyboard& ScriptedKeyboard::press_ahead(KeyEvent key) {
+ScriptedKeyboard& ScriptedKeyboard::press_ahead(console::KeyEvent key) {
   return press_when(key, [] { return true; });
 }
 
 ScriptedKeyboard& ScriptedKeyboard::type_ahead(std::string_view characters) {
-  for (char c : characters) press_ahead(KeyEvent::character(static_cast<std::uint8_t>(c)));
+  for (char c : characters) press_ahead(console::KeyEvent::character(static_cast<std::uint8_t>(c)));
   return *this;
 }
 
-ScriptedKeyboard& ScriptedKeyboard::press_when(KeyEvent key, std::function<bool()> happened) {
+ScriptedKeyboard& ScriptedKeyboard::press_when(console::KeyEvent key, std::function<bool()> happened) {
   script_.push_back({key, std::move(happened)});
   return *this;
 }
 
-std::optional<KeyEvent> ScriptedKeyboard::read(std::chrono::milliseconds timeout) {
+std::optional<console::KeyEvent> ScriptedKeyboard::read(std::chrono::milliseconds timeout) {
   const bool waiting = timeout.count() != 0;
   if (timeout.count() > 0) ++timed_waits;
   if (waiting && while_waiting) while_waiting();
   if (!script_.empty()) {
     const Step& head = script_.front();
     if (head.happened ? head.happened() : waiting) {
-      const KeyEvent key = head.key;
+      const console::KeyEvent key = head.key;
       script_.pop_front();
       idle_ = 0;
       return key;
@@ -79,10 +79,10 @@ std::optional<KeyEvent> ScriptedKeyboard::read(std::chrono::milliseconds timeout
   return std::nullopt;
 }
 
-void RecordingSpeaker::play(const std::vector<Note>& notes,
+void RecordingSpeaker::play(const std::vector<console::Note>& notes,
                             const std::function<bool(std::chrono::milliseconds)>& listen) {
   tunes.push_back(notes);
-  screens.push_back(display != nullptr && display->shown != nullptr ? *display->shown : Screen{});
+  screens.push_back(display != nullptr && display->shown != nullptr ? *display->shown : console::Screen{});
   sounded.push_back(0);
   while (sounded.back() < notes.size() && listen(std::chrono::milliseconds(0))) ++sounded.back();
 }
@@ -95,10 +95,10 @@ TestPlatform::TestPlatform()
 std::function<bool()> TestPlatform::shows(std::string text) const {
   // Looked for again only when the screen has changed.
   return [this, text = std::move(text), seen = std::uint64_t{0}, found = false]() mutable {
-    const Screen* screen = display.shown;
+    const console::Screen* screen = display.shown;
     if (screen == nullptr || found || screen->version() == seen) return found;
     seen = screen->version();
-    for (int row = 1; row <= Screen::rows && !found; ++row) found = readable_row(*screen, row).find(text) != std::string::npos;
+    for (int row = 1; row <= console::Screen::rows && !found; ++row) found = readable_row(*screen, row).find(text) != std::string::npos;
     return found;
   };
 }
@@ -116,23 +116,23 @@ std::function<bool()> TestPlatform::tune_begun(std::size_t tune, std::size_t not
   };
 }
 
-void TestPlatform::plain_mode(ScreenObserver& transcript) {
+void TestPlatform::plain_mode(console::ScreenObserver& transcript) {
   platform_.plain = true;
   platform_.interactive = false;
   output_lines.transcript = &transcript;
   if (platform_.transcript != &output_lines) platform_.transcript = &transcript;
 }
 
-std::string readable_row(const Screen& screen, int row) {
+std::string readable_row(const console::Screen& screen, int row) {
   std::string text;
-  int last = Screen::columns;
+  int last = console::Screen::columns;
   while (last > 0 && screen.at(row, last).glyph == ' ') --last;
-  for (int c = 1; c <= last; ++c) text += cp437_to_utf8(screen.at(row, c).glyph);
+  for (int c = 1; c <= last; ++c) text += console::cp437_to_utf8(screen.at(row, c).glyph);
   return text;
 }
 
 std::string framed_row(int column, const std::string& text) {
-  const int after = Screen::columns - 1 - (column - 1) - static_cast<int>(text.size());
+  const int after = console::Screen::columns - 1 - (column - 1) - static_cast<int>(text.size());
   return "║" + std::string(static_cast<std::size_t>(column - 2), ' ') + text +
          std::string(static_cast<std::size_t>(after > 0 ? after : 0), ' ') + "║";
 }
@@ -141,19 +141,19 @@ std::string Outcome::row(int r) const { return readable_row(screen, r); }
 
 std::vector<std::string> Outcome::rows() const {
   std::vector<std::string> all;
-  for (int r = 1; r <= Screen::scroll_rows; ++r) all.push_back(row(r));
+  for (int r = 1; r <= console::Screen::scroll_rows; ++r) all.push_back(row(r));
   return all;
 }
 
 Outcome run_scenario(TestPlatform& test, const std::string& name,
-                     const std::function<void(Console&)>& body) {
+                     const std::function<void(console::Console&)>& body) {
   Outcome outcome;
   try {
-    outcome.status = run_program(test.platform(), name, body);
+    outcome.status = console::run_program(test.platform(), name, body);
   } catch (const ScriptExhausted&) {
   }
   outcome.screen = test.display.last_screen;
   return outcome;
 }
 
-}  // namespace console::testing
+}  // namespace testkit

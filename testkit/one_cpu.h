@@ -5,7 +5,7 @@
 
 #include <sched.h>
 
-namespace testing_support {
+namespace testkit {
 
 class OnOneCpu {
  public:
@@ -28,4 +28,4 @@ class OnOneCpu {
   bool saved_ok_ = false;
 };
 
-}  // namespace testing_support
+}  // namespace testkit

@@ -8,14 +8,14 @@
 #include <utility>
 
 #include "console/console.h"
-#include "console/testing/test_platform.h"
-#include "console/testing/working_directory.h"
+#include "testkit/test_platform.h"
+#include "testkit/working_directory.h"
 
-namespace console::testing {
+namespace testkit {
 
 class ProgramScenario {
  public:
-  ProgramScenario(std::string name, std::function<void(Console&)> body)
+  ProgramScenario(std::string name, std::function<void(console::Console&)> body)
       : name_(std::move(name)), body_(std::move(body)) {}
 
   // The program run on the scenario's platform, or on another one.
@@ -27,7 +27,7 @@ class ProgramScenario {
 
  private:
   std::string name_;
-  std::function<void(Console&)> body_;
+  std::function<void(console::Console&)> body_;
 };
 
-}  // namespace console::testing
+}  // namespace testkit

@@ -11,7 +11,7 @@
 
 #include "base/worker_thread.h"
 
-namespace testing_support {
+namespace testkit {
 
 class FailingAllocations {
  public:
@@ -38,4 +38,4 @@ console::WorkerStarter starter_without_memory(std::size_t from_bytes = 1);
 console::WorkerStarter starter_without_thread();
 console::WorkerStarter starter_without_memory_for_thread();
 
-}  // namespace testing_support
+}  // namespace testkit
