@@ -123,7 +123,7 @@ e2e_start -x 60 -y 20 -t xterm-256color -- "$BUILD_DIR/dorvan"
 wait_for "Please enlarge the terminal to at least 80 x 24"
 expect_row 3 "(it is 60 x 20 now)"
 # Still so once the tune has sounded and the program waits at its question.
-sleep 5
+expect_no_wakeups "DORVAN does not come to wait at its question"
 expect_row 1 "Please enlarge the terminal to at least 80 x 24"
 expect_not_shown "IS data3 CREATED"
 

@@ -37,8 +37,9 @@ step "a wrong key in the box draws it again; y restarts"
 open_wide_box
 pane | sed -n '1,20p' >"$WORK/before_wrong_key.txt"
 send_keys z
-# The box stays where it is and nothing scrolls; the second tune plays.
-sleep 0.5
+# The box stays where it is and nothing scrolls; the second tune plays, and
+# then the box waits again.
+still_running "a wrong key in the box"
 expect_row_part 21 10 "$WIDE_BOX_TOP"
 expect_row_part 22 10 "$WIDE_BOX_TEXT"
 expect_row_part 23 10 "$WIDE_BOX_BOTTOM"

@@ -22,7 +22,7 @@ for locale in C.UTF-8 C; do
   # stray byte: each a key of its own, far more than three of them.
   for bytes in e9 e1 "c3 28" ff e9 e9; do
     send_keys -H $bytes
-    sleep 0.2
+    wait_for_keys_read
   done
   still_running "bytes that are no character"
   expect_shown "$BOX_TEXT"
