@@ -449,6 +449,13 @@ keys_read() {
   now=$(bytes_read "$1") && [ -n "$now" ] && [ "$now" -gt "$E2E_READ_BEFORE_KEYS" ]
 }
 
+# The wake-ups of all the threads of process PID so far: their voluntary
+# and involuntary context switches.
+context_switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { n += $2 } END { print n + 0 }'
+}
+
 # wait_for_rest MESSAGE COMMAND...: wait_until COMMAND (one of the checks
 # above) succeeds; the failure tells what the last look saw.
 wait_for_rest() {

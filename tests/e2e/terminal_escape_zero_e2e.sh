@@ -26,11 +26,11 @@ end_in_box() {
   tm kill-session -t e2e
 }
 
-step "Esc, then 0 a moment later, opens the box during generation"
+step "Esc, then 0 once the Esc is read, opens the box during generation"
 e2e_start -- "$BUILD_DIR/spralin"
 start_generation
 send_keys Escape
-sleep 0.3
+wait_for_keys_read
 send_keys 0
 end_in_box
 
@@ -49,7 +49,9 @@ send_keys Escape
 wait_for_entry ""
 
 step "a 0 typed after the Escape's second is a digit"
-sleep 1.2
+# The entry waits with a time-out while an Esc may begin F10, and without
+# one once its second is over.
+still_running "Esc in an entry"
 type_text 0
 wait_for_entry " 0"
 
@@ -59,7 +61,7 @@ wait_for_entry " 5"
 
 step "Esc then 0 in an entry is F10: held until the entry is taken"
 send_keys Escape 0
-sleep 1.5
+still_running "Esc then 0 in an entry"
 wait_for_entry " 5"
 expect_not_shown "$WIDE_BOX_TEXT"
 send_keys BSpace
