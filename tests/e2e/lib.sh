@@ -338,8 +338,10 @@ end_with_n() {
 }
 
 program_pid() {
-  wait_until "$E2E_TIMEOUT" "the program did not start" test -s "$WORK/program.pid"
-  cat "$WORK/program.pid"
+  local file
+  file="$WORK/$(session_pid_name)"
+  wait_until "$E2E_TIMEOUT" "the program did not start" test -s "$file"
+  cat "$file"
 }
 
 
@@ -537,11 +539,11 @@ ENLARGE="Please enlarge the terminal to at least 80 x 24"
 # ROWS, too small, is held; once the window is 80 x 25 again it ends the
 # program with "*Break*", status 130 and the terminal restored.
 expect_break_held() {
-  tm resize-window -t e2e -x "$1" -y "$2"
+  tm resize-window -t "$E2E_SESSION" -x "$1" -y "$2"
   wait_for "$ENLARGE"
   send_keys C-c
   still_running "Ctrl-C while too small"
-  tm resize-window -t e2e -x 80 -y 25
+  tm resize-window -t "$E2E_SESSION" -x 80 -y 25
   expect_exit 130
   pane_history | grep -q -F "*Break*" || fail "no *Break* shown"
   expect_sane_modes "$(stty -a -F "$(pane_tty)")"

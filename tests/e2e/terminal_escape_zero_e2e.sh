@@ -23,11 +23,15 @@ end_in_box() {
   wait_for "$WIDE_BOX_TEXT"
   wait_for "$WIDE_BOX_BOTTOM"
   end_with_n
-  tm kill-session -t e2e
+  tm kill-session -t "$E2E_SESSION"
 }
 
+# Every run starts at once, each in a session of its own, so that their
+# opening tunes play side by side.
+for session in separate together entry; do e2e_start -s "$session" -- "$BUILD_DIR/spralin"; done
+
 step "Esc, then 0 once the Esc is read, opens the box during generation"
-e2e_start -- "$BUILD_DIR/spralin"
+use_session separate
 start_generation
 send_keys Escape
 wait_for_keys_read
@@ -35,13 +39,13 @@ send_keys 0
 end_in_box
 
 step "Alt-0, the two bytes at once, opens it too"
-e2e_start -- "$BUILD_DIR/spralin"
+use_session together
 start_generation
 send_keys M-0
 end_in_box
 
 step "Esc alone clears a number entry"
-e2e_start -- "$BUILD_DIR/spralin"
+use_session entry
 wait_for_entry ""
 type_text 12
 wait_for_entry " 12"
