@@ -344,7 +344,6 @@ program_pid() {
   cat "$file"
 }
 
-
 # ---------------------------------------------------------------- what the program waits for
 # A program that waits asks the kernel for it: each of its threads sleeps in
 # a system call, which /proc/PID/task/TID/syscall shows with its arguments.
@@ -397,7 +396,10 @@ endless_call() {
 thread_waits() {
   local task call switches found=""
   for task in /proc/"$1"/task/*; do
-    read -r -a call <"$task/syscall" 2>/dev/null || { echo "the program is gone" >&2; return 1; }
+    read -r -a call <"$task/syscall" 2>/dev/null || {
+      echo "$task/syscall cannot be read: the program is gone, or this user may not trace it (kernel.yama.ptrace_scope)" >&2
+      return 1
+    }
     if [ "${call[0]}" = running ]; then
       echo "thread ${task##*/} is running" >&2
       return 1
