@@ -193,7 +193,9 @@ answer 6
 wait_for "Press any key to proceed..."
 expect_shown " TOTAL COMBINATIONS OF  49  TAKEN  6  AT A TIME IS :  13983816"
 send_keys Enter
-in_file() { [ "$(grep -c -E '^( +[0-9]+){6} *$' combos.txt)" -ge 5 ]; }
+# (The file grows as fast as SPRALIN can write: only its start is read, or
+# on a busy machine the count could chase its end for ever.)
+in_file() { [ "$(head -n 100 combos.txt | grep -c -E '^( +[0-9]+){6} *$')" -ge 5 ]; }
 wait_until "$E2E_TIMEOUT" "no combinations in the file" in_file
 kill -TERM "$(program_pid)"
 expect_exit 143
