@@ -37,6 +37,19 @@ e2e_init() {
   unset TMUX TMUX_PANE
   trap e2e_cleanup EXIT
   command -v tmux >/dev/null || { echo "$E2E_NAME: tmux is not installed" >&2; exit 1; }
+  watch_over_script
+}
+
+# A script ended from outside without a chance to clean up (ctest's time
+# limit kills it) would leave its tmux server and the programs in it
+# running: a watcher in a session of its own ends the server, and removes
+# the working directory unless E2E_KEEP is set, once the script is gone.
+watch_over_script() {
+  # shellcheck disable=SC2016 # expanded by the watcher's shell
+  setsid sh -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done
+    tmux -L "$2" kill-server 2>/dev/null
+    [ -n "$4" ] || rm -rf "$3"' watcher "$$" "$E2E_SOCKET" "$WORK" "${E2E_KEEP:-}" \
+    </dev/null >/dev/null 2>&1 &
 }
 
 # e2e_on_exit COMMAND: COMMAND (a line of shell) runs when the script ends,

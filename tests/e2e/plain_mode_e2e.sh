@@ -184,7 +184,9 @@ for program in "${PROGRAMS[@]}"; do
 done
 
 step "answers typed at a terminal, the output to a file: the questions show there"
-e2e_start -- sh -c 'exec "$0" >combos.txt' "$BUILD_DIR/spralin"
+# (At most some 100 MB of combinations, should the check stop before it
+# ends the program.)
+e2e_start -- sh -c 'ulimit -f 200000 && exec "$0" >combos.txt' "$BUILD_DIR/spralin"
 wait_for "HOW MANY NUMBERS HAS YOUR LOTTO GAME...."
 wait_for_last_row "    $SPRALIN_PROMPT1"
 answer 49
