@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -23,12 +24,12 @@ unsigned threads_for(double work) {
   return static_cast<unsigned>(std::min({wanted, static_cast<double>(spare), 8.0}));
 }
 
+std::size_t chunks_per_question(unsigned threads) { return 2 * static_cast<std::size_t>(std::max(1u, threads)); }
+
 bool run_chunks(std::size_t chunks, const Workers& workers, const std::function<bool()>& keep_going,
                 const std::function<void(std::size_t chunk, unsigned worker)>& task) {
   const unsigned threads =
       std::max(1u, std::min<unsigned>(workers.threads, static_cast<unsigned>(std::min<std::size_t>(chunks, 64))));
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> stop{false};
 
   if (threads == 1) {
     for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
@@ -38,22 +39,45 @@ bool run_chunks(std::size_t chunks, const Workers& workers, const std::function<
     return true;
   }
 
+  // Chunks are claimed in order, under the mutex, and only those below
+  // `allowed`: each question that keep_going() answers yes allows
+  // per_question more beyond those claimed so far, so that however the
+  // threads are scheduled (all of them on one core, the caller asleep) no
+  // more work than that begins between two questions. The question is asked
+  // under the mutex too, so that nothing is claimed once it has answered no.
+  // A helper that finds nothing allowed waits for the next question.
+  const std::size_t per_question = chunks_per_question(threads);
   std::mutex mutex;
-  std::condition_variable done;
-  unsigned running = 0;        // helpers still at work
-  std::exception_ptr failure;  // the first exception thrown, by a task or keep_going()
+  std::condition_variable more;  // `allowed` grew, or the loop stops
+  std::condition_variable done;  // the last helper has ended
+  std::size_t next = 0;          // under mutex: the first chunk not claimed
+  std::size_t allowed = 0;       // under mutex: chunks below it may be claimed
+  bool stop = false;             // under mutex
+  unsigned running = 0;          // under mutex: helpers still at work
+  std::exception_ptr failure;    // the first exception thrown, by a task or keep_going()
   auto fail = [&] {
-    const std::lock_guard lock(mutex);
-    if (!failure) failure = std::current_exception();
-    stop.store(true);
+    {
+      const std::lock_guard lock(mutex);
+      if (!failure) failure = std::current_exception();
+      stop = true;
+    }
+    more.notify_all();
+  };
+  // A chunk for this thread, if one is allowed now; under the mutex.
+  auto claim = [&]() -> std::optional<std::size_t> {
+    if (stop || next >= std::min(allowed, chunks)) return std::nullopt;
+    return next++;
   };
   auto work = [&](unsigned worker) {
     try {
+      std::unique_lock lock(mutex);
       for (;;) {
-        if (stop.load(std::memory_order_relaxed)) return;
-        const std::size_t chunk = next.fetch_add(1, std::memory_order_relaxed);
-        if (chunk >= chunks) return;
-        task(chunk, worker);
+        more.wait(lock, [&] { return stop || next >= chunks || next < allowed; });
+        const auto chunk = claim();
+        if (!chunk) return;
+        lock.unlock();
+        task(*chunk, worker);
+        lock.lock();
       }
     } catch (...) {
       fail();
@@ -82,21 +106,26 @@ bool run_chunks(std::size_t chunks, const Workers& workers, const std::function<
     }
   }
 
-  // This thread's share, then the wait for the helpers, asking between.
+  // This thread asks, allows more chunks and takes one itself, until every
+  // chunk is claimed; then it waits for the helpers, asking between.
   // Whatever this thread meets, the helpers are stopped and joined before
   // it goes on: an exception (a failed allocation, or one that keep_going()
   // throws to abandon the count) then reaches the caller.
   bool stopped = false;
   try {
     for (;;) {
+      std::unique_lock lock(mutex);
+      if (stop || next >= chunks) break;
       if (!keep_going()) {
         stopped = true;
+        stop = true;
         break;
       }
-      if (stop.load(std::memory_order_relaxed)) break;
-      const std::size_t chunk = next.fetch_add(1, std::memory_order_relaxed);
-      if (chunk >= chunks) break;
-      task(chunk, 0);
+      allowed = next + per_question;
+      more.notify_all();
+      const auto chunk = claim();
+      lock.unlock();
+      if (chunk) task(*chunk, 0);
     }
     if (!stopped) {
       std::unique_lock lock(mutex);
@@ -113,7 +142,13 @@ bool run_chunks(std::size_t chunks, const Workers& workers, const std::function<
   } catch (...) {
     fail();
   }
-  if (stopped) stop.store(true);
+  if (stopped) {
+    {
+      const std::lock_guard lock(mutex);
+      stop = true;
+    }
+    more.notify_all();
+  }
   for (std::thread& helper : helpers) helper.join();
   if (failure) std::rethrow_exception(failure);
   return !stopped;

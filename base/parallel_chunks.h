@@ -23,16 +23,24 @@ struct Workers {
   WorkerStarter start;
 };
 
+// How many chunks may begin, on all threads together, between two questions
+// of run_chunks to keep_going() when `threads` threads take part.
+std::size_t chunks_per_question(unsigned threads);
+
 // Calls task(chunk, worker) once for every chunk in [0, chunks), worker
 // being the index (below workers.threads) of the thread that runs it. The
-// calling thread takes part, and it alone calls keep_going(), between
-// chunks and, once it has none left, every millisecond or two until the
-// others are done. Extra threads start through workers.start (with the
-// signal mask of start_worker); those that cannot start leave their chunks
-// to the others. Returns false, with some chunks left undone, when
-// keep_going() returned false. An exception from a task or from
-// keep_going() stops every thread and is rethrown here once they have all
-// ended.
+// calling thread takes part, and it alone calls keep_going(): before the
+// first chunk begins, and again before more than
+// chunks_per_question(workers.threads) chunks have begun since its last yes,
+// however the threads are scheduled (on one core too, where the caller may
+// sleep while the others run); once every chunk has begun, every
+// millisecond or two until the others are done. Once keep_going() has
+// answered false no chunk begins, and false is returned, some chunks left
+// undone (or none, when the last had already begun). Extra threads start
+// through workers.start (with the signal mask of start_worker); those that
+// cannot start leave their chunks to the others. An exception from a task
+// or from keep_going() stops every thread and is rethrown here once they
+// have all ended.
 bool run_chunks(std::size_t chunks, const Workers& workers, const std::function<bool()>& keep_going,
                 const std::function<void(std::size_t chunk, unsigned worker)>& task);
 

@@ -64,6 +64,10 @@ struct FatalError {
   // What the user can do about it, told on standard error once the program
   // has ended (empty: nothing).
   std::string advice = {};
+  // What the system said went wrong ("data3: Too many open files"), told
+  // the same way after the program's name where there is no advice (empty:
+  // nothing).
+  std::string cause = {};
 };
 [[noreturn]] void raise_fatal(std::string_view message, std::uint32_t address);
 

@@ -16,14 +16,19 @@ int fatal_error_report(Console& console, const FatalError& error) {
   char line[fatal_line_size];
   format_fatal_line(line, sizeof line, error.message.c_str(), console.program_name().c_str(), error.address);
 
-  // What to do about it comes after the report, once the program has ended.
+  // What to do about it, or else the system's cause, comes after the
+  // report, once the program has ended.
   struct Advice {
     Console& console;
-    const std::string& text;
+    const FatalError& error;
     ~Advice() {
-      if (!text.empty()) console.tell_after_end(text);
+      if (!error.advice.empty()) {
+        console.tell_after_end(error.advice);
+      } else if (!error.cause.empty()) {
+        console.tell_after_end(console.command_name() + ": " + error.cause);
+      }
     }
-  } advice{console, error.advice};
+  } advice{console, error};
   if (console.plain()) {
     // Standard error, so that it is seen and is no part of the output.
     console.short_note(line);

@@ -14,7 +14,7 @@ void PrinterEcho::toggle() {
     return;
   }
   if (const auto refused = printer_.open()) {
-    display_.short_note("Printer echo is off: " + *refused);
+    display_.short_note(" Printer echo is off: " + *refused);
     return;
   }
   on_ = true;
@@ -30,11 +30,11 @@ void PrinterEcho::switch_off() {
 }
 
 void PrinterEcho::flush() {
-  if (auto failure = printer_.closed_job_failure()) display_.short_note("The print job failed: " + *failure);
+  if (auto failure = printer_.closed_job_failure()) display_.short_note(" The print job failed: " + *failure);
   if (!on_) return;
   if (auto failure = printer_.flush()) {
     switch_off();
-    display_.short_note("Printer echo is off: " + *failure);
+    display_.short_note(" Printer echo is off: " + *failure);
   }
 }
 

@@ -3,7 +3,9 @@
 // printer too, every character in UTF-8 and every line end as "\n", and the
 // printer is handed what it takes at each line end. It is an observer of the
 // screen, so every way of printing is echoed alike; only a line typed at a
-// prompt is echoed once it is entered, not as it is edited.
+// prompt is echoed once it is entered, not as it is edited. Its notes
+// (" Printer echo is off: ...", " The print job failed: ...") start with a
+// blank, as the programs' own notes (" SYSTEM COMPLETE: ...") do.
 
 #include <atomic>
 #include <cstddef>

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <initializer_list>
 #include <new>
 #include <utility>
@@ -69,27 +70,37 @@ DrawingReader::DrawingReader(std::string_view name, Step step, std::uint16_t pro
   } catch (const std::bad_alloc&) {
     fail("Out of memory", drawing_address::out_of_memory);
   }
-  const std::string path(name);
+  name_ = name;
+  const std::string& path = name_;
   if (path.empty()) fail("File not found", drawing_address::not_found);
   struct stat status {};
+  // What the system says: after a file not found, where the file was
+  // looked for says more (see the loaders).
+  const auto failed_open = [this](int error) {
+    const auto [message, step] = open_failure(error);
+    fail(message, step, step == drawing_address::not_found ? std::string() : cause_of(error));
+  };
+  const auto not_regular = [this](const struct stat& status) {
+    fail("Path/File access error", drawing_address::access,
+         S_ISDIR(status.st_mode) ? cause_of(EISDIR) : name_ + ": not a regular file");
+  };
   // Look before opening, so that nothing but a regular file is ever opened
   // (opening a device can have effects of its own); check again after.
-  if (::stat(path.c_str(), &status) != 0) {
-    const auto [message, step] = open_failure(errno);
-    fail(message, step);
-  }
-  if (!S_ISREG(status.st_mode)) fail("Path/File access error", drawing_address::access);
+  if (::stat(path.c_str(), &status) != 0) failed_open(errno);
+  if (!S_ISREG(status.st_mode)) not_regular(status);
   int fd;
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    const auto [message, step] = open_failure(errno);
-    fail(message, step);
-  }
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (fd < 0) failed_open(errno);
+  if (::fstat(fd, &status) != 0) {
+    const int error = errno;
     ::close(fd);
-    fail("Path/File access error", drawing_address::access);
+    fail("Path/File access error", drawing_address::access, cause_of(error));
+  }
+  if (!S_ISREG(status.st_mode)) {
+    ::close(fd);
+    not_regular(status);
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -112,6 +123,7 @@ DrawingReader& DrawingReader::operator=(DrawingReader&& other) noexcept {
   if (this != &other) {
     close();
     fd_ = std::exchange(other.fd_, -1);
+    name_ = std::move(other.name_);
     memory_ = std::move(other.memory_);
     memory_offset_ = std::exchange(other.memory_offset_, 0);
     memory_block_ = other.memory_block_;
@@ -136,9 +148,13 @@ void DrawingReader::close() {
   fd_ = -1;
 }
 
-void DrawingReader::fail(std::string_view message, std::uint16_t step) const {
-  raise_fatal(message, drawing_address::make(procedure_, step));
+void DrawingReader::fail(std::string_view message, std::uint16_t step, std::string cause) const {
+  FatalError error{std::string(message), drawing_address::make(procedure_, step)};
+  error.cause = std::move(cause);
+  throw error;
 }
+
+std::string DrawingReader::cause_of(int error) const { return name_ + ": " + std::strerror(error); }
 
 bool DrawingReader::refill() {
   for (;;) {
@@ -174,7 +190,7 @@ bool DrawingReader::fetch() {
         return true;
       }
       if (got == 0) return false;
-      if (errno != EINTR) fail("Path/File access error", drawing_address::read_failed);
+      if (errno != EINTR) fail("Path/File access error", drawing_address::read_failed, cause_of(errno));
     }
   }
   if (!memory_ || memory_offset_ >= memory_->size()) return false;

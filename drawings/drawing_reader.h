@@ -179,9 +179,14 @@ class DrawingReader {
   // The general way of reading a field whose first character is `first`.
   std::int16_t read_field(int first);
   void close();
-  [[noreturn]] void fail(std::string_view message, std::uint16_t step) const;
+  // Raises the report's `message`; `cause`, what the system said went
+  // wrong, is told after the program has ended.
+  [[noreturn]] void fail(std::string_view message, std::uint16_t step, std::string cause = {}) const;
+  // The system's error `error` with the file's name.
+  std::string cause_of(int error) const;
 
   int fd_ = -1;
+  std::string name_;  // of the file opened
   std::unique_ptr<std::string> memory_;  // a file held in memory; stays put when moved
   std::size_t memory_offset_ = 0;
   std::size_t memory_block_ = block_size;

@@ -148,8 +148,11 @@ std::string example_of(std::string_view wanted) {
 }
 
 // Opens the source's file; when there is none of the name, the report is
-// followed by where the file was looked for and where an example is.
-DrawingReader open_source(Console& console, const DrawingsSource& source, std::uint16_t procedure) {
+// followed by where the file was looked for, that an empty file will do
+// when the run reads no drawings from it (`none_asked`), and where an
+// example is.
+DrawingReader open_source(Console& console, const DrawingsSource& source, std::uint16_t procedure,
+                          bool none_asked) {
   try {
     return DrawingReader(source.name, [&console] { console.step_boundary(); }, procedure);
   } catch (FatalError& error) {
@@ -158,6 +161,10 @@ DrawingReader open_source(Console& console, const DrawingsSource& source, std::u
       char directory[4096];
       const std::string here = ::getcwd(directory, sizeof directory) != nullptr ? directory : ".";
       error.advice = command + ": there is no file " + source.wanted + " (in any letter case) in " + here;
+      if (none_asked) {
+        error.advice += "\n" + command + ": a run that uses no past drawings reads the file all the same;" +
+                        " an empty one will do (: > " + source.wanted + ")";
+      }
       if (const std::string example = example_of(source.wanted); !example.empty()) {
         error.advice += "\n" + command + ": an example with made-up drawings: " + example;
       }
@@ -173,7 +180,7 @@ void load_drawings_table(Console& console, std::string_view file_name, DrawingsT
 }
 
 void load_drawings_table(Console& console, const DrawingsSource& source, DrawingsTable& table) {
-  DrawingReader file = open_source(console, source, drawing_address::load_drawings);
+  DrawingReader file = open_source(console, source, drawing_address::load_drawings, table.count() == 0);
   if (table.count() > 0) tell_if_utf16(console, source, file);
   read_drawings(file, table, [&console] { console.step_boundary(); });
 }
@@ -183,7 +190,7 @@ void load_block_table(Console& console, std::string_view file_name, BlockTable& 
 }
 
 void load_block_table(Console& console, const DrawingsSource& source, BlockTable& table) {
-  DrawingReader file = open_source(console, source, drawing_address::load_blocks);
+  DrawingReader file = open_source(console, source, drawing_address::load_blocks, table.count() == 0);
   if (table.count() > 0) tell_if_utf16(console, source, file);
   read_blocks(file, table, [&console] { console.step_boundary(); });
 }

@@ -4,11 +4,13 @@
 #   - each line `.\" define NAME TEXT` gives @NAME@ its text for this page
 #     and is dropped;
 #   - @PROGRAM@ (TAMBER), @COMMAND@ (tamber), @MODULE@ (the name as the
-#     fatal error report pads it), @VERSION@ (the project's) and @DATE@
-#     (of the latest entry of debian/changelog) are filled in everywhere.
+#     fatal error report pads it), @VERSION@ (the project's), @DATE@ (of
+#     the latest entry of debian/changelog) and @EXAMPLES@ (the folder the
+#     examples are installed in, EXAMPLES_DIR, its hyphens as roff writes
+#     them) are filled in everywhere.
 # Usage: cmake -DTEMPLATE=... -DSHARED_DIR=... -DCHANGELOG=... -DVERSION=...
-#              -DOUTPUT=... -P assemble.cmake
-foreach(variable TEMPLATE SHARED_DIR CHANGELOG VERSION OUTPUT)
+#              -DEXAMPLES_DIR=... -DOUTPUT=... -P assemble.cmake
+foreach(variable TEMPLATE SHARED_DIR CHANGELOG VERSION EXAMPLES_DIR OUTPUT)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "assemble.cmake: ${variable} is not given")
   endif()
@@ -44,6 +46,8 @@ if(day LESS 10)
   set(day "0${day}")
 endif()
 set(DATE "${year}-${month}-${day}")
+
+string(REPLACE "-" "\\-" EXAMPLES "${EXAMPLES_DIR}")
 
 file(READ "${TEMPLATE}" page)
 

@@ -6,5 +6,10 @@ int main(int argc, char** argv) {
   const char* const summary =
       "Six-number lotto systems in which no two lines share four numbers, and\n"
       "combinations filtered by the past drawings.";
-  return console::run_real_program(argc, argv, {"TAMBER", summary, six_number::past_drawings_help, ""}, tamber::run);
+  const console::ProgramInfo info{.name = "TAMBER",
+                                  .summary = summary,
+                                  .files = six_number::past_drawings_help,
+                                  .clock_option = true,
+                                  .date_option = true};
+  return console::run_real_program(argc, argv, info, tamber::run);
 }

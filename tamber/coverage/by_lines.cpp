@@ -124,14 +124,21 @@ class PairIndex {
 // as the game.
 class Numbers {
  public:
-  explicit Numbers(std::span<const Combination> lines) {
+  // Asks keep_going() between blocks of lines; false when it said stop.
+  bool take(std::span<const Combination> lines, const std::function<bool()>& keep_going) {
     int top = 0;
-    for (const Combination& l : lines) top = std::max<int>(top, l[5]);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i % lines_per_question == 0 && !keep_going()) return false;
+      top = std::max<int>(top, lines[i][5]);
+    }
     compact_.assign(static_cast<std::size_t>(top) + 1, 0);
-    for (const Combination& l : lines)
-      for (const std::int16_t x : l) compact_[static_cast<std::size_t>(x)] = 1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i % lines_per_question == 0 && !keep_going()) return false;
+      for (const std::int16_t x : lines[i]) compact_[static_cast<std::size_t>(x)] = 1;
+    }
     for (std::int16_t& c : compact_)
       if (c != 0) c = static_cast<std::int16_t>(++count_);
+    return true;
   }
   int count() const { return count_; }
   Combination of(const Combination& line) const {
@@ -165,7 +172,9 @@ class LineCounter {
   // The lines in increasing order, each once; the index; and the chunks.
   // Asks keep_going() every few milliseconds; false when it said stop.
   bool build(const std::function<bool()>& keep_going) {
-    constexpr std::size_t kStep = 1 << 12;  // lines between two questions
+    // Lines between two questions: each touches 15 entries far apart, the
+    // first touch of a page of them costing a fault.
+    constexpr std::size_t kStep = 1 << 10;
     if (!sort_lines(keep_going)) return false;
 
     // Entries by pair, counted then placed in the order of the lines.
@@ -215,12 +224,17 @@ class LineCounter {
   bool sort_lines(const std::function<bool()>& keep_going) {
     constexpr std::size_t kStep = 1 << 14;  // lines sorted between two questions
     std::vector<std::size_t> first(static_cast<std::size_t>(numbers_.count()) + 2, 0);
-    for (const Combination& l : lines_) ++first[static_cast<std::size_t>(numbers_.of(l)[0]) + 1];
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      if (i % lines_per_question == 0 && !keep_going()) return false;
+      ++first[static_cast<std::size_t>(numbers_.of(lines_[i])[0]) + 1];
+    }
     std::partial_sum(first.begin(), first.end(), first.begin());
     order_.resize(lines_.size());
     std::vector<std::size_t> next(first.begin(), first.end() - 1);
-    for (std::size_t i = 0; i < lines_.size(); ++i)
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      if (i % lines_per_question == 0 && !keep_going()) return false;
       order_[next[static_cast<std::size_t>(numbers_.of(lines_[i])[0])]++] = static_cast<std::uint32_t>(i);
+    }
     if (!keep_going()) return false;
     const auto less = [this](std::uint32_t a, std::uint32_t b) { return lex_less(lines_[a], lines_[b]); };
     std::size_t since = 0;
@@ -233,9 +247,13 @@ class LineCounter {
         since = 0;
       }
     }
-    order_.erase(std::unique(order_.begin(), order_.end(),
-                             [this](std::uint32_t a, std::uint32_t b) { return lines_[a] == lines_[b]; }),
-                 order_.end());
+    // Each line once: the same line twice stands side by side now.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+      if (i % lines_per_question == 0 && !keep_going()) return false;
+      if (kept == 0 || lines_[order_[i]] != lines_[order_[kept - 1]]) order_[kept++] = order_[i];
+    }
+    order_.resize(kept);
     return keep_going();
   }
 
@@ -435,7 +453,8 @@ double line_work(int game_size, std::size_t lines) {
 std::optional<Count> count_by_lines(int game_size, std::span<const Combination> lines,
                                     const std::function<bool()>& keep_going, const console::Workers& workers) {
   if (game_size < 6) return Count{0};
-  const Numbers numbers(lines);
+  Numbers numbers;
+  if (!numbers.take(lines, keep_going)) return std::nullopt;
   if (numbers.count() <= 255) return count_with<std::uint32_t>(game_size, lines, numbers, keep_going, workers);
   return count_with<std::uint64_t>(game_size, lines, numbers, keep_going, workers);
 }

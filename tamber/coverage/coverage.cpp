@@ -25,16 +25,37 @@ bool prepare_line(int game_size, Combination& line) {
 
 }  // namespace
 
-std::vector<Combination> prepare_lines(int game_size, std::span<const Combination> lines) {
+std::optional<std::vector<Combination>> prepare_lines(int game_size, std::span<const Combination> lines,
+                                                      const std::function<bool()>& keep_going) {
   std::vector<Combination> kept;
   kept.reserve(lines.size());
-  for (Combination line : lines)
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i % lines_per_question == 0 && !keep_going()) return std::nullopt;
+    Combination line = lines[i];
     if (prepare_line(game_size, line)) kept.push_back(line);
+  }
   return kept;
 }
 
+std::vector<Combination> prepare_lines(int game_size, std::span<const Combination> lines) {
+  return *prepare_lines(game_size, lines, [] { return true; });
+}
+
+bool prepare_lines_in_place(int game_size, std::vector<Combination>& lines, const std::function<bool()>& keep_going) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i % lines_per_question == 0 && !keep_going()) {
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(kept), lines.begin() + static_cast<std::ptrdiff_t>(i));
+      return false;
+    }
+    if (prepare_line(game_size, lines[i])) lines[kept++] = lines[i];
+  }
+  lines.resize(kept);
+  return true;
+}
+
 void prepare_lines_in_place(int game_size, std::vector<Combination>& lines) {
-  std::erase_if(lines, [game_size](Combination& line) { return !prepare_line(game_size, line); });
+  prepare_lines_in_place(game_size, lines, [] { return true; });
 }
 
 }  // namespace coverage
@@ -67,14 +88,16 @@ std::optional<CoverageCount> count_coverage(int game_size, std::span<const Combi
                                             const std::function<bool()>& keep_going,
                                             const console::WorkerStarter& start) {
   if (game_size < 6) return CoverageCount{};
-  return count_prepared(game_size, coverage::prepare_lines(game_size, lines), keep_going, start);
+  const auto prepared = coverage::prepare_lines(game_size, lines, keep_going);
+  if (!prepared) return std::nullopt;
+  return count_prepared(game_size, *prepared, keep_going, start);
 }
 
 std::optional<CoverageCount> count_coverage_in_place(int game_size, std::vector<Combination>& lines,
                                                      const std::function<bool()>& keep_going,
                                                      const console::WorkerStarter& start) {
   if (game_size < 6) return CoverageCount{};
-  coverage::prepare_lines_in_place(game_size, lines);
+  if (!coverage::prepare_lines_in_place(game_size, lines, keep_going)) return std::nullopt;
   return count_prepared(game_size, lines, keep_going, start);
 }
 

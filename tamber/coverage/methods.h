@@ -40,8 +40,15 @@ Count draws_near_one_line(int game_size);
 // The lines with their numbers ascending, in their order, leaving out those
 // that are no set of six numbers of the game (a number twice, or one
 // outside 1..game_size): such a line is not part of a system of this game.
+// Asks keep_going() between blocks of lines_per_question lines and gives
+// up, returning nothing (or false), once it says no.
+inline constexpr std::size_t lines_per_question = std::size_t{1} << 15;
+std::optional<std::vector<Combination>> prepare_lines(int game_size, std::span<const Combination> lines,
+                                                      const std::function<bool()>& keep_going);
 std::vector<Combination> prepare_lines(int game_size, std::span<const Combination> lines);
-// The same on the lines themselves, which keep their order.
+// The same on the lines themselves, which keep their order (those not yet
+// prepared when it gives up stay as they were, after the prepared ones).
+bool prepare_lines_in_place(int game_size, std::vector<Combination>& lines, const std::function<bool()>& keep_going);
 void prepare_lines_in_place(int game_size, std::vector<Combination>& lines);
 
 // Walks all draws by their first five numbers, with one 64-bit mask per

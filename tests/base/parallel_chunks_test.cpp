@@ -4,11 +4,14 @@
 #include <signal.h>
 
 #include <atomic>
+#include <string>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "tests/support/failing_allocations.h"
+#include "tests/support/one_cpu.h"
+#include "tests/support/wait_until.h"
 
 namespace console {
 namespace {
@@ -20,6 +23,7 @@ TEST(ParallelChunks, EveryChunkOnceAndHelpersTakeNoSignals) {
   std::vector<std::atomic<int>> runs(kChunks);
   std::atomic<bool> helper_with_signals{false};
   std::atomic<int> helper_chunks{0};
+  bool waited = false;
   const bool done = run_chunks(kChunks, 4, always, [&](std::size_t chunk, unsigned worker) {
     ++runs[chunk];
     if (worker != 0) {
@@ -28,8 +32,11 @@ TEST(ParallelChunks, EveryChunkOnceAndHelpersTakeNoSignals) {
       pthread_sigmask(SIG_SETMASK, nullptr, &mask);
       if (!sigismember(&mask, SIGINT) || !sigismember(&mask, SIGTERM) || !sigismember(&mask, SIGHUP))
         helper_with_signals = true;
+    } else if (!waited) {
+      // The caller's first chunk lasts until a helper has done one.
+      waited = true;
+      EXPECT_TRUE(testing_support::wait_until([&] { return helper_chunks.load() > 0; }));
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(50));
   });
   EXPECT_TRUE(done);
   for (std::size_t c = 0; c < kChunks; ++c) EXPECT_EQ(runs[c].load(), 1) << "chunk " << c;
@@ -68,17 +75,43 @@ TEST(ParallelChunks, HelpersThatCannotStartLeaveTheirChunksToTheOthers) {
   }
 }
 
-TEST(ParallelChunks, AStopEndsEveryThread) {
-  std::atomic<int> started{0};
-  int calls = 0;
-  const bool done = run_chunks(
-      1000000, 4, [&] { return ++calls < 20; },
-      [&](std::size_t, unsigned) {
-        ++started;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      });
-  EXPECT_FALSE(done);
-  EXPECT_LT(started.load(), 100000);  // some tens of chunks in fact
+// keep_going() is asked before the first chunk and again before more than
+// chunks_per_question chunks have begun since its last yes, so that a stop
+// is seen within that much work whatever the schedule: here all threads on
+// one processor, where the helpers can run while the caller waits for its
+// turn, and chunks that take no time, so that they could run through very
+// many of them meanwhile. A no at the first question lets no chunk begin at
+// all, and every thread has ended when run_chunks returns.
+TEST(ParallelChunks, AStopIsSeenWithinABoundOfWorkOnOneProcessor) {
+  const testing_support::OnOneCpu one_cpu;
+  for (const unsigned threads : {1u, 2u, 4u, 8u}) {
+    for (const int yes : {0, 1, 5, 40}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(yes) + " yes");
+      std::atomic<std::size_t> begun{0};
+      std::atomic<int> helpers_alive{0};
+      const WorkerStarter counted = [&](std::function<void()> work) {
+        ++helpers_alive;
+        return start_worker([&, work = std::move(work)] {
+          work();
+          --helpers_alive;
+        });
+      };
+      int questions = 0;
+      const bool done = run_chunks(
+          1000000, Workers(threads, counted),
+          [&] {
+            // The caller put to sleep at every question, as a busy
+            // machine may: the helpers have the processor meanwhile.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return ++questions <= yes;
+          },
+          [&](std::size_t, unsigned) { ++begun; });
+      EXPECT_FALSE(done);
+      EXPECT_EQ(questions, yes + 1);
+      EXPECT_LE(begun.load(), static_cast<std::size_t>(yes) * chunks_per_question(threads));
+      EXPECT_EQ(helpers_alive.load(), 0);
+    }
+  }
 }
 
 // An exception thrown to abandon the count (as a restart does) or by a task
@@ -101,9 +134,18 @@ TEST(ParallelChunks, ExceptionsReachTheCallerAfterEveryThreadEnds) {
                    task),
                Abandon);
   EXPECT_EQ(running.load(), 0);
+  // A helper's chunk beyond the 50th throws; the caller's chunks beyond it
+  // last until one has.
+  std::atomic<bool> thrown{false};
   EXPECT_THROW(run_chunks(100000, 4, always,
                           [&](std::size_t chunk, unsigned worker) {
-                            if (worker != 0 && chunk > 50) throw Abandon{};
+                            if (chunk > 50 && worker != 0) {
+                              thrown = true;
+                              throw Abandon{};
+                            }
+                            if (chunk > 50) {
+                              EXPECT_TRUE(testing_support::wait_until([&] { return thrown.load(); }));
+                            }
                             task(chunk, worker);
                           }),
                Abandon);

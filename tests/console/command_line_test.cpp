@@ -1,5 +1,5 @@
-// The command line of the programs: what the arguments ask for, and the
-// text of --help.
+// The command line of the programs: what the arguments ask for, the values
+// of --clock and --date, and the text of --help.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/real/start/clock_options.h"
 #include "console/real/start/command_line.h"
 
 namespace console {
@@ -14,12 +15,14 @@ namespace {
 
 using Action = CommandLine::Action;
 
-CommandLine parse(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "/usr/games/tamber");
+const ProgramInfo tamber_info{.name = "TAMBER", .clock_option = true, .date_option = true};
+
+CommandLine parse(std::vector<std::string> arguments, const ProgramInfo& info = tamber_info) {
+  arguments.insert(arguments.begin(), "/usr/games/" + command_of(info));
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  return parse_command_line(static_cast<int>(arguments.size()), argv.data());
+  return parse_command_line(static_cast<int>(arguments.size()), argv.data(), info);
 }
 
 TEST(CommandLine, OptionsAndWhatIsWrongWithTheOthers) {
@@ -53,6 +56,17 @@ TEST(CommandLine, OptionsAndWhatIsWrongWithTheOthers) {
       {{"-x"}, Action::usage_error, "unknown option -x"},
       {{"-xh"}, Action::usage_error, "unknown option -x"},
       {{"--bogus", "-h"}, Action::usage_error, "unknown option --bogus"},
+      {{"--clock=10:00:00"}, Action::run, ""},
+      {{"--clock", "10:00:00", "--date=2027-01-02"}, Action::run, ""},
+      {{"--clock=10:00:00", "--help"}, Action::help, ""},
+      {{"--clock"}, Action::usage_error, "option --clock needs a value"},
+      {{"--date"}, Action::usage_error, "option --date needs a value"},
+      {{"--clock="}, Action::usage_error, "--clock= is no time of day HH:MM:SS[.cc] from 00:00:00 to 23:59:59.99"},
+      {{"--clock=24:00:00", "--help"},
+       Action::usage_error,
+       "--clock=24:00:00 is no time of day HH:MM:SS[.cc] from 00:00:00 to 23:59:59.99"},
+      {{"--date=2027-02-29"}, Action::usage_error, "--date=2027-02-29 is no day YYYY-MM-DD of the calendar"},
+      {{"--clock=10:00:00", "DATA"}, Action::usage_error, "unexpected argument DATA"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -63,17 +77,118 @@ TEST(CommandLine, OptionsAndWhatIsWrongWithTheOthers) {
   }
 }
 
+// What --clock and --date set, the last of each counting, and only where
+// the program has use for them: SPRALIN shows no date, DORVAN draws nothing
+// at random.
+TEST(CommandLine, ClockAndDateOnlyWhereTheProgramTakesThem) {
+  const CommandLine both = parse({"--clock=23:59:59.99", "--date=2027-01-02", "--clock=10:00:00.50"});
+  ASSERT_EQ(both.action, Action::run) << both.reason;
+  EXPECT_EQ(both.clock.hundredths, std::optional<std::int32_t>(3'600'050));
+  EXPECT_EQ(both.clock.date, std::optional<std::chrono::sys_days>(std::chrono::sys_days{
+                                 std::chrono::year{2027} / std::chrono::January / 2}));
+  EXPECT_TRUE(parse({}).clock.empty());
+
+  const ProgramInfo spralin{.name = "SPRALIN", .clock_option = true};
+  EXPECT_EQ(parse({"--clock=10:00:00"}, spralin).action, Action::run);
+  EXPECT_EQ(parse({"--date=2027-01-02"}, spralin).reason, "unknown option --date=2027-01-02");
+  const ProgramInfo dorvan{.name = "DORVAN", .date_option = true};
+  EXPECT_EQ(parse({"--date=2027-01-02"}, dorvan).action, Action::run);
+  EXPECT_EQ(parse({"--clock=10:00:00"}, dorvan).reason, "unknown option --clock=10:00:00");
+}
+
+TEST(ClockOptions, TimesOfDayAsTyped) {
+  struct Case {
+    const char* text;
+    std::optional<std::int32_t> hundredths;
+  };
+  const Case cases[] = {
+      {"10:00:00", 3'600'000},
+      {"00:00:00", 0},
+      {"00:00:00.01", 1},
+      {"12:34:56.78", 4'529'678},
+      {"23:59:59", 8'639'900},
+      {"23:59:59.99", 8'639'999},
+      {"10:00:00.05", 3'600'005},
+      {"24:00:00", std::nullopt},
+      {"10:60:00", std::nullopt},
+      {"10:00:60", std::nullopt},
+      {"9:5:3", std::nullopt},
+      {"09:05:3", std::nullopt},
+      {"10:00:00.5", std::nullopt},  // hundredths take two digits
+      {"10:00:00.123", std::nullopt},
+      {"10:00:00.", std::nullopt},
+      {"", std::nullopt},
+      {"ab:cd:ef", std::nullopt},
+      {"10:00:0x", std::nullopt},
+      {"+10:00:00", std::nullopt},
+      {"-10:00:00", std::nullopt},
+      {"10:-1:00", std::nullopt},
+      {" 10:00:00", std::nullopt},
+      {"10:00:00 ", std::nullopt},
+      {"10-00-00", std::nullopt},
+      {"10:00", std::nullopt},
+      {"10:00:00,50", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse_time_of_day(c.text), c.hundredths) << "'" << c.text << "'";
+}
+
+TEST(ClockOptions, DatesOfTheCalendar) {
+  using namespace std::chrono;
+  struct Case {
+    const char* text;
+    std::optional<year_month_day> date;
+  };
+  const Case cases[] = {
+      {"2027-01-02", year{2027} / January / 2},
+      {"2028-02-29", year{2028} / February / 29},
+      {"2000-02-29", year{2000} / February / 29},
+      {"1999-12-31", year{1999} / December / 31},
+      {"2027-02-29", std::nullopt},
+      {"2100-02-29", std::nullopt},
+      {"2027-04-31", std::nullopt},
+      {"2027-13-01", std::nullopt},
+      {"2027-00-10", std::nullopt},
+      {"2027-01-00", std::nullopt},
+      {"2027-1-2", std::nullopt},
+      {"27-01-02", std::nullopt},
+      {"02-01-2027", std::nullopt},
+      {"2027/01/02", std::nullopt},
+      {"", std::nullopt},
+      {"yyyy-mm-dd", std::nullopt},
+      {"+027-01-02", std::nullopt},
+      {"2027-01-02x", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<sys_days> expected = c.date ? std::optional<sys_days>(sys_days{*c.date}) : std::nullopt;
+    EXPECT_EQ(parse_date(c.text), expected) << "'" << c.text << "'";
+  }
+}
+
 TEST(CommandLine, HelpTellsOfTheKeysAndPlainModeWithinEightyColumns) {
-  const ProgramInfo info{"DORVAN", "For a three-digit daily lottery.", "data3 in the current directory",
-                         "SHELL (the command interpreter)"};
-  const std::string text = help_text(info);
-  EXPECT_EQ(text.rfind("Usage: dorvan [-h | --help | -V | --version]\n", 0), 0u) << text;
+  const ProgramInfo dorvan{"DORVAN", "For a three-digit daily lottery.", "data3 in the current directory",
+                           "SHELL (the command interpreter)", false, true};
+  const ProgramInfo spralin{.name = "SPRALIN", .clock_option = true};
+  const std::string text = help_text(dorvan);
+  EXPECT_EQ(text.rfind("Usage: dorvan [-h | --help | -V | --version]\n"
+                       "              [--date=YYYY-MM-DD]\n",
+                       0),
+            0u)
+      << text;
   for (const char* needed : {"Esc then 0", "Plain mode", "standard input", "status 0", "data3", "SHELL",
-                             "dorvan(6)"}) {
+                             "dorvan(6)", "--date=YYYY-MM-DD gives the date"}) {
     EXPECT_NE(text.find(needed), std::string::npos) << needed;
   }
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+  EXPECT_EQ(text.find("--clock"), std::string::npos);
+  EXPECT_EQ(help_text(spralin).rfind("Usage: spralin [-h | --help | -V | --version]\n"
+                                     "               [--clock=HH:MM:SS[.cc]]\n",
+                                     0),
+            0u);
+  EXPECT_NE(help_text(tamber_info).find("  tamber --clock=10:00:00 --date=2027-01-02 < tamber.answers\n"),
+            std::string::npos);
+  for (const ProgramInfo& info : {dorvan, spralin, tamber_info}) {
+    std::istringstream lines(help_text(info));
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+  }
 }
 
 // The form of the GNU coding standards: the command and the version on the

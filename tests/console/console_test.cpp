@@ -323,8 +323,8 @@ TEST(ConsolePrinterEcho, APrinterThatCannotStartIsToldWithoutTouchingTheScreen) 
     console.print_line("line one");
     console.print_line("line two");
   });
-  ASSERT_EQ(test.display.short_notes.size(), 1u);
-  EXPECT_NE(test.display.short_notes[0].find("lp not found"), std::string::npos);
+  // A blank first, as every note.
+  EXPECT_EQ(test.display.short_notes, std::vector<std::string>{" Printer echo is off: lp not found"});
   EXPECT_EQ(out.row(1), "line one");
   EXPECT_EQ(out.row(2), "line two");
   EXPECT_EQ(out.row(3), "");
@@ -338,7 +338,7 @@ TEST(ConsolePrinterEcho, APrinterThatCannotStartIsToldWithoutTouchingTheScreen) 
     console.print_line("two");
   });
   EXPECT_EQ(failing.printer.printed, "one\n");
-  ASSERT_EQ(failing.display.short_notes.size(), 1u);
+  EXPECT_EQ(failing.display.short_notes, std::vector<std::string>{" Printer echo is off: lp: no default destination"});
 }
 
 // A printer that fails while a question waits for its answer (lp ending at
@@ -353,7 +353,7 @@ TEST(ConsolePrinterEcho, AFailureDuringAQuestionIsToldAtOnce) {
     console.read_integer();
   });
   EXPECT_EQ(out.status, std::nullopt);  // still waiting for the answer
-  EXPECT_EQ(test.display.short_notes, std::vector<std::string>{"Printer echo is off: lp: no default destination"});
+  EXPECT_EQ(test.display.short_notes, std::vector<std::string>{" Printer echo is off: lp: no default destination"});
   EXPECT_EQ(test.printer.closes, 1);
 }
 
@@ -377,7 +377,7 @@ TEST(ConsolePrinterEcho, AJobThatFailsAfterEchoIsOffIsToldAtOnce) {
     EXPECT_EQ(out.status, std::nullopt);  // still waiting for the third answer
     EXPECT_EQ(test.printer.printed, "1\n? ");  // the answer, and the next prompt
     const std::vector<std::string> told =
-        fails ? std::vector<std::string>{"The print job failed: lp: The printer or class does not exist."}
+        fails ? std::vector<std::string>{" The print job failed: lp: The printer or class does not exist."}
               : std::vector<std::string>{};
     EXPECT_EQ(notes_at_second_answer, told);
     EXPECT_EQ(test.display.short_notes, told);
@@ -466,7 +466,7 @@ TEST(ConsolePrinterEcho, TheWaitForThePrinterIsToldOnRow25) {
     EXPECT_EQ(printed, 300'000);
     EXPECT_EQ(test.display.lasting_notes, c.notes);
     if (c.fail_after_waits >= 0) {
-      EXPECT_EQ(test.display.short_notes, Notes{"Printer echo is off: lp: no default destination"});
+      EXPECT_EQ(test.display.short_notes, Notes{" Printer echo is off: lp: no default destination"});
     }
   }
 }

@@ -39,6 +39,7 @@ TEST(LineEditor, KeysEditTheLineOnTheScreen) {
       {"Backspace blanks what it erased", 5, 3, "abc{Bksp}{Bksp}", "a", 1, {{5, "  a"}}, 5, 4},
       {"Backspace at the start does nothing", 5, 3, "ab{Home}{Bksp}", "ab", 0, {{5, "  ab"}}, 5, 3},
       {"Delete takes the character at the cursor", 5, 3, "abc{Home}{Del}", "bc", 0, {{5, "  bc"}}, 5, 3},
+      {"Delete takes the last character", 5, 3, "abc{Left}{Del}", "ab", 2, {{5, "  ab"}}, 5, 5},
       {"Delete at the end does nothing", 5, 3, "abc{Del}", "abc", 3, {{5, "  abc"}}, 5, 6},
       {"Esc clears the line", 5, 3, "abc{Esc}", "", 0, {{5, ""}}, 5, 3},
       {"Right stops at the end", 5, 3, "ab{Home}{Right}{Right}{Right}c", "abc", 3, {{5, "  abc"}}, 5, 6},

@@ -2,49 +2,37 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "console/console.h"
 #include "console/dialogs.h"
+#include "console/program.h"
 #include "console/testing/test_platform.h"
 #include "base/worker_thread.h"
+#include "tests/support/blocked_call.h"
 #include "tests/support/failing_allocations.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::thread_id;
+using testing_support::wait_until;
+using testing_support::waits_with_time_out;
+using testing_support::waits_without_end;
 
-long thread_id() { return static_cast<long>(::syscall(SYS_gettid)); }
-
-// How often a thread of this process has been switched to and from so far:
-// its wake-ups.
-long switches_of(long thread) {
-  std::ifstream status("/proc/self/task/" + std::to_string(thread) + "/status");
-  long total = 0;
-  for (std::string line; std::getline(status, line);) {
-    for (const char* field : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}) {
-      if (line.rfind(field, 0) == 0) total += std::stol(line.substr(std::string(field).size()));
-    }
-  }
-  return total;
-}
-
-// The wake-ups of every thread of the process but the calling one.
-long switches_of_others() {
-  long total = 0;
-  const long self = thread_id();
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    const long thread = std::stol(task.path().filename().string());
-    if (thread != self) total += switches_of(thread);
-  }
-  return total;
+// A starter of the real threads that notes the id of the last one.
+console::WorkerStarter noting_thread(std::atomic<long>& id) {
+  return [&id](std::function<void()> work) {
+    return console::start_worker([&id, work = std::move(work)] {
+      id = thread_id();
+      work();
+    });
+  };
 }
 
 bool same_mask(const sigset_t& a, const sigset_t& b) {
@@ -75,70 +63,63 @@ TEST(LookTicker, AThreadThatCannotStartLeavesTheSignalsAsTheyWere) {
 }
 
 // The real step boundary: a ticker every 5 ms marks a look as due, and a hot
-// loop of step boundaries notices F10 at the next look.
-TEST(LookTicker, F10ActsSoonInAHotLoop) {
+// loop of step boundaries takes F10 at a look the ticker brings (the first
+// look, due from the start, finds none yet). The loop stops only at the
+// limit of a hung test: a ticker that did not tick would keep it there.
+TEST(LookTicker, F10ActsAtATickInAHotLoop) {
   console::testing::TestPlatform test;
   test.platform().keyboard_interval = 5ms;
   // Typed once the loop runs: only a look that the ticker brings takes it.
   volatile unsigned long steps = 0;
   test.keyboard.f10_when([&] { return steps > 1000; });
   bool opened = false;
-  std::chrono::steady_clock::duration took{};
   const auto out = console::testing::run_scenario(test, "TEST", [&](console::Console& console) {
     console.enable_f10([&] {
       opened = true;
       console.end();
     });
-    const auto start = std::chrono::steady_clock::now();
+    const auto hung = std::chrono::steady_clock::now() + testing_support::hang_limit;
     for (;;) {
       steps = steps + 1;
       console.step_boundary();
-      took = std::chrono::steady_clock::now() - start;
-      if (took > 10s) break;
+      if ((steps & 0xFFFF) == 0 && std::chrono::steady_clock::now() > hung) break;
     }
   });
   EXPECT_TRUE(opened);
   EXPECT_EQ(out.status, 0);
-  // Three ticks of 5 ms; the bound is loose for a busy machine.
-  EXPECT_LT(took, 2s);
 }
 
-// Paused, the thread sleeps: no wake-ups, no flag; once the last pause
-// ends a look is due at once and the ticks go on.
-TEST(LookTicker, APausedTickerSleepsUntilThePauseEnds) {
+// Paused, the thread waits without a time-out, so that nothing but the end
+// of the pause wakes it, and marks nothing; once the last pause ends a
+// look is due at once and the ticks go on, each a wait with a time-out.
+TEST(LookTicker, APausedTickerWaitsWithoutEndUntilThePauseEnds) {
   std::atomic<bool> due{false};
   std::atomic<long> ticker_thread{0};
-  console::LookTicker ticker(due, 5ms, [&](std::function<void()> work) {
-    return console::start_worker([&ticker_thread, work = std::move(work)] {
-      ticker_thread = thread_id();
-      work();
-    });
-  });
+  console::LookTicker ticker(due, 5ms, noting_thread(ticker_thread));
   ASSERT_TRUE(ticker.running());
-  while (ticker_thread == 0) std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(wait_until([&] { return ticker_thread != 0 && waits_with_time_out(ticker_thread); }));
   {
     const console::LookTicker::Paused outer(ticker);
     {
       const console::LookTicker::Paused inner(ticker);
-      std::this_thread::sleep_for(30ms);  // time to notice the pause
+      // The thread sees the pause at its next tick.
+      ASSERT_TRUE(wait_until([&] { return waits_without_end(ticker_thread); }));
       due = false;
     }
     EXPECT_TRUE(ticker.paused());  // the outer pause still holds
-    const long before = switches_of(ticker_thread);
-    std::this_thread::sleep_for(200ms);  // forty ticks if it ticked
-    EXPECT_LE(switches_of(ticker_thread) - before, 1);
     EXPECT_FALSE(due);
+    EXPECT_TRUE(waits_without_end(ticker_thread));
   }
   EXPECT_FALSE(ticker.paused());
   EXPECT_TRUE(due);
   due = false;
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (!due && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
-  EXPECT_TRUE(due);
+  EXPECT_TRUE(wait_until([&] { return due.load(); }));
+  EXPECT_TRUE(wait_until([&] { return waits_with_time_out(ticker_thread); }));
 }
 
 // Every way the program waits for the user pauses the ticker and asks the
-// keyboard without a time limit: nothing wakes the program while it waits.
+// keyboard without a time limit: nothing wakes the program while it waits,
+// the ticker's thread waiting without a time-out too.
 TEST(ConsoleWaits, NoTimeLimitAndNoTicksWhileWaiting) {
   struct Case {
     const char* name;
@@ -160,22 +141,52 @@ TEST(ConsoleWaits, NoTimeLimitAndNoTicksWhileWaiting) {
     console::testing::TestPlatform test;
     test.platform().keyboard_interval = 5ms;
     test.platform().plain = c.plain;
+    std::atomic<long> ticker_thread{0};
+    test.platform().start_thread = noting_thread(ticker_thread);
     test.keyboard.keys(c.keys);
     long waits = 0;
-    long most_wakeups = 0;
+    bool ticker_waits_without_end = true;
     test.keyboard.while_waiting = [&] {
       ++waits;
-      std::this_thread::sleep_for(20ms);  // time to notice the pause
-      const long before = switches_of_others();
-      std::this_thread::sleep_for(100ms);  // twenty ticks if it ticked
-      most_wakeups = std::max(most_wakeups, switches_of_others() - before);
+      // The thread sees the pause at its next tick.
+      ticker_waits_without_end =
+          ticker_waits_without_end && wait_until([&] { return ticker_thread != 0 && waits_without_end(ticker_thread); });
     };
     const auto out = console::testing::run_scenario(test, "TEST", c.wait);
     EXPECT_EQ(out.status, 0);
     EXPECT_GT(waits, 0);
     EXPECT_EQ(test.keyboard.timed_waits, 0);
-    EXPECT_LE(most_wakeups, 2);
+    EXPECT_TRUE(ticker_waits_without_end);
   }
+}
+
+// A tune is a wait of its own (until its end): the ticker is paused for
+// it too, its thread waiting without a time-out while the speaker waits.
+TEST(ConsoleWaits, ATunePausesTheTicker) {
+  struct WaitingSpeaker : console::Speaker {
+    void play(const std::vector<console::Note>&,
+              const std::function<bool(std::chrono::milliseconds)>& listen) override {
+      listen(1000ms);
+    }
+  } speaker;
+  console::testing::TestPlatform test;
+  std::atomic<long> ticker_thread{0};
+  console::Platform platform{test.display, test.keyboard, speaker, test.clock, test.shell, test.printer};
+  platform.keyboard_interval = 5ms;
+  platform.start_thread = noting_thread(ticker_thread);
+  test.keyboard.type("x");
+  long waits = 0;
+  bool ticker_waits_without_end = false;
+  test.keyboard.while_waiting = [&] {
+    ++waits;
+    ticker_waits_without_end = wait_until([&] { return ticker_thread != 0 && waits_without_end(ticker_thread); });
+  };
+  const int status = console::run_program(platform, "TEST", [](console::Console& console) {
+    console.play(console::first_music);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(waits, 1);
+  EXPECT_TRUE(ticker_waits_without_end);
 }
 
 }  // namespace

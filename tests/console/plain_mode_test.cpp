@@ -62,6 +62,7 @@ TEST(Transcript, BoxesLeaveOnlyTheirText) {
       {"a side between", 1, "A" + side + "B", {"A B\n"}},
       {"an edge", 1, console::box_edge(console::glyph_top_left, 78, console::glyph_top_right), {}},
       {"sides only", 1, side + "   " + side, {}},
+      {"the first and the last box glyph", 1, "A\xB3" "B\xDA" "C", {"A B C\n"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,6 +138,17 @@ TEST(Transcript, LinesGoOutInBlocks) {
   screen.put_text("7");
   transcript.flush();
   EXPECT_EQ(writes, (std::vector<std::string>{"one\ntwo\nthree\n", "four\n? ", "7\n"}));
+
+  // Lines that fill the block to the byte go out with the last of them.
+  std::vector<std::string> exact_writes;
+  console::Transcript exact([&](std::string_view text) { exact_writes.emplace_back(text); }, ascii, 12);
+  console::Screen exact_screen;
+  exact_screen.add_observer(&exact);
+  for (const char* line : {"one", "two", "six"}) {
+    exact_screen.put_text(line);
+    exact_screen.line_end();
+  }
+  EXPECT_EQ(exact_writes, std::vector<std::string>{"one\ntwo\nsix\n"});
 }
 
 // A screen copied for a look keeps no observer: it writes nothing.

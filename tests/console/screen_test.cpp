@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Screen& s) { s.locate(1, 77); s.put_number(" 12 "); s.line_end(); }, 2, 1, false},
         CursorCase{"NumberAfterPendingStartsNextRowWithoutEmptyRow",
                    [](Screen& s) { s.put_text(eighty); s.put_number(" 7 "); }, 2, 4, false},
+        CursorCase{"TextEndingInColumn79LeavesTheCursorInColumn80",
+                   [](Screen& s) { s.locate(1, 78); s.put_text("ab"); }, 1, 80, false},
         CursorCase{"TextWrapsCharacterByCharacter",
                    [](Screen& s) { s.locate(1, 78); s.put_text("abcd"); }, 2, 2, false},
         CursorCase{"ClearHomesCursorAndCancelsPending",

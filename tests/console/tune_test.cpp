@@ -168,6 +168,14 @@ TEST(TuneTest, LengthBehindANoteCountsForThatNoteOnly) {
   EXPECT_EQ(state.length, 4);
 }
 
+// Each dot adds half of what the one before it added: a dotted quarter is
+// 3/8, with two dots 7/16, with three 15/32; rests alike.
+TEST(TuneTest, EachDotAddsHalfOfWhatTheDotBeforeItAdded) {
+  TuneState state;
+  const std::vector<Note> notes = parse_tune("T60 O2 L4 A.. A8... P4..", state);
+  expect_notes(notes, {{440, 1.75}, {440, 0.9375}, {0, 1.75}});
+}
+
 TEST(TuneTest, EmptyTuneTakesNoTime) {
   TuneState state;
   const std::vector<Note> notes = parse_tune("   ", state);

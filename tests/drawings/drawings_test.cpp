@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -754,6 +755,8 @@ struct ReportCase {
   std::string line;                        // the report, on row 13
   const char* missing = nullptr;           // a file not found: the name asked for,
   const char* example = nullptr;           // and the example named after the end
+  const char* empty_will_do = nullptr;     // the line between them when no drawings are asked
+  const char* cause = nullptr;             // otherwise the system's cause told after the end
 };
 
 void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.name; }
@@ -769,6 +772,25 @@ bool example_in_reach(const std::string& name) {
   }
   return false;
 }
+
+// While one lives, the process can open no more files: its limit stands at
+// its lowest free descriptor.
+class OpenFilesUsedUp {
+ public:
+  OpenFilesUsedUp() {
+    ::getrlimit(RLIMIT_NOFILE, &kept_);
+    const int lowest_free = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ::close(lowest_free);
+    const rlimit none_more{static_cast<rlim_t>(lowest_free), kept_.rlim_max};
+    ::setrlimit(RLIMIT_NOFILE, &none_more);
+  }
+  ~OpenFilesUsedUp() { ::setrlimit(RLIMIT_NOFILE, &kept_); }
+  OpenFilesUsedUp(const OpenFilesUsedUp&) = delete;
+  OpenFilesUsedUp& operator=(const OpenFilesUsedUp&) = delete;
+
+ private:
+  rlimit kept_{};
+};
 
 std::function<void(Console&)> load(const char* name, int count) {
   return [=](Console& console) {
@@ -813,19 +835,27 @@ TEST_P(DrawingsErrorReport, ShowsTheReportAndWaitsForAKey) {
   EXPECT_EQ(outcome.row(16), "");
   EXPECT_TRUE(test.keyboard.empty());
 
-  if (c.missing == nullptr) return;
-  // Once the program has ended: where the file was looked for, and an
-  // example of one (the examples installed, or those beside the sources),
-  // whatever the case of its name; without an example in reach (a package
-  // built before it is installed), the first line alone.
+  std::string program = c.program;
+  for (char& letter : program) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  if (c.missing == nullptr) {
+    // Once the program has ended, what the system said, where it said
+    // anything.
+    const std::vector<std::string> told = c.cause ? std::vector<std::string>{program + ": " + c.cause}
+                                                  : std::vector<std::string>{};
+    EXPECT_EQ(test.display.told_after_end, told);
+    return;
+  }
+  // Once the program has ended: where the file was looked for, that an
+  // empty file will do when no drawings are asked, and an example of one
+  // (the examples installed, or those beside the sources), whatever the
+  // case of its name; without an example in reach (a package built before
+  // it is installed), the lines before it alone.
   ASSERT_EQ(test.display.told_after_end.size(), 1u);
   const std::string& advice = test.display.told_after_end[0];
   char here[4096];
   ASSERT_NE(::getcwd(here, sizeof here), nullptr);
-  std::string program = c.program;
-  for (char& letter : program) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-  const std::string first =
-      program + ": there is no file " + c.missing + " (in any letter case) in " + std::string(here);
+  std::string first = program + ": there is no file " + c.missing + " (in any letter case) in " + std::string(here);
+  if (c.empty_will_do != nullptr) first += "\n" + program + ": " + c.empty_will_do;
   if (!example_in_reach(c.example)) {
     EXPECT_EQ(advice, first);
     return;
@@ -847,24 +877,40 @@ INSTANTIATE_TEST_SUITE_P(
                    "File not found in module TAMBER   at address 2C10:0110", "DATA", "DATA"},
         ReportCase{"MissingFileWithNoDrawingsAsked", "TAMBER",
                    [](Scene& s) { s.write("DATA3", "1,2,3\r\n"); },  // not the name asked for
-                   load("DATA", 0), "File not found in module TAMBER   at address 2C10:0110"},
+                   load("DATA", 0), "File not found in module TAMBER   at address 2C10:0110", "DATA", "DATA",
+                   "a run that uses no past drawings reads the file all the same; an empty one will do (: > DATA)"},
+        ReportCase{"MissingFileForNoBlocks", "DORVAN", nullptr, load_blocks("DATA3", 2, 0),
+                   "File not found in module DORVAN   at address 2C20:0110", "DATA3", "data3",
+                   "a run that uses no past drawings reads the file all the same; an empty one will do (: > DATA3)"},
         ReportCase{"MissingFileForABlockTable", "DORVAN", nullptr, load_blocks("DATA3", 3, 5),
                    "File not found in module DORVAN   at address 2C20:0110", "DATA3", "data3"},
         ReportCase{"DanglingLink", "TAMBER", [](Scene&) { ASSERT_EQ(::symlink("nowhere", "DATA"), 0); },
-                   load("DATA", 1), "File not found in module TAMBER   at address 2C10:0110"},
+                   load("DATA", 1), "File not found in module TAMBER   at address 2C10:0110", "DATA", "DATA"},
         ReportCase{"Directory", "TAMBER", [](Scene&) { ASSERT_EQ(::mkdir("data", 0755), 0); }, load("DATA", 1),
-                   "Path/File access error in module TAMBER   at address 2C10:0130"},
+                   "Path/File access error in module TAMBER   at address 2C10:0130", nullptr, nullptr, nullptr,
+                   "data: Is a directory"},
         ReportCase{"LinkToADevice", "TAMBER", [](Scene&) { ASSERT_EQ(::symlink("/dev/zero", "DATA"), 0); },
-                   load("DATA", 1), "Path/File access error in module TAMBER   at address 2C10:0130"},
+                   load("DATA", 1), "Path/File access error in module TAMBER   at address 2C10:0130", nullptr,
+                   nullptr, nullptr, "DATA: not a regular file"},
         // Nobody writes into the FIFO: opening it must not wait for a writer.
         ReportCase{"Fifo", "TAMBER", [](Scene&) { ASSERT_EQ(::mkfifo("DATA", 0644), 0); }, load("DATA", 1),
-                   "Path/File access error in module TAMBER   at address 2C10:0130"},
+                   "Path/File access error in module TAMBER   at address 2C10:0130", nullptr, nullptr, nullptr,
+                   "DATA: not a regular file"},
+        // The process has used up its open files (ulimit -n).
+        ReportCase{"OpenFilesUsedUp", "DORVAN", [](Scene& s) { s.write("data3", three_digit_file(1, 3)); },
+                   [](Console& console) {
+                     const OpenFilesUsedUp used_up;
+                     load("data3", 1)(console);
+                   },
+                   "Path/File access error in module DORVAN   at address 2C10:0130", nullptr, nullptr, nullptr,
+                   "data3: Too many open files"},
         ReportCase{"FileLeasedByAnotherProcess", "TAMBER",
                    [](Scene& s) {
                      s.write("DATA", "1,2,3,4,5,6\r\n");
                      if (!s.lease("DATA")) s.skip = "file leases are not available here";
                    },
-                   load("DATA", 1), "Permission denied in module TAMBER   at address 2C10:0120"},
+                   load("DATA", 1), "Permission denied in module TAMBER   at address 2C10:0120", nullptr, nullptr, nullptr,
+                   "DATA: Resource temporarily unavailable"},
         // Root reads every file, so this one needs an ordinary user.
         ReportCase{"FileWithoutReadPermission", "TAMBER",
                    [](Scene& s) {
@@ -875,7 +921,8 @@ INSTANTIATE_TEST_SUITE_P(
                      s.write("DATA", "1,2,3,4,5,6\r\n");
                      ASSERT_EQ(::chmod("DATA", 0), 0);
                    },
-                   load("DATA", 1), "Permission denied in module TAMBER   at address 2C10:0120"},
+                   load("DATA", 1), "Permission denied in module TAMBER   at address 2C10:0120", nullptr, nullptr, nullptr,
+                   "DATA: Permission denied"},
         ReportCase{"ShortFile", "TAMBER",
                    [](Scene& s) { s.write("DATA", "1,2,3,4,5,6\r\n7,8,9,10,11,12\r\n"); }, load("DATA", 3),
                    "Input past end of file in module TAMBER   at address 2C10:0210"},

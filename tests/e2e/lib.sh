@@ -825,3 +825,82 @@ end_program() {
   fi
   PID=""
 }
+
+# ---------------------------------------------------------------- a shell with job control
+# The pane runs an interactive bash with job control, and the programs run
+# as its jobs, started, stopped and brought back as a user would:
+#   job_shell_start [-e NAME=VALUE]...  bash in $WORK (prompt "SHELL> ", no
+#                         rc files, no line editing, HOME=$WORK/home, jobs
+#                         reported as they change), once its prompt shows;
+#                         its process id in JOB_SHELL
+#   run_job CMD...        CMD typed at the prompt; its process id (the
+#                         job's process group) in JOB_PID
+#   shell_line TEXT       TEXT typed, then Enter
+#   wait_for_prompt       until the shell waits at its prompt with the terminal
+#   wait_for_state PID STATE   until ps shows process PID in STATE (T: stopped)
+#   terminal_group        the foreground process group of the pane's terminal
+#   pane_modes            stty -a of the pane's terminal
+#   wait_for_program_modes  until the terminal is in a program's raw modes
+JOB_PROMPT="SHELL> "
+
+job_shell_start() {
+  local env_words=""
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      -e) env_words+=" $(printf '%q' "$2")"; shift 2 ;;
+      *) break ;;
+    esac
+  done
+  mkdir -p "$WORK/home"
+  tm new-session -d -s e2e -x 80 -y 25 \
+    "cd $(printf '%q' "$WORK") && exec env PS1=$(printf '%q' "$JOB_PROMPT") HOME=$(printf '%q' "$WORK/home") \
+LANG=C.UTF-8 LC_ALL=C.UTF-8$env_words bash --norc --noprofile --noediting -i"
+  tm set-option -t e2e status off >/dev/null
+  JOB_SHELL=$(tm display-message -p -t "$E2E_TARGET" '#{pane_pid}')
+  wait_for_prompt
+  shell_line "set -b"
+  wait_for_prompt
+}
+
+shell_line() {
+  type_text "$1"
+  send_keys Enter
+}
+
+run_job() {
+  rm -f "$WORK/job.pid"
+  shell_line "sh -c 'echo \$\$ > job.pid; exec \"\$0\" \"\$@\"' $(printf '%q ' "$@")"
+  wait_until "$E2E_TIMEOUT" "the job did not start" test -s "$WORK/job.pid"
+  JOB_PID=$(cat "$WORK/job.pid")
+}
+
+terminal_group() { ps -o tpgid= -p "$JOB_SHELL" | tr -d ' '; }
+
+# The shell waits at its prompt: the terminal is its own, and the cursor
+# stands right after the prompt at the start of its row (whatever a
+# program's screen left further right on that row).
+at_prompt() {
+  local row column
+  [ "$(terminal_group)" = "$JOB_SHELL" ] || return 1
+  read -r row column <<<"$(tm display-message -p -t "$E2E_TARGET" '#{cursor_y} #{cursor_x}')"
+  [ "$column" = "${#JOB_PROMPT}" ] || return 1
+  local text
+  text=$(pane_row $((row + 1)))
+  [ "${text:0:${#JOB_PROMPT}}" = "$JOB_PROMPT" ] || [ "$text" = "${JOB_PROMPT% }" ]
+}
+wait_for_prompt() { wait_until "$E2E_TIMEOUT" "the shell's prompt is not shown" at_prompt; }
+
+process_state() { ps -o stat= -p "$1" 2>/dev/null | cut -c1; }
+state_is() { [ "$(process_state "$1")" = "$2" ]; }
+wait_for_state() { wait_until "$E2E_TIMEOUT" "process $1 is not in state $2 ($(process_state "$1"))" state_is "$1" "$2"; }
+
+pane_modes() { stty -a -F "$(pane_tty)"; }
+# A program's raw modes: no canonical input, no echo, no signals from keys.
+program_modes_set() {
+  local modes
+  modes=$(pane_modes)
+  grep -E -q '(^|[[:space:]])-icanon([[:space:]]|$)' <<<"$modes" &&
+    grep -E -q '(^|[[:space:]])-echo([[:space:]]|$)' <<<"$modes" &&
+    grep -E -q '(^|[[:space:]])-isig([[:space:]]|$)' <<<"$modes"
+}
+wait_for_program_modes() { wait_until "$E2E_TIMEOUT" "the terminal is not in the program's modes: $(pane_modes)" program_modes_set; }

@@ -58,6 +58,33 @@ expect_exit 1
 expect_sane_modes "$(stty -a -F "$(pane_tty)")"
 tm kill-session -t e2e
 
+# A preloaded library that holds descriptors of its own (libfaketime) leaves
+# none for the terminal database itself: that is no unknown terminal type.
+step "the open files used up before the terminal database is read: the cause named, status 1"
+cat >"$WORK/few-files" <<SCRIPT
+#!/bin/sh
+ulimit -n 5
+exec env LD_PRELOAD=$(printf '%q' "$(libfaketime_path)") FAKETIME="2026-12-22 12:34:56" DONT_FAKE_MONOTONIC=1 "\$@"
+SCRIPT
+e2e_start -x 200 -t xterm-256color -- sh "$WORK/few-files" "$BUILD_DIR/dorvan"
+expect_exit 1
+# (libfaketime may say first that it has no semaphore.)
+[ "$(pane | grep -v -e '^$' -e '^libfaketime' | head -n 1)" = "dorvan: the terminal cannot be set up: Too many open files" ] ||
+  fail "not the cause: $(pane | grep -v '^$' | head -n 2)"
+tm kill-session -t e2e
+
+step "data3 that cannot be opened for want of descriptors: the cause on standard error after the report"
+printf '1,2,3\r\n4,5,6\r\n' >"$WORK/data3"
+status=0
+printf 'y\n2\n0\n0\n0\n0\n0\n0\n0\nn\n' |
+  (cd "$WORK" && ulimit -n 6 && exec "$BUILD_DIR/dorvan") >"$WORK/out.txt" 2>"$WORK/err.txt" || status=$?
+[ "$status" = 1 ] || fail "status $status: $(cat "$WORK/err.txt")"
+grep -q -E '^Path/File access error in module DORVAN   at address 2C10:0130$' "$WORK/err.txt" ||
+  fail "no report: $(cat "$WORK/err.txt")"
+[ "$(tail -n 1 "$WORK/err.txt")" = "dorvan: data3: Too many open files" ] ||
+  fail "no cause after the report: $(cat "$WORK/err.txt")"
+rm -f "$WORK/data3"
+
 step "not a terminal: the plain path whatever TERM says, without a note"
 for term in xterm-foo dumb ""; do
   status=0

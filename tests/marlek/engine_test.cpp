@@ -310,6 +310,40 @@ TEST(MarlekNothingMore, StartStatesThatCycleWithoutALine) {
   EXPECT_TRUE(plain_lines(p, table, 45296.78, period).empty());
 }
 
+// The start states of these runs come round in a cycle with lines printed
+// all along it. A watch that went on from its old mark after a printed
+// line would meet the mark after 2.2 to 2.8 periods of the source's draws
+// (3.4 to 7 million candidates) and end the run (49 numbers at 10:00:00:
+// after 816,275 lines); the run must print on through five periods.
+TEST(MarlekNothingMore, ARunThatPrintsGoesOnPastTheCycleOfItsStartStates) {
+  struct Case {
+    std::int16_t game, mandatory;
+  } cases[] = {{49, 7}, {7, 7}, {1000, 500}};
+  constexpr int periods = 5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.game) + " numbers, mandatory " + std::to_string(c.mandatory));
+    const Parameters p = game(c.game, c.mandatory);
+    const drawings::DrawingsTable table = drawings_table({});
+    const marlek::Eliminations eliminations(p, table);
+    console::RandomSource random;
+    random.reseed(36000.0);
+    long draws = 0;
+    std::int64_t lines_in_period[periods] = {};
+    bool ended = true;
+    try {
+      marlek::generate(
+          p, eliminations, random, [&](const Combination&, std::int64_t) { ++lines_in_period[draws / period]; },
+          [&] {
+            if (++draws == periods * period) throw Stop{};
+          });
+    } catch (const Stop&) {
+      ended = false;
+    }
+    EXPECT_FALSE(ended) << "after " << draws << " draws";
+    for (int i = 0; i < periods; ++i) EXPECT_GT(lines_in_period[i], 0) << "period " << i + 1;
+  }
+}
+
 // ---------------------------------------------------------------- the whole engine
 
 // The engine beside the plain version for more than a whole period of the

@@ -102,6 +102,49 @@ TEST(BlockEliminations, DecideAsTheCountOfNumbersInCommon) {
   }
 }
 
+// A row that holds just the block's count of numbers of the game (the rest
+// beyond it, or held twice) rejects the candidate holding them all, and
+// none that misses one of them; in a small game (the words of partners)
+// and in larger ones (bit sets, hash sets).
+TEST(BlockEliminations, ARowWithJustTheBlocksCountOfNumbersInTheGame) {
+  struct Case {
+    int game_size, block;  // block: 1 the numbers, 2 pairs, ... 5 groups of five
+    Row row;
+    Combination candidate;
+    bool rejected;
+  } cases[] = {
+      {10, 1, {3, 20, 30, 40, 45, 0}, {1, 3, 5, 7, 9, 10}, true},
+      {10, 1, {3, 20, 30, 40, 45, 0}, {1, 2, 5, 7, 9, 10}, false},
+      {10, 2, {3, 7, 20, 30, 40, 45}, {1, 3, 5, 7, 9, 10}, true},
+      {10, 2, {3, 7, 20, 30, 40, 45}, {1, 3, 5, 6, 9, 10}, false},
+      {10, 2, {3, 3, 20, 30, 40, 45}, {1, 3, 5, 7, 9, 10}, false},  // 3 counts once
+      {10, 3, {9, 3, 7, 30, -1, 0}, {10, 9, 7, 5, 3, 1}, true},
+      {10, 3, {9, 3, 7, 30, -1, 0}, {1, 3, 5, 7, 8, 10}, false},
+      {10, 4, {1, 3, 7, 9, 40, 45}, {1, 3, 5, 7, 9, 10}, true},
+      {10, 4, {1, 3, 7, 9, 40, 45}, {1, 3, 5, 7, 8, 10}, false},
+      {10, 5, {1, 3, 5, 7, 9, 45}, {1, 3, 5, 7, 9, 10}, true},
+      {10, 5, {1, 3, 5, 7, 9, 9}, {1, 3, 5, 7, 8, 10}, false},
+      {100, 1, {3, 200, 300, 400, 450, 0}, {1, 3, 5, 7, 9, 10}, true},
+      {100, 2, {3, 70, 200, 300, 400, 450}, {1, 3, 5, 70, 9, 10}, true},
+      {100, 2, {3, 70, 200, 300, 400, 450}, {1, 3, 5, 71, 9, 10}, false},
+      {100, 3, {3, 70, 99, 300, 400, 450}, {99, 3, 5, 70, 9, 10}, true},
+      {100, 3, {3, 70, 99, 300, 400, 450}, {98, 3, 5, 70, 9, 10}, false},
+      {500, 3, {3, 70, 499, 600, 700, 800}, {499, 3, 5, 70, 9, 10}, true},
+      {500, 4, {3, 70, 499, 1, 700, 800}, {499, 3, 5, 70, 1, 10}, true},
+      {500, 5, {3, 70, 499, 1, 5, 800}, {499, 3, 5, 70, 1, 10}, true},
+      {500, 5, {3, 70, 499, 1, 5, 800}, {499, 3, 6, 70, 1, 10}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("game " + std::to_string(c.game_size) + ", block " + std::to_string(c.block) + ", candidate " +
+                 ::testing::PrintToString(c.candidate));
+    EliminationBlocks blocks{{{1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}}};
+    blocks[static_cast<std::size_t>(c.block - 1)] = {1, 1};
+    const drawings::DrawingsTable table = drawings::testing::drawings_table({c.row});
+    EXPECT_EQ(BlockEliminations(c.game_size, table, blocks).rejects(c.candidate), c.rejected);
+    EXPECT_EQ(rejected_by_counting({c.row}, c.game_size, blocks, c.candidate), c.rejected);
+  }
+}
+
 // The number block's numbers, barred in every game size; games of fewer
 // than six numbers eliminate nothing.
 TEST(BlockEliminations, BarredNumbersAndGamesWithoutCandidates) {

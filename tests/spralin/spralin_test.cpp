@@ -28,6 +28,7 @@ TEST(SpralinCount, FollowsTheProductsInTheirOrder) {
       {49, 6, " 13983816 "},
       {7, 7, " 1 "},    // equal sizes
       {3, 5, " 0 "},    // a combination larger than the game
+      {170, 171, " 0 "},  // 171! leaves the double range; the factor 0 stays
       {10, 0, " 1 "},   // no numbers at all
       {0, 0, " 1 "},
       {6, -4, " 1 "},   // both loops empty
@@ -119,6 +120,33 @@ TEST(SpralinSampling, EqualsTheStraightforwardSampling) {
       }
     }
     EXPECT_EQ(fast.state(), plain.s);
+  }
+}
+
+// The one state of the source whose draw equals the ratio: r = 1/2 for the
+// first of two numbers of which one is wanted, and r = 0 for a number of
+// which none is wanted. A draw equal to the ratio is not below it: the
+// number is not taken.
+TEST(SpralinSampling, ADrawEqualToTheRatioTakesNothing) {
+  struct Case {
+    std::uint32_t state;  // that the first draw comes from
+    std::int16_t game, size;
+    std::vector<int> taken;
+  } cases[] = {
+      {1u << 23, 2, 1, {2}},
+      {0, 1, 0, {}},
+      {0, 1, 1, {1}},
+      {1u << 22, 4, 1, {2}},  // r = 1/4, then 0.014: the second number
+  };
+  std::uint32_t inverse = 1;  // of the multiplier modulo 2^24, by Newton's iteration
+  for (int i = 0; i < 5; ++i) inverse *= 2 - 16598013u * inverse;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " of " + std::to_string(c.game) + " from " + std::to_string(c.state));
+    console::RandomSource random;
+    random.set_state((c.state - 12820163u) * inverse);  // the predecessor
+    std::vector<int> taken;
+    spralin::draw_combination(random, c.game, c.size, [&](int n) { taken.push_back(n); }, [] {});
+    EXPECT_EQ(taken, c.taken);
   }
 }
 

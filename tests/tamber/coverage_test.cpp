@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -14,6 +16,8 @@
 #include "tamber/coverage/background_coverage.h"
 #include "tamber/coverage/methods.h"
 #include "tests/support/failing_allocations.h"
+#include "tests/support/one_cpu.h"
+#include "tests/support/wait_until.h"
 #include "reference/sets_of_six.h"
 #include "tests/tamber/count_text.h"
 #include "reference/tamber_coverage.h"
@@ -203,16 +207,24 @@ TEST(CoverageCount, LinesOutsideTheGameOrRepeatingANumberAreLeftOut) {
   EXPECT_EQ(in_place, coverage::prepare_lines(20, with_bad));
 }
 
+// A stop after so many questions leaves a count of many chunks unfinished
+// whatever the schedule: the count asks again before its threads have gone
+// far (run_chunks promises it), also with every thread on one processor
+// and the asking thread put to sleep at each question, while the others
+// could finish every chunk.
 TEST(CoverageCount, StopsWhenAsked) {
+  const testing_support::OnOneCpu one_cpu;
   std::mt19937 rng(3);
   const auto lines49 = random_system(rng, numbers_up_to(49), 400, 2000);
   const auto heavy = all_sets_of_six(20);  // each line meets thousands of others
   for (const int allowed : {0, 1, 5}) {
     SCOPED_TRACE("stop after " + std::to_string(allowed) + " calls");
     for (const unsigned threads : {1u, 4u}) {
-      // Asked by every thread of the count at once.
-      std::atomic<int> calls = 0;
-      const std::function<bool()> keep_going = [&] { return calls++ < allowed; };
+      int calls = 0;
+      const std::function<bool()> keep_going = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return calls++ < allowed;
+      };
       EXPECT_FALSE(coverage::count_by_prefixes(49, lines49, keep_going, threads));
       calls = 0;
       EXPECT_FALSE(coverage::count_by_lines(500, heavy, keep_going, threads));
@@ -225,6 +237,22 @@ TEST(CoverageCount, StopsWhenAsked) {
     calls = 0;
     EXPECT_FALSE(count_coverage(64, std::vector<Combination>{{1, 2, 3, 4, 5, 6}}, [&] { return calls++ < allowed; }));
   }
+}
+
+// The count asks to go on while it prepares the lines of a large system,
+// between blocks of them, not only once it has gone through them all: a
+// stop at the first question leaves all but the first block as they were.
+TEST(CoverageCount, AsksToGoOnWhileItPreparesTheLines) {
+  const Combination unsorted{6, 5, 4, 3, 2, 1};
+  std::vector<Combination> lines(3 * coverage::lines_per_question, unsorted);
+  int calls = 0;
+  EXPECT_FALSE(count_coverage_in_place(1000, lines, [&] { return calls++ < 1; }));
+  EXPECT_EQ(calls, 2);
+  ASSERT_EQ(lines.size(), 3 * coverage::lines_per_question);
+  EXPECT_EQ(lines.front(), (Combination{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(lines[coverage::lines_per_question - 1], (Combination{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(lines[coverage::lines_per_question], unsorted);
+  EXPECT_EQ(lines.back(), unsorted);
 }
 
 // Asked often: the count of a 64-number game is cut into chunks of a few
@@ -261,21 +289,52 @@ TEST(BackgroundCoverage, CountsOnItsOwnThread) {
   std::mt19937 rng(11);
   const auto lines = random_system(rng, numbers_up_to(18), 1000, 3000);
   BackgroundCoverage background(18, lines);
-  for (int k = 0; k < 10000 && !background.ready(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(testing_support::wait_until([&] { return background.state() != BackgroundCoverage::State::counting; }));
   ASSERT_TRUE(background.ready());
   const auto expected = reference_count(18, lines);
   EXPECT_EQ(text(background.result().covered), text(expected.covered));
   EXPECT_EQ(text(background.result().total), text(expected.total));
 }
 
-// A count of many minutes (every line of twenty numbers in a game of
-// 1000, each meeting thousands of others) ends with the object.
+// A long count (every line of thirty numbers in a game of 1000, each
+// meeting tens of thousands of others: some ten minutes of processor
+// time) ends with the object: the destructor stops it wherever it is, and
+// it ends unfinished (its own thread, once the count has returned, sees it
+// still counting), every thread of it gone. A destructor that does not
+// stop it lets the count finish, or never returns; past the limit of a
+// hung test that is a failure, told before the process ends (the object
+// and its threads cannot be left to the next test).
 TEST(BackgroundCoverage, DestructorStopsALongCount) {
-  {
-    BackgroundCoverage background(1000, all_sets_of_six(20));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(background.ready());
+  using State = BackgroundCoverage::State;
+  std::atomic<const BackgroundCoverage*> object{nullptr};
+  std::atomic<int> started{0}, alive{0};
+  std::atomic<State> at_its_end{State::failed};
+  const console::WorkerStarter start = [&](std::function<void()> work) {
+    const bool own_thread = started++ == 0;
+    ++alive;
+    return console::start_worker([&, own_thread, work = std::move(work)] {
+      work();
+      if (own_thread) {
+        EXPECT_TRUE(testing_support::wait_until([&] { return object.load() != nullptr; }));
+        at_its_end = object.load()->state();
+      }
+      --alive;
+    });
+  };
+  auto background = std::make_unique<BackgroundCoverage>(1000, all_sets_of_six(30), start);
+  object = background.get();
+  std::atomic<bool> destroyed{false};
+  std::thread ending([&] {
+    background.reset();
+    destroyed = true;
+  });
+  if (!testing_support::wait_until([&] { return destroyed.load(); })) {
+    ADD_FAILURE() << "the destructor did not stop the count";
+    std::_Exit(1);
   }
+  ending.join();
+  EXPECT_EQ(at_its_end.load(), State::counting);
+  EXPECT_EQ(alive.load(), 0);
 }
 
 // The count's own thread and the helpers of a long count all come from the
@@ -298,7 +357,7 @@ TEST(BackgroundCoverage, EveryThreadOfTheCountComesFromItsStarterAtTheLowestPrio
   };
   {
     BackgroundCoverage background(1000, all_sets_of_six(20), start);
-    for (int k = 0; k < 10000 && started.load() < 2; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(testing_support::wait_until([&] { return started.load() >= 2; }));
   }
   EXPECT_GE(started.load(), 2);
   EXPECT_LE(most_running.load(), static_cast<int>(cores) - 1);
@@ -327,8 +386,7 @@ TEST(BackgroundCoverage, AFailedCountSaysWhy) {
     for (const auto& [game, lines] : {std::pair{18, &lines18}, std::pair{300, &lines300}}) {
       SCOPED_TRACE(std::string(c.what) + ", game " + std::to_string(game));
       BackgroundCoverage background(game, *lines, c.start);
-      for (int k = 0; k < 10000 && background.state() == State::counting; ++k)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_TRUE(testing_support::wait_until([&] { return background.state() != State::counting; }));
       EXPECT_EQ(background.state(), c.state);
       EXPECT_FALSE(background.ready());
     }

@@ -78,8 +78,10 @@ struct LpPrinter::Closing {
   bool given_up = false;  // ended by the printer, not by lp
 };
 
-LpPrinter::LpPrinter(WorkerStarter start)
-    : start_(std::move(start)), ended_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+LpPrinter::LpPrinter(WorkerStarter start) : LpPrinter(std::move(start), Graces{}) {}
+
+LpPrinter::LpPrinter(WorkerStarter start, Graces graces)
+    : start_(std::move(start)), graces_(graces), ended_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
       attention_(::epoll_create1(EPOLL_CLOEXEC)) {
   if (attention_ >= 0 && ended_ >= 0) {
     epoll_event event{};
@@ -166,15 +168,15 @@ void LpPrinter::collect(bool give_up) {
   closing_ = std::move(going_on);
 
   // The jobs given up on: SIGTERM went to all of them at once; those still
-  // there after the grace get SIGKILL, and those still there after another
-  // grace are left to the system.
+  // there after its grace get SIGKILL, and those still there after the
+  // grace of that are left to the system.
   const auto all_gone = [&ending] {
     bool gone = true;
     for (auto& closing : ending) gone = closing->job->reap() && gone;
     return gone;
   };
   for (int round = 0; round < 2 && !all_gone(); ++round) {
-    const auto deadline = std::chrono::steady_clock::now() + termination_grace;
+    const auto deadline = std::chrono::steady_clock::now() + (round == 0 ? graces_.termination : graces_.kill);
     while (std::chrono::steady_clock::now() < deadline && !all_gone()) std::this_thread::sleep_for(end_look_step);
     if (round == 0) {
       for (auto& closing : ending) closing->job->kill();

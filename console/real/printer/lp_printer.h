@@ -27,12 +27,16 @@ class LpPrinter : public Printer {
   // How many closed jobs may still be under way when a new one is asked for.
   static constexpr std::size_t closing_limit = 4;
   // How long an lp that was sent SIGTERM has before SIGKILL, and then
-  // before it is given up.
-  static constexpr std::chrono::milliseconds termination_grace{500};
+  // before it is given up (left to the system).
+  struct Graces {
+    std::chrono::milliseconds termination{500};
+    std::chrono::milliseconds kill{500};
+  };
 
   // The thread that hands a closed job the rest of its text comes from
-  // `start`.
+  // `start`. The graces of the real program, or shorter ones of a test.
   explicit LpPrinter(WorkerStarter start = start_worker);
+  LpPrinter(WorkerStarter start, Graces graces);
   // Ends every job still under way (finish() first for their outcome).
   ~LpPrinter() override;
   LpPrinter(const LpPrinter&) = delete;
@@ -75,6 +79,7 @@ class LpPrinter : public Printer {
   void watch_open_job();
 
   WorkerStarter start_;
+  Graces graces_;
   std::unique_ptr<LpJob> current_;
   bool failure_told_ = false;
   std::vector<std::unique_ptr<Closing>> closing_;

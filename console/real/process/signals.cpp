@@ -1,6 +1,7 @@
 #include "console/real/process/signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@ namespace console {
 namespace {
 
 std::atomic<int> g_termination_signal{0};
+std::atomic<bool> g_continued{false};
 int g_wakeup_pipe[2] = {-1, -1};
 sigset_t g_ignored_at_start;  // empty until the handlers are installed
 
@@ -45,6 +47,8 @@ void on_termination(int signal) {
   }
   errno = saved_errno;
 }
+
+void on_continue(int) { g_continued.store(true); }
 
 void write_all(int fd, const char* data, std::size_t length) {
   std::size_t written = 0;
@@ -144,6 +148,16 @@ void install_signal_handlers() {
   sigemptyset(&child.sa_mask);
   child.sa_handler = SIG_DFL;
   ::sigaction(SIGCHLD, &child, nullptr);
+
+  struct sigaction go_on {};
+  sigemptyset(&go_on.sa_mask);
+  go_on.sa_handler = on_continue;
+  go_on.sa_flags = SA_RESTART;
+  ::sigaction(SIGCONT, &go_on, nullptr);
+  sigset_t continued;
+  sigemptyset(&continued);
+  sigaddset(&continued, SIGCONT);
+  ::pthread_sigmask(SIG_BLOCK, &continued, nullptr);
 }
 
 bool ignored_at_start(int signal) { return sigismember(&g_ignored_at_start, signal) == 1; }
@@ -153,6 +167,8 @@ bool termination_requested() {
 }
 
 int termination_signal() { return g_termination_signal.load(); }
+
+bool take_continued() { return g_continued.exchange(false); }
 
 int termination_wakeup_fd() { return g_wakeup_pipe[0]; }
 

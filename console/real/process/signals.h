@@ -9,6 +9,10 @@
 // that a printer or a reader of the output that went away shows up as EPIPE.
 // SIGCHLD takes its default action even when it was ignored at the start,
 // so that the children (lp, the command interpreter) can be waited for.
+// SIGCONT (the job goes on after a stop) only sets a flag, and it is held
+// back on the thread that installs the handlers everywhere but inside the
+// waits for input (wait_for_input), so that a continue that comes just
+// before a wait still ends it.
 
 #include <signal.h>
 
@@ -36,6 +40,10 @@ bool ignored_at_start(int signal);
 // True once a termination signal came; the number of the first one (0 if none).
 bool termination_requested();
 int termination_signal();
+
+// True once after each SIGCONT: the job was stopped and has been continued,
+// and whoever had the terminal meanwhile may have changed it.
+bool take_continued();
 
 // A descriptor that becomes readable when a termination signal comes, for
 // waits that must end at once (poll on it beside the keyboard). -1 if none.

@@ -14,6 +14,12 @@ Date date_of(const std::tm& local) {
   return Date{local.tm_mon + 1, local.tm_mday, local.tm_year + 1900};
 }
 
+std::int64_t system_time_nanoseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 namespace {
 
 std::tm local_now(long& nanoseconds) {

@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "console/real/process/child_process.h"
+#include "console/real/process/interpreter_job.h"
+#include "console/real/process/interpreter_signals.h"
 #include "console/real/process/signals.h"
 
 namespace console {
@@ -29,21 +31,31 @@ class Descriptor {
   int fd_;
 };
 
-void send_hangup(pid_t target) {
-  ::kill(target, SIGHUP);
-  ::kill(target, SIGCONT);  // a stopped interpreter must run to take it
+// `signal` to the interpreter, and to its process group when it leads one
+// of its own (an interactive shell with job control).
+void signal_interpreter(pid_t child, int signal) {
+  ::kill(child, signal);
+  const pid_t group = ::getpgid(child);
+  if (group == child && group != ::getpgrp()) ::kill(-group, signal);
 }
 
 void pass_hangup_on(pid_t child) {
-  send_hangup(child);
-  const pid_t group = ::getpgid(child);
-  if (group == child && group != ::getpgrp()) send_hangup(-group);
+  signal_interpreter(child, SIGHUP);
+  signal_interpreter(child, SIGCONT);  // a stopped interpreter must run to take it
 }
 
-bool ended(pid_t child) {
+enum class ChildState { running, stopped, ended };
+
+ChildState look_at(pid_t child) {
   int status = 0;
-  const pid_t result = ::waitpid(child, &status, WNOHANG);
-  return result == child || (result < 0 && errno != EINTR);
+  const pid_t result = ::waitpid(child, &status, WNOHANG | WUNTRACED);
+  if (result == child) return WIFSTOPPED(status) ? ChildState::stopped : ChildState::ended;
+  return result < 0 && errno != EINTR ? ChildState::ended : ChildState::running;
+}
+
+int ppoll_ms(pollfd* fds, nfds_t count, int timeout_ms, const sigset_t* during) {
+  timespec timeout{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1'000'000};
+  return ::ppoll(fds, count, timeout_ms < 0 ? nullptr : &timeout, during);
 }
 
 }  // namespace
@@ -59,6 +71,7 @@ std::optional<Shell::Failure> SystemShell::run_interactive() {
   // While the interpreter owns the terminal, interrupts typed there are its
   // business, not ours.
   IgnoreInteractiveSignals ignore_interrupts;
+  const InterpreterSignals signals;
 
   const auto cannot_start = [&](int error) {
     return Failure{error == ENOMEM ? Failure::Cause::out_of_memory : Failure::Cause::cannot_start,
@@ -92,9 +105,14 @@ std::optional<Shell::Failure> SystemShell::run_interactive() {
   // The wakeup pipe stays readable once a signal came, so one that comes
   // after the look at the flag still ends the poll at once. Without one of the two (an old
   // kernel, no pipe) the poll also ends every 100 ms for another look.
+  // A stop of the interpreter (SIGCHLD) or a stop signal for us ends the
+  // poll too (see InterpreterSignals), and the two stop and go on together
+  // (see InterpreterJob).
   const Descriptor process(exit_descriptor(child));
   const int wakeup = termination_wakeup_fd();
   bool passed_on = false;
+  SystemJobs system;
+  InterpreterJob job(system, child);
   pollfd fds[4] = {{-1, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLOUT, 0}};
   for (;;) {
     if (!passed_on && termination_requested()) {
@@ -102,7 +120,22 @@ std::optional<Shell::Failure> SystemShell::run_interactive() {
       passed_on = true;
     }
     if (before_wait_) before_wait_();
-    if (ended(child)) break;
+    const ChildState state = look_at(child);
+    if (state == ChildState::ended) break;
+    const int stop = InterpreterSignals::take_stop();
+    if (state == ChildState::stopped) {
+      // Once it is to end, it must run to take its hangup.
+      if (passed_on) {
+        signal_interpreter(child, SIGCONT);
+      } else {
+        job.interpreter_stopped();
+      }
+      continue;
+    }
+    if (stop != 0 && !passed_on) {
+      job.stop_requested(stop);
+      continue;
+    }
     // (A negative descriptor is passed over by poll.)
     fds[0] = {process.get(), POLLIN, 0};
     fds[1] = {passed_on ? -1 : wakeup, POLLIN, 0};
@@ -112,7 +145,7 @@ std::optional<Shell::Failure> SystemShell::run_interactive() {
       const int feed_timeout = feed->move_on(fds[2], fds[3]);
       if (feed_timeout >= 0 && (timeout < 0 || feed_timeout < timeout)) timeout = feed_timeout;
     }
-    ::poll(fds, 4, timeout);
+    ppoll_ms(fds, 4, timeout, signals.during());
   }
   if (feed) feed->give_back();
   return std::nullopt;

@@ -16,6 +16,7 @@
 #include <string>
 #include <variant>
 
+#include "console/real/sound/descendants.h"
 #include "console/real/sound/sound_messages.h"
 #include "console/real/sound/sound_process.h"
 
@@ -33,32 +34,38 @@ constexpr int room_wait_ms = 10;
 // The most one write hands over, 10 ms of sound: a device that takes its
 // samples slowly still shows that it takes them.
 constexpr std::size_t frames_per_write = rate / 100;
-// How far ahead of its time a sample may be written beyond what the
-// device's own buffer holds.
-constexpr auto lead_beyond_buffer = std::chrono::milliseconds(50);
 
 // The channel, for the alarm's handler.
 int g_channel = -1;
 
-// The device took nothing for stall_limit: told, and then the process
-// group ends, this process and whatever the device started.
+// The process ends, and with it whatever the device started, wherever
+// that has gone (see end_descendants).
+[[noreturn]] void leave() {
+  end_descendants();
+  ::_exit(0);
+}
+
+// The device took nothing for stall_limit: told, and then the process ends.
 void on_stall(int) {
   const char report = sound_messages::kind_byte(SoundReport::Kind::took_nothing);
   [[maybe_unused]] const ssize_t sent = ::send(g_channel, &report, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-  ::kill(0, SIGKILL);
+  leave();
 }
 
-// The program is gone (the signal the kernel sends then): so is the group.
-void on_program_gone(int) { ::kill(0, SIGKILL); }
+// The program is gone (the signal the kernel sends then), or ends the
+// sound: so does the process.
+void on_program_gone(int) { leave(); }
 
 // The alarm runs while the device is offered samples (or is being opened,
 // or sounds out the last of a tune) and takes none.
 class StallAlarm {
  public:
+  explicit StallAlarm(std::chrono::milliseconds limit) : limit_(limit) {}
   void offering() {
     if (armed_) return;
     itimerval limit{};
-    limit.it_value.tv_sec = std::chrono::seconds(SoundProcess::stall_limit).count();
+    limit.it_value.tv_sec = static_cast<time_t>(limit_.count() / 1000);
+    limit.it_value.tv_usec = static_cast<suseconds_t>(limit_.count() % 1000 * 1000);
     ::setitimer(ITIMER_REAL, &limit, nullptr);
     armed_ = true;
   }
@@ -70,6 +77,7 @@ class StallAlarm {
   }
 
  private:
+  std::chrono::milliseconds limit_;
   bool armed_ = false;
 };
 
@@ -137,8 +145,9 @@ class Channel {
 
 // Opens "default" without blocking (a busy device fails at once): mono,
 // 16 bits, resampling allowed, a tenth of a second of buffer. `lead` is how
-// far ahead of their time samples may then be written.
-snd_pcm_t* open_device(StallAlarm& alarm, std::size_t& lead) {
+// far ahead of their time samples may then be written: the buffer and
+// `lead_beyond_buffer`.
+snd_pcm_t* open_device(StallAlarm& alarm, std::chrono::milliseconds lead_beyond_buffer, std::size_t& lead) {
   alarm.offering();
   snd_pcm_t* pcm = nullptr;
   int error = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
@@ -265,7 +274,7 @@ std::vector<std::int16_t> square_wave_samples(const std::vector<Note>& notes, un
   return samples;
 }
 
-void run_alsa_player(int channel_fd) {
+void run_alsa_player(int channel_fd, std::chrono::milliseconds stall_limit, std::chrono::milliseconds lead_beyond_buffer) {
   g_channel = channel_fd;
   set_handler(SIGALRM, on_stall);
   set_handler(SIGTERM, on_program_gone);
@@ -276,7 +285,7 @@ void run_alsa_player(int channel_fd) {
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
 
   Channel channel(channel_fd);
-  StallAlarm alarm;
+  StallAlarm alarm(stall_limit);
   snd_pcm_t* pcm = nullptr;
   std::size_t lead = 0;
   std::optional<Message> next;
@@ -286,22 +295,22 @@ void run_alsa_player(int channel_fd) {
     if (std::holds_alternative<ChannelClosed>(message)) break;
     const SampledTune tune = std::get<SampledTune>(std::move(message));
     if (!tune.samples.empty()) {
-      if (pcm == nullptr) pcm = open_device(alarm, lead);
+      if (pcm == nullptr) pcm = open_device(alarm, lead_beyond_buffer, lead);
       if (pcm == nullptr) {
         report(channel_fd, SoundReport::Kind::unavailable);
-        ::_exit(0);
+        leave();
       }
       Outcome outcome = sound(pcm, tune, lead, channel, alarm);
       if (const auto* failed = std::get_if<Failed>(&outcome)) {
         report(channel_fd, SoundReport::Kind::failed, snd_strerror(failed->error));
-        ::_exit(0);
+        leave();
       }
       if (auto* cut_short = std::get_if<Message>(&outcome)) next = std::move(*cut_short);
     }
   }
   // The channel closed: the device goes with the process (closing it could
   // wait on a program the device started).
-  ::_exit(0);
+  leave();
 }
 
 }  // namespace console

@@ -4,6 +4,7 @@
 // process that SoundProcess starts, single-threaded, with its standard
 // descriptors on /dev/null.
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -19,8 +20,11 @@ std::vector<std::int16_t> square_wave_samples(const std::vector<Note>& notes, un
 // Plays the tunes that come on `channel` until it closes (the tune under
 // way is then finished), then ends the process. Ends it too, with its
 // report, when no device can be opened or the device fails; a device that
-// takes nothing for SoundProcess::stall_limit is reported by an alarm, which
-// then kills the process group at once, whatever the device is doing.
-[[noreturn]] void run_alsa_player(int channel);
+// takes nothing for `stall_limit` is reported by an alarm, which then kills
+// the process group at once, whatever the device is doing. No sample is
+// written more than `lead` ahead of its time beyond what the device's own
+// buffer holds.
+[[noreturn]] void run_alsa_player(int channel, std::chrono::milliseconds stall_limit,
+                                  std::chrono::milliseconds lead);
 
 }  // namespace console

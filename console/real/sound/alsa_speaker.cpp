@@ -7,20 +7,17 @@
 namespace console {
 namespace {
 
-using SteadyClock = SoundProcess::Clock;
-
-// How long the end lets the sound process finish the tune under way.
-constexpr std::chrono::milliseconds end_grace(250);
+using SteadyClock = SoundTimes::Clock;
 
 }  // namespace
 
-AlsaSpeaker::AlsaSpeaker(InputWatch& watch, std::function<void(std::string_view)> tell)
-    : watch_(watch), tell_(std::move(tell)) {
+AlsaSpeaker::AlsaSpeaker(InputWatch& watch, std::function<void(std::string_view)> tell, SoundTimes times)
+    : watch_(watch), tell_(std::move(tell)), times_(std::move(times)), sound_(times_) {
   off_ = !sound_.running();
 }
 
 AlsaSpeaker::~AlsaSpeaker() {
-  sound_.end(off_ || termination_requested() ? std::chrono::milliseconds(0) : end_grace);
+  sound_.end(off_ || termination_requested() ? std::chrono::milliseconds(0) : times_.end_grace);
 }
 
 void AlsaSpeaker::give_up(std::string_view why) {
@@ -51,11 +48,11 @@ void AlsaSpeaker::take_reports() {
 void AlsaSpeaker::play(const std::vector<Note>& notes,
                        const std::function<bool(std::chrono::milliseconds)>& listen) {
   if (notes.empty()) return;
-  const auto start = SteadyClock::now();
+  const auto start = times_.now();
   const auto end = start + std::chrono::duration_cast<SteadyClock::duration>(
                                std::chrono::duration<double>(tune_duration(notes)));
   take_reports();  // what came since the last tune
-  bool sounding = !off_ && sound_.play(notes, start);
+  bool sounding = !off_ && sound_.play(notes, SteadyClock::now());
   // While the tune sounds, a report ends the wait for keys.
   struct Watching {
     InputWatch& watch;
@@ -68,7 +65,7 @@ void AlsaSpeaker::play(const std::vector<Note>& notes,
   } watching{watch_};
   if (sounding && watch_.add(sound_.descriptor())) watching.fd = sound_.descriptor();
   for (;;) {
-    const auto now = SteadyClock::now();
+    const auto now = times_.now();
     if (now >= end) break;
     if (!listen(std::chrono::ceil<std::chrono::milliseconds>(end - now))) {
       if (sounding) sound_.stop();

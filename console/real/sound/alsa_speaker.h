@@ -22,8 +22,10 @@ class AlsaSpeaker : public Speaker {
   // Starts the sound process: before the program starts any thread.
   // `watch` is the keyboard's: the speaker adds the process's descriptor to
   // it while a tune plays, so that a report ends the wait for keys. `tell`
-  // gets the short note for the user when the sound goes off.
-  explicit AlsaSpeaker(InputWatch& watch, std::function<void(std::string_view)> tell = {});
+  // gets the short note for the user when the sound goes off. `times` are
+  // the real program's unless a test shortens them or gives its own clock.
+  explicit AlsaSpeaker(InputWatch& watch, std::function<void(std::string_view)> tell = {},
+                       SoundTimes times = {});
   // Ends the sound process, letting it finish a tune that has just sounded
   // unless a termination signal came.
   ~AlsaSpeaker() override;
@@ -47,6 +49,7 @@ class AlsaSpeaker : public Speaker {
 
   InputWatch& watch_;
   std::function<void(std::string_view)> tell_;
+  SoundTimes times_;
   SoundProcess sound_;
   bool off_ = false;  // no device, or given up: tunes pass in silence
 };

@@ -12,6 +12,7 @@
 
 #include "console/real/process/child_process.h"
 #include "console/real/sound/alsa_player.h"
+#include "console/real/sound/descendants.h"
 #include "console/real/sound/sound_messages.h"
 
 namespace console {
@@ -33,9 +34,10 @@ bool readable(int fd, int wait_ms) {
 // In the new process: its own process group, out of reach of the
 // terminal's signals and ended as a whole; ended when the program is gone
 // however it went; nothing of the terminal. Then the player.
-[[noreturn]] void become_sound_process(int channel, pid_t program) {
+[[noreturn]] void become_sound_process(int channel, pid_t program, const SoundTimes& times) {
   // Without a group of its own, the kills below would reach the program.
   if (::setpgid(0, 0) != 0) ::_exit(0);
+  adopt_orphaned_descendants();
   ::prctl(PR_SET_PDEATHSIG, SIGTERM);
   if (::getppid() != program) ::_exit(0);
   const int null = ::open("/dev/null", O_RDWR);
@@ -43,19 +45,19 @@ bool readable(int fd, int wait_ms) {
     if (null >= 0 && null != fd) ::dup2(null, fd);
   }
   if (null > 2) ::close(null);
-  run_alsa_player(channel);
+  run_alsa_player(channel, times.stall_limit, times.lead);
 }
 
 }  // namespace
 
-SoundProcess::SoundProcess() {
+SoundProcess::SoundProcess(const SoundTimes& times) {
   int ends[2];
   if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return;
   const pid_t program = ::getpid();
   const pid_t id = ::fork();
   if (id == 0) {
     ::close(ends[0]);
-    become_sound_process(ends[1], program);
+    become_sound_process(ends[1], program, times);
   }
   ::close(ends[1]);
   if (id < 0) {
@@ -70,6 +72,24 @@ SoundProcess::SoundProcess() {
 }
 
 SoundProcess::~SoundProcess() { end(std::chrono::milliseconds(0)); }
+
+// Whether the process has ended within `wait_ms`. It is not waited for
+// here: until then it keeps its id and its group's.
+bool SoundProcess::ended_within(int wait_ms) const {
+  const auto ended = [this] {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(id_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == id_;
+  };
+  if (exit_ >= 0) {
+    readable(exit_, wait_ms);
+    return ended();
+  }
+  for (int waited = 0; !ended(); waited += 10) {
+    if (waited >= wait_ms) return false;
+    ::usleep(10'000);
+  }
+  return true;
+}
 
 bool SoundProcess::play(const std::vector<Note>& notes, Clock::time_point start) {
   if (!running()) return false;
@@ -98,10 +118,14 @@ void SoundProcess::end(std::chrono::milliseconds grace) {
   // The channel's end tells the process to finish; it closes its side as it ends.
   ::shutdown(channel_, SHUT_WR);
   if (grace.count() > 0) readable(channel_, static_cast<int>(grace.count()));
-  // Until it is waited for, the process keeps its id and its group's, so
+  // At SIGTERM the process ends everything its device started, wherever
+  // that went, and then itself. One that does not end (stuck where no
+  // handler runs) is killed, and so is what is left in its process group:
+  // until it is waited for, the process keeps its id and its group's, so
   // that the kill reaches only what it started.
+  ::kill(id_, SIGTERM);
+  if (!ended_within(killed_wait_ms)) ::kill(id_, SIGKILL);
   ::kill(-id_, SIGKILL);
-  ::kill(id_, SIGKILL);  // should it not have its group yet
   if (exit_ >= 0) {
     readable(exit_, killed_wait_ms);
     ::waitpid(id_, nullptr, WNOHANG);

@@ -4,9 +4,10 @@
 // writing into a pipe that nobody reads, a sound server that does not
 // answer, a configuration that never ends), and a device may start
 // programs of its own (the file plugin's "|command"). In a process of its
-// own, in a process group of its own, all of that can be ended at once
-// with the process group: nothing of it outlives the program, and a device
-// given up costs nothing more. The program itself never calls ALSA, and
+// own, in a process group of its own and a child subreaper (see
+// descendants.h), all of that can be ended at once, also what has moved to
+// a group or session of its own: nothing of it outlives the program, and a
+// device given up costs nothing more. The program itself never calls ALSA, and
 // its standard descriptors stay its own.
 //
 // The program hands tunes over (a few notes, never the samples) and reads
@@ -15,6 +16,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,17 +36,34 @@ struct SoundReport {
   std::string reason;
 };
 
+// The times of the sound: the real program's, or shorter ones of a test,
+// and the clock by which a tune's length passes for the program.
+struct SoundTimes {
+  using Clock = std::chrono::steady_clock;
+  // A device that takes nothing for this long is given up.
+  std::chrono::milliseconds stall_limit{1000};
+  // How far ahead of its time a sample may be written, beyond what the
+  // device's own buffer holds.
+  std::chrono::milliseconds lead{50};
+  // How long the end of the program lets the sound process finish the
+  // tune under way.
+  std::chrono::milliseconds end_grace{250};
+  // The program's time: the steady clock, or a test's that moves only
+  // while the program waits. The samples always keep the steady clock's
+  // time, which the sound process shares.
+  std::function<Clock::time_point()> now = Clock::now;
+};
+
 class SoundProcess {
  public:
-  using Clock = std::chrono::steady_clock;
+  using Clock = SoundTimes::Clock;
   static constexpr unsigned sample_rate = 48000;
-  // A device that takes nothing for this long is given up.
-  static constexpr auto stall_limit = std::chrono::seconds(1);
 
   // Starts the process. Call it before the program starts any thread: the
   // process is a copy of the program as it stands, and it runs ALSA. Without
-  // a process (the system has no room for one) there is no sound.
-  SoundProcess();
+  // a process (the system has no room for one) there is no sound. The
+  // process takes the stall limit and the lead of `times`.
+  explicit SoundProcess(const SoundTimes& times = {});
   // end(0).
   ~SoundProcess();
   SoundProcess(const SoundProcess&) = delete;
@@ -68,12 +87,15 @@ class SoundProcess {
   // counts as a failed device.
   std::optional<SoundReport> take_report();
   // Ends the process: it may first finish the tune under way within
-  // `grace` (the rest of a tune that has sounded to its end); then it and
-  // everything in its process group is killed, and the process is waited
-  // for. Nothing is left running afterwards.
+  // `grace` (the rest of a tune that has sounded to its end); then it ends
+  // everything the device started (whatever group or session that has
+  // moved to) and itself, or is killed with its process group where it
+  // cannot, and is waited for. Nothing is left running afterwards.
   void end(std::chrono::milliseconds grace);
 
  private:
+  bool ended_within(int wait_ms) const;
+
   pid_t id_ = -1;
   int channel_ = -1;  // a SOCK_SEQPACKET socket: one message a tune or report
   int exit_ = -1;     // readable once the process has ended (-1: none)

@@ -20,6 +20,7 @@
 #include "console/real/plain/output_writer.h"
 #include "console/real/process/signals.h"
 #include "console/real/plain/standard_descriptors.h"
+#include "console/real/process/set_clock.h"
 #include "console/real/process/system_clock.h"
 #include "console/real/terminal.h"
 #include "console/real/terminal/terminfo.h"
@@ -98,7 +99,7 @@ void finish_printing(const std::string& command, Printer& printer, InputWatch& w
 
 }  // namespace
 
-int run_real_program(const std::string& name, const ClosedAtStart& closed,
+int run_real_program(const std::string& name, const ClosedAtStart& closed, const ClockSetting& clock_setting,
                      const std::function<void(Console&)>& body) {
   using namespace std::chrono_literals;
   std::setlocale(LC_ALL, "");
@@ -109,9 +110,14 @@ int run_real_program(const std::string& name, const ClosedAtStart& closed,
   // is played or written.
   bool interactive = !closed.output && ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
   if (interactive) {
-    if (const auto problem = undrivable_terminal()) {
-      report_escape(command, problem->c_str());
-      interactive = false;
+    try {
+      if (const auto problem = undrivable_terminal()) {
+        report_escape(command, problem->c_str());
+        interactive = false;
+      }
+    } catch (const std::runtime_error& error) {
+      report_escape(command, error.what());
+      return terminal_unusable_status;
     }
   }
   // What the key waits watch beside standard input.
@@ -142,7 +148,9 @@ int run_real_program(const std::string& name, const ClosedAtStart& closed,
     }
     SilentSpeaker silent;
     Speaker& speaker = alsa ? static_cast<Speaker&>(*alsa) : silent;
-    SystemClock clock;
+    SystemClock system_clock;
+    SetClock set_clock(clock_setting, system_clock, system_time_nanoseconds);
+    Clock& clock = clock_setting.empty() ? static_cast<Clock&>(system_clock) : set_clock;
     Platform platform{*terminal.display, *terminal.keyboard, speaker, clock, *terminal.shell, printer};
     platform.interactive = interactive;
     platform.plain = !interactive;
@@ -169,12 +177,13 @@ int run_real_program(const std::string& name, const ClosedAtStart& closed,
 int run_real_program(int argc, char** argv, const ProgramInfo& info,
                      const std::function<void(Console&)>& body) {
   const ClosedAtStart closed = open_missing_standard_descriptors();
-  if (const auto status = handle_command_line(argc, argv, info)) {
+  const CommandLine command_line = parse_command_line(argc, argv, info);
+  if (const auto status = report_command_line(command_line, info)) {
     // --help and --version: their text must have reached the output.
     if (*status == 0 && !standard_output_written(command_of(info), closed.output)) return 1;
     return *status;
   }
-  return run_real_program(info.name, closed, body);
+  return run_real_program(info.name, closed, command_line.clock, body);
 }
 
 }  // namespace console

@@ -42,6 +42,19 @@ class CursesDisplay final : public TerminalDisplay {
   // Kept until finish, then written to standard error below the screen.
   void after_end(std::string_view message) override;
 
+  // The terminal modes as the keyboard has set them: the program's own,
+  // which continued() looks for.
+  void keep_program_modes();
+  // The job has been continued after a stop (SIGCONT). Where the modes are
+  // no longer the program's, someone else had the terminal meanwhile (the
+  // shell the job was stopped to, which set its own and wrote over the
+  // screen): the terminal is taken again and everything drawn anew, once
+  // the job is in the foreground. From the background the first change of
+  // the modes stops the job (SIGTTOU) until it is brought back. A stop
+  // that curses saw itself (Ctrl-Z) has put everything back already, and
+  // one that nobody used changed nothing.
+  void continued();
+
   // For the keyboard.
   bool finished() const { return finished_; }
   bool suspended() const { return suspended_; }
@@ -64,6 +77,7 @@ class CursesDisplay final : public TerminalDisplay {
   void build_glyphs();
   void build_dump_style();
   void arm_crash();
+  void take_back();
   void draw_cell(int row, int column, const Cell& cell);
   void draw_row(int row);
   void copy_to_shadow(const Screen& screen);
@@ -98,6 +112,8 @@ class CursesDisplay final : public TerminalDisplay {
   TimedNote note_;
 
   struct termios shell_modes_ {};
+  struct termios program_modes_ {};
+  bool program_modes_known_ = false;
   std::vector<std::string> after_end_;
 };
 

@@ -3,11 +3,10 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
-#include <fcntl.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +52,12 @@ bool colours_wanted() {
   return no_colour == nullptr || *no_colour == '\0';
 }
 
+// The modes that the program's keys and output depend on.
+bool same_modes(const struct termios& a, const struct termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
 }  // namespace
 
 CursesDisplay::CursesDisplay() : glyphs_(locale_is_utf8()) {
@@ -68,10 +73,7 @@ CursesDisplay::CursesDisplay() : glyphs_(locale_is_utf8()) {
     // Curses leaves no reason. Its description of the terminal cannot be
     // read where the process has used up its open files (ulimit -n), or
     // the system its own: a descriptor opened now tells.
-    const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int error = errno;
-    if (probe >= 0) ::close(probe);
-    if (probe < 0 && (error == EMFILE || error == ENFILE)) {
+    if (const int error = descriptor_shortage(); error != 0) {
       throw std::runtime_error(std::string("the terminal cannot be set up: ") + std::strerror(error));
     }
     throw std::runtime_error("the terminal cannot be driven full screen");
@@ -148,6 +150,13 @@ void CursesDisplay::suspend() {
 
 void CursesDisplay::resume(Screen& screen) {
   if (!suspended_ || finished_) return;
+  take_back();
+  render(screen, cursor_visible_);
+}
+
+// After endwin: the program's modes and the screen's state again, nothing
+// of it taken as shown; the caller draws.
+void CursesDisplay::take_back() {
   suspended_ = false;
   // The terminal may have changed size while it was away.
   winsize size{};
@@ -164,7 +173,25 @@ void CursesDisplay::resume(Screen& screen) {
   too_small_ = false;
   note_.place(LINES, Clock::now());
   if (note_.shown()) draw_note();
-  render(screen, cursor_visible_);
+}
+
+void CursesDisplay::keep_program_modes() {
+  program_modes_known_ = ::tcgetattr(STDOUT_FILENO, &program_modes_) == 0;
+}
+
+void CursesDisplay::continued() {
+  if (suspended_ || finished_ || !program_modes_known_) return;
+  struct termios now {};
+  if (::tcgetattr(STDOUT_FILENO, &now) != 0 || same_modes(now, program_modes_)) return;
+  // Setting the modes as they are changes nothing, but from the background
+  // it stops the job until it is in the foreground again: nothing is
+  // written before then.
+  ::tcsetattr(STDOUT_FILENO, TCSANOW, &now);
+  // Whatever the terminal was left in, curses takes it as it takes it back
+  // from another program.
+  endwin();
+  take_back();
+  repaint();
 }
 
 void CursesDisplay::finish(const Screen& screen) {

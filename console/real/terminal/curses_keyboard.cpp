@@ -41,13 +41,14 @@ CursesKeyboard::CursesKeyboard(CursesDisplay& display, const InputWatch& beside)
 
 std::optional<KeyEvent> CursesKeyboard::take_key() {
   for (int tries = 0; tries < 64; ++tries) {
+    if (auto key = pass_decoded()) return key;
     wint_t value = 0;
     const int status = wget_wch(stdscr, &value);
     std::optional<KeyEvent> event;
     if (status == ERR) {
       const bool announced = input_ready_;
       input_ready_ = false;
-      if (!announced) return std::nullopt;
+      if (!announced) return after_pause();
       // Input was announced but curses gave nothing: the terminal has hung
       // up, or the bytes were no character of the locale (a Latin-1 key in
       // a UTF-8 locale, an 8-bit meta key, a stray paste), which is a key
@@ -55,7 +56,7 @@ std::optional<KeyEvent> CursesKeyboard::take_key() {
       // is used up.
       if (!input_is_terminal_) {
         if (terminal_hung_up() || ++empty_reads_ >= 3) ended_ = true;
-        return std::nullopt;
+        return after_pause();
       }
       if (terminal_hung_up()) {
         lost_ = true;
@@ -72,10 +73,23 @@ std::optional<KeyEvent> CursesKeyboard::take_key() {
         continue;
       }
     }
-    if (event->kind == Kind::resize) display_.resized();
-    event = small_window_.take(*event, display_.can_show());
-    if (!event) continue;  // dropped or held while the screen cannot be shown
-    return event;
+    sequences_.take(*event, decoded_);
+  }
+  return pass_decoded();
+}
+
+std::optional<KeyEvent> CursesKeyboard::after_pause() {
+  sequences_.pause(decoded_);
+  return pass_decoded();
+}
+
+std::optional<KeyEvent> CursesKeyboard::pass_decoded() {
+  while (!decoded_.empty()) {
+    const KeyEvent event = decoded_.front();
+    decoded_.pop_front();
+    if (event.kind == Kind::resize) display_.resized();
+    // Dropped or held while the screen cannot be shown.
+    if (auto passed = small_window_.take(event, display_.can_show())) return passed;
   }
   return std::nullopt;
 }
@@ -117,6 +131,7 @@ std::optional<KeyEvent> CursesKeyboard::read(std::chrono::milliseconds timeout) 
     // terminal is still there.
     const InputWait input =
         wait_for_input(deadline.left(now, std::min(display_.note_until(), escape_.held_until())), beside_);
+    if (take_continued()) display_.continued();
     if (termination_requested() || input.lost) return hangup;
     input_ready_ = input.ready;
     if (time_up) return std::nullopt;

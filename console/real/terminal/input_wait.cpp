@@ -53,11 +53,12 @@ InputWait wait_for_input(int fd, std::chrono::milliseconds wait, const InputWatc
     timeout.tv_sec = static_cast<time_t>(wait.count() / 1000);
     timeout.tv_nsec = static_cast<long>(wait.count() % 1000) * 1'000'000;
   }
-  // A resize signal held back until now (see ResizeSignalBlock) comes
-  // inside the wait and ends it.
+  // A resize signal held back until now (see ResizeSignalBlock), and a
+  // continue (see install_signal_handlers), come inside the wait and end it.
   sigset_t during;
   ::pthread_sigmask(SIG_SETMASK, nullptr, &during);
   sigdelset(&during, SIGWINCH);
+  sigdelset(&during, SIGCONT);
   const int ready = ::ppoll(fds, count, wait.count() < 0 ? nullptr : &timeout, &during);
   const short input = ready > 0 ? fds[0].revents : 0;
   InputWait result;

@@ -1,6 +1,7 @@
 #pragma once
 // The wait of both keyboards: for standard input, a termination signal,
-// the printer or a deadline, without using the processor meanwhile.
+// the printer or a deadline, without using the processor meanwhile. A
+// continue of the job (SIGCONT) ends it too (see take_continued).
 
 #include <array>
 #include <chrono>

@@ -42,6 +42,11 @@ std::optional<KeyEvent> decode_key_code(int key) {
     case KEY_RIGHT: return KeyEvent::of(Kind::right, scan_code(key));
     case KEY_HOME: return KeyEvent::of(Kind::home, scan_code(key));
     case KEY_END: return KeyEvent::of(Kind::end, scan_code(key));
+    // The VT220's Find and Select stand where Home and End are, and the
+    // descriptions of rxvt and the VT220 give Home and End's common forms
+    // (ESC [ 1 ~, ESC [ 4 ~) to them.
+    case KEY_FIND: return decode_key_code(KEY_HOME);
+    case KEY_SELECT: return decode_key_code(KEY_END);
     case KEY_DC: return KeyEvent::of(Kind::delete_key, scan_code(key));
     case KEY_ENTER: return KeyEvent::character(13);
     case KEY_BACKSPACE: return KeyEvent::character(8);

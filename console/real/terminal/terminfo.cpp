@@ -4,10 +4,13 @@
 #include <curses.h>
 #include <term.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 namespace console {
 namespace {
@@ -23,6 +26,11 @@ std::optional<std::string> undrivable_terminal() {
   const std::string name = type;
   int error = 0;
   if (setupterm(type, STDOUT_FILENO, &error) != OK) {
+    // The database says nothing of why: a type it lacks looks the same as
+    // a database that could not be opened.
+    if (const int shortage = descriptor_shortage(); shortage != 0) {
+      throw std::runtime_error(std::string("the terminal cannot be set up: ") + std::strerror(shortage));
+    }
     return "the terminal type TERM=" + name + " is not known here (no terminfo entry)" + plain +
            " (for the full screen run with TERM=xterm-256color or install its terminfo)";
   }
@@ -31,6 +39,16 @@ std::optional<std::string> undrivable_terminal() {
   del_curterm(cur_term);
   if (!can_address) return "the terminal type TERM=" + name + " cannot place the cursor" + plain + advice;
   return std::nullopt;
+}
+
+int descriptor_shortage() {
+  const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const int error = errno;
+  if (probe >= 0) {
+    ::close(probe);
+    return 0;
+  }
+  return error == EMFILE || error == ENFILE ? error : 0;
 }
 
 std::string capability(const char* name) {

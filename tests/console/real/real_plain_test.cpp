@@ -5,23 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "console/console.h"
+#include "console/real/plain/output_writer.h"
 #include "console/real/plain/plain_display.h"
 #include "console/real/plain/plain_keyboard.h"
 #include "console/real/plain/standard_descriptors.h"
 #include "console/transcript.h"
 #include "tests/console/real/real_test_support.h"
+#include "tests/support/blocked_call.h"
+#include "tests/support/wait_until.h"
 
 namespace console {
 namespace {
@@ -70,7 +75,7 @@ struct Pipe {
 std::string read_line(PlainKeyboard& keyboard, std::optional<KeyEvent>* other = nullptr) {
   std::string text;
   for (;;) {
-    const auto event = keyboard.read(2s);
+    const auto event = keyboard.read(std::chrono::duration_cast<std::chrono::milliseconds>(testing_support::hang_limit));
     if (event && event->kind == Kind::character) {
       if (event->code == 13) return text;
       text += static_cast<char>(event->code);
@@ -81,15 +86,20 @@ std::string read_line(PlainKeyboard& keyboard, std::optional<KeyEvent>* other = 
   }
 }
 
-// The writer of a pipe that closes after a pause: the end of the input, not
-// a lost terminal.
+// The writer of a pipe that closes while the keyboard waits: the end of the
+// input, not a lost terminal.
 TEST(PlainKeyboard, APipeClosedAfterAPauseIsTheEndOfTheInput) {
   Pipe input;
   input.put("49\n");
   PlainKeyboard keyboard(std::make_shared<PlainInput>(input.read));
   EXPECT_EQ(read_line(keyboard), "49");
+  // Closed once the keyboard waits for more.
+  const long reader = testing_support::thread_id();
   std::thread writer([&] {
-    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(testing_support::wait_until([&] {
+      const auto call = testing_support::blocked_call(reader);
+      return call && (call->number == SYS_ppoll || call->number == SYS_poll || call->number == SYS_read);
+    }));
     input.close_write();
   });
   std::optional<KeyEvent> other;
@@ -126,6 +136,32 @@ TEST(PlainKeyboard, ReadsNoFurtherThanTheLineAPromptTakes) {
     EXPECT_EQ(std::string(rest, n > 0 ? static_cast<std::size_t>(n) : 0), "ls -l\nexit\n300\n");
   }
   ::close(from_file);
+}
+
+// A line end is Enter whether written as LF, CR or CR LF, and an empty
+// line is an Enter of its own, whichever way its line ends are written.
+TEST(PlainKeyboard, EveryLineEndIsOneEnterAndBlankLinesStay) {
+  struct Case {
+    const char* input;
+    const char* keys;  // '|' for Enter
+  } cases[] = {
+      {"a\r\nb\r\n", "a|b|"},     {"a\nb\n", "a|b|"},         {"a\rb\r", "a|b|"},
+      {"a\n\nb\n", "a||b|"},     {"a\r\n\r\nb\r\n", "a||b|"}, {"a\r\rb", "a||b"},
+      {"\n\n\n", "|||"},          {"a\n\r\nb", "a||b"},       {"a\r\n\nb\r\n", "a||b|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.input)));
+    Pipe input;
+    input.put(c.input);
+    input.close_write();
+    PlainKeyboard keyboard(std::make_shared<PlainInput>(input.read));
+    std::string keys;
+    for (std::optional<KeyEvent> other; !other;) {
+      keys += read_line(keyboard, &other);
+      if (!other) keys += '|';
+    }
+    EXPECT_EQ(keys, c.keys);
+  }
 }
 
 // What is printed is held until the program waits (a question, a key, the
@@ -317,6 +353,54 @@ TEST(PlainDisplay, AFailureToWriteEndsTheProgram) {
       EXPECT_EQ(report, "spralin: " + c.report);
     }
     if (fd >= 0 && c.status != 141) ::close(fd);
+  }
+}
+
+// Whether the text of --help or --version got out: standard output closed
+// at the start (and opened on /dev/null since) or failing at the flush is
+// a failure told on standard error; a reader that has gone too. In a child
+// process, whose standard output and error the test may move.
+TEST(StandardOutputWritten, AClosedOrFailingOutputIsAFailureWithItsReport) {
+  struct Case {
+    const char* what;
+    const char* output;  // a device, or "pipe" for one whose reader has gone
+    bool closed_at_start;
+    bool written;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"written", "/dev/null", false, true, ""},
+      {"closed at the start", "/dev/null", true, false, "spralin: write error: Bad file descriptor\n"},
+      {"full device", "/dev/full", false, false, "spralin: write error: No space left on device\n"},
+      {"reader gone", "pipe", false, false, "spralin: write error: Broken pipe\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_real::ScratchDirectory scratch;
+    const auto errors = scratch / "errors";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::signal(SIGPIPE, SIG_IGN);
+      int output = -1;
+      if (std::string(c.output) == "pipe") {
+        int fds[2];
+        if (::pipe(fds) != 0) ::_exit(3);
+        ::close(fds[0]);
+        output = fds[1];
+      } else {
+        output = ::open(c.output, O_WRONLY);
+      }
+      const int error = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (output < 0 || error < 0 || ::dup2(output, 1) < 0 || ::dup2(error, 2) < 0) ::_exit(3);
+      std::fputs("Usage: spralin [OPTION]...\n", stdout);
+      ::_exit(standard_output_written("spralin", c.closed_at_start) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 3) << status;
+    EXPECT_EQ(WEXITSTATUS(status) == 0, c.written);
+    EXPECT_EQ(scratch.read("errors"), c.report);
   }
 }
 

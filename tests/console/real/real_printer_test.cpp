@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,19 +13,31 @@
 #include <thread>
 #include <vector>
 
-#include "console/real/terminal/input_wait.h"
 #include "console/real/printer/lp_printer.h"
+#include "console/real/process/signals.h"
+#include "console/real/terminal/input_wait.h"
 #include "tests/console/real/real_test_support.h"
+#include "tests/support/blocked_call.h"
+#include "tests/support/wait_until.h"
 
 namespace console {
 namespace {
 
 using namespace std::chrono_literals;
+using testing_real::Gate;
 using testing_real::IgnoreBrokenPipes;
 using testing_real::ScopedVariable;
 using testing_real::ScratchDirectory;
 using testing_real::StandardInputFrom;
+using testing_support::wait_until;
 using Messages = std::vector<std::string>;
+
+// The end's wait for lp where the test waits for the jobs to end: so long
+// that only a hung test reaches it.
+constexpr std::chrono::milliseconds until_done = testing_support::hang_limit;
+// Where the test gives up on lp at once: its SIGTERM and SIGKILL take
+// their effect without the real program's half second each.
+constexpr LpPrinter::Graces short_graces{10ms, LpPrinter::Graces{}.kill};
 
 class LpPrinterTest : public ::testing::Test {
  protected:
@@ -98,14 +112,14 @@ TEST_F(LpPrinterTest, TextReachesLpWhichGetsNoArguments) {
   printer.write("\xe2\x95\x94\xe2\x95\x90\n");  // UTF-8 passes unchanged
   printer.write("not flushed yet");
   printer.close();
-  EXPECT_EQ(printer.finish(10s), Messages{});
+  EXPECT_EQ(printer.finish(until_done), Messages{});
   EXPECT_EQ(dir_.read("printed"), " 1  2  3  4  5  6\n\xe2\x95\x94\xe2\x95\x90\nnot flushed yet");
   EXPECT_EQ(dir_.read("arguments"), "0\n");
 
   // A second job starts a new lp.
   ASSERT_EQ(printer.open(), std::nullopt);
   printer.write("second job\n");
-  EXPECT_EQ(printer.finish(10s), Messages{});
+  EXPECT_EQ(printer.finish(until_done), Messages{});
   EXPECT_EQ(dir_.read("printed"), "second job\n");
 }
 
@@ -142,7 +156,7 @@ TEST_F(LpPrinterTest, JobsThatLpRejectsAreToldAtTheEnd) {
     printer.close();
     ASSERT_EQ(printer.open(), std::nullopt);  // a second job while the first is ending
     printer.write("another line\n");
-    EXPECT_EQ(printer.finish(10s), (Messages{c.reason, c.reason}));
+    EXPECT_EQ(printer.finish(until_done), (Messages{c.reason, c.reason}));
   }
 }
 
@@ -153,17 +167,19 @@ TEST_F(LpPrinterTest, LpEndingEarlyIsNoticedAtFlush) {
   lp("echo 'lp: printer is on fire' >&2\nexit 1");
   LpPrinter printer;
   ASSERT_EQ(printer.open(), std::nullopt);
+  // Until a flush sees it, each after a wait for what the printer's
+  // descriptor tells (lp's end among it).
   std::optional<std::string> failure;
-  for (int attempt = 0; attempt < 2000 && !failure; ++attempt) {
+  for (int attempt = 0; attempt < 1000 && !failure; ++attempt) {
     printer.write("a line that nobody reads\n");
     failure = printer.flush();
-    if (!failure) std::this_thread::sleep_for(5ms);
+    if (!failure) readable(*printer.attention_descriptor(), until_done);
   }
   EXPECT_EQ(failure, std::optional<std::string>("lp: printer is on fire"));
   EXPECT_EQ(printer.flush(), std::nullopt);
   EXPECT_EQ(printer.backlog(), 0u);
   printer.close();
-  EXPECT_EQ(printer.finish(10s), Messages{"lp: printer is on fire"});
+  EXPECT_EQ(printer.finish(until_done), Messages{"lp: printer is on fire"});
 }
 
 // An lp that never reads: writing and flushing go on (the text stays in the
@@ -171,7 +187,7 @@ TEST_F(LpPrinterTest, LpEndingEarlyIsNoticedAtFlush) {
 // the end gives up after its limit, ends lp and counts what lp never got.
 TEST_F(LpPrinterTest, AStalledLpNeverBlocksAndTheEndCountsWhatItMissed) {
   stalled_lp();
-  LpPrinter printer;
+  LpPrinter printer(start_worker, short_graces);
   ASSERT_EQ(printer.open(), std::nullopt);
   std::size_t total = 0;
   for (int n = 0; total < (std::size_t{2} << 20); ++n) {
@@ -193,6 +209,42 @@ TEST_F(LpPrinterTest, AStalledLpNeverBlocksAndTheEndCountsWhatItMissed) {
             (Messages{"1 print job that lp had not finished was ended",
                       std::to_string(backlog) + " bytes of the echo were not delivered to lp"}));
   EXPECT_EQ(living(lp_pids()), 0u);
+}
+
+// A termination signal ends the end's wait for lp, however long it was to
+// be: the job still under way is ended and told. In a process of its own,
+// whose signal handlers keep the flag for good; the signal comes once that
+// process waits in finish().
+TEST_F(LpPrinterTest, ATerminationSignalEndsTheEndsWait) {
+  stalled_lp();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    install_signal_handlers();
+    LpPrinter printer(start_worker, short_graces);
+    bool ok = !printer.open();
+    printer.write("a line\n");
+    ok = ok && !printer.flush();
+    const Messages messages = printer.finish(std::chrono::hours(24));
+    ok = ok && termination_signal() == SIGTERM && !messages.empty() &&
+         messages[0] == "1 print job that lp had not finished was ended";
+    ::_exit(ok ? 0 : 1);
+  }
+  const bool waiting = wait_until([&] {
+    const auto call = testing_support::blocked_call(child, child);
+    return call && (call->number == SYS_clock_nanosleep || call->number == SYS_nanosleep);
+  });
+  EXPECT_TRUE(waiting);
+  ::kill(child, SIGTERM);
+  int status = -1;
+  const bool ended = wait_until([&] { return ::waitpid(child, &status, WNOHANG) == child; });
+  EXPECT_TRUE(ended) << "the end still waits for lp";
+  if (!ended) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_TRUE(wait_until([&] { return living(lp_pids()) == 0; }));
 }
 
 // Jobs that lp never finishes do not pile up: while closing_limit of them
@@ -217,7 +269,7 @@ TEST_F(LpPrinterTest, JobsThatLpNeverFinishesAreBoundedAndEndedAtTheEnd) {
     std::filesystem::remove(dir_ / "lp.pid");
     lp(c.body);
     const int threads_before = thread_count();
-    LpPrinter printer;
+    LpPrinter printer(start_worker, short_graces);
     std::optional<std::string> refused;
     int started = 0;
     for (int cycle = 0; cycle < 20; ++cycle) {
@@ -230,7 +282,7 @@ TEST_F(LpPrinterTest, JobsThatLpNeverFinishesAreBoundedAndEndedAtTheEnd) {
     EXPECT_EQ(started, static_cast<int>(LpPrinter::closing_limit));
     EXPECT_EQ(refused, std::optional<std::string>("lp is still busy with 4 earlier print jobs"));
     EXPECT_TRUE(printer.open());  // still refused
-    for (int look = 0; look < 500 && lp_pids().size() < LpPrinter::closing_limit; ++look) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(wait_until([&] { return lp_pids().size() >= LpPrinter::closing_limit; }));
     EXPECT_EQ(living(lp_pids()), LpPrinter::closing_limit);
     EXPECT_LE(thread_count(), threads_before + static_cast<int>(LpPrinter::closing_limit));
 
@@ -239,8 +291,7 @@ TEST_F(LpPrinterTest, JobsThatLpNeverFinishesAreBoundedAndEndedAtTheEnd) {
     EXPECT_EQ(messages[0], "4 print jobs that lp had not finished were ended");
     EXPECT_EQ(living(lp_pids()), 0u);
     // A joined thread leaves the count a moment after the join.
-    for (int look = 0; look < 1000 && thread_count() != threads_before; ++look) std::this_thread::sleep_for(1ms);
-    EXPECT_EQ(thread_count(), threads_before);
+    EXPECT_TRUE(wait_until([&] { return thread_count() == threads_before; })) << thread_count();
   }
   // What the last lp started goes too (it got the signal with lp; a zombie
   // only until its new parent takes it).
@@ -253,8 +304,7 @@ TEST_F(LpPrinterTest, JobsThatLpNeverFinishesAreBoundedAndEndedAtTheEnd) {
   };
   std::ifstream children(grandchild_pids);
   for (pid_t pid; children >> pid;) {
-    for (int look = 0; look < 1000 && !gone(pid); ++look) std::this_thread::sleep_for(10ms);
-    EXPECT_TRUE(gone(pid)) << pid;
+    EXPECT_TRUE(wait_until([&] { return gone(pid); })) << pid;
   }
 }
 
@@ -269,33 +319,38 @@ TEST_F(LpPrinterTest, TheAttentionDescriptorShowsWhenFlushHasWork) {
 
   lp(note_pid() + "echo 'lp: The printer or class does not exist.' >&2\nexit 1");
   ASSERT_EQ(printer.open(), std::nullopt);
-  EXPECT_TRUE(readable(attention, 10s));
+  EXPECT_TRUE(readable(attention, until_done));
   EXPECT_EQ(printer.flush(), std::optional<std::string>("lp: The printer or class does not exist."));
   EXPECT_EQ(living(lp_pids()), 0u);  // reaped, no zombie
   EXPECT_FALSE(readable(attention, 0ms));
   // A closed job that has ended shows too, until closed_job_failure looked
   // (its failure was told already).
   printer.close();
-  ASSERT_TRUE(readable(attention, 10s));
+  ASSERT_TRUE(readable(attention, until_done));
   EXPECT_EQ(printer.closed_job_failure(), std::nullopt);
   EXPECT_FALSE(readable(attention, 0ms));
 
   std::filesystem::remove(dir_ / "lp.pid");
-  lp("sleep 0.3\ncat > '" + (dir_ / "printed").string() + "'");
+  const Gate gate(dir_ / "gate");
+  lp(gate.wait_here() + "cat > '" + (dir_ / "printed").string() + "'");
   ASSERT_EQ(printer.open(), std::nullopt);
   EXPECT_FALSE(readable(attention, 0ms));  // nothing to hand over
   const std::string text(std::size_t{1} << 20, 'x');
   printer.write(text);
   ASSERT_EQ(printer.flush(), std::nullopt);
   ASSERT_GT(printer.backlog(), 0u);
-  EXPECT_FALSE(readable(attention, 100ms));  // lp does not read yet
+  EXPECT_FALSE(readable(attention, 0ms));  // lp does not read yet: the pipe is full
+  ASSERT_TRUE(gate.open());
   while (printer.backlog() > 0) {
-    ASSERT_TRUE(readable(attention, 10s));
+    ASSERT_TRUE(readable(attention, until_done));
     ASSERT_EQ(printer.flush(), std::nullopt);
   }
-  EXPECT_FALSE(readable(attention, 100ms));
+  // Once lp has read it all, the pipe could take more; with nothing to
+  // hand over that is nothing to do.
+  ASSERT_TRUE(wait_until([&] { return dir_.read("printed").size() == text.size(); }));
+  EXPECT_FALSE(readable(attention, 0ms));
   printer.close();
-  ASSERT_TRUE(readable(attention, 10s));
+  ASSERT_TRUE(readable(attention, until_done));
   EXPECT_EQ(printer.closed_job_failure(), std::nullopt);  // delivered
 
   // A job that fails once closed (lp reads it all, then ends with an
@@ -305,13 +360,13 @@ TEST_F(LpPrinterTest, TheAttentionDescriptorShowsWhenFlushHasWork) {
   printer.write("a line\n");
   ASSERT_EQ(printer.flush(), std::nullopt);
   printer.close();
-  ASSERT_TRUE(readable(attention, 10s));
+  ASSERT_TRUE(readable(attention, until_done));
   EXPECT_EQ(printer.closed_job_failure(), std::optional<std::string>("lp: rejected."));
   EXPECT_EQ(printer.closed_job_failure(), std::nullopt);
   EXPECT_FALSE(readable(attention, 0ms));
 
   // The end tells the failures again, and nothing of the delivered job.
-  EXPECT_EQ(printer.finish(10s), (Messages{"lp: The printer or class does not exist.", "lp: rejected."}));
+  EXPECT_EQ(printer.finish(until_done), (Messages{"lp: The printer or class does not exist.", "lp: rejected."}));
   EXPECT_EQ(dir_.read("printed").size(), text.size());
 }
 
@@ -333,9 +388,20 @@ TEST_F(LpPrinterTest, AWaitForKeysWakesWhenThePrinterWantsAttention) {
   InputWatch watch;
   ASSERT_TRUE(printer.attention_descriptor());
   watch.add(*printer.attention_descriptor());
-  lp("sleep 0.2\nexit 1");
+  // lp fails only once this thread waits for keys.
+  const Gate gate(dir_ / "gate");
+  lp(gate.wait_here() + "exit 1");
   ASSERT_EQ(printer.open(), std::nullopt);
-  const InputWait woken = wait_for_input(60s, watch);
+  const long waiting = testing_support::thread_id();
+  std::thread fail_then([&] {
+    EXPECT_TRUE(wait_until([&] {
+      const auto call = testing_support::blocked_call(waiting);
+      return call && call->number == SYS_ppoll;
+    }));
+    EXPECT_TRUE(gate.open());
+  });
+  const InputWait woken = wait_for_input(until_done, watch);
+  fail_then.join();
   EXPECT_TRUE(woken.attention);
   EXPECT_FALSE(woken.ready);
   EXPECT_EQ(printer.flush(), std::optional<std::string>("lp failed (exit status 1)"));
@@ -363,28 +429,39 @@ TEST_F(LpPrinterTest, TheBacklogOfAStalledJobIsBounded) {
   EXPECT_GT(undelivered, total - (std::size_t{1} << 20));
 }
 
-// An lp that starts late and reads slowly, fed the way the console feeds it
-// (waiting while it is more than a megabyte behind), gets every byte, in
-// order, also of what was left when the job was closed.
+// An lp that starts late (once a megabyte waits for it) and reads slowly,
+// fed the way the console feeds it (waiting while it is more than a
+// megabyte behind), gets every byte, in order, also of what was left when
+// the job was closed.
 TEST_F(LpPrinterTest, ASlowLpGetsEverythingInOrder) {
-  lp("sleep 0.2\nwhile IFS= read -r line; do printf '%s\\n' \"$line\"; done > '" +
+  const Gate gate(dir_ / "gate");
+  lp(gate.wait_here() + "while IFS= read -r line; do printf '%s\\n' \"$line\"; done > '" +
      (dir_ / "printed").string() + "'");
   LpPrinter printer;
   ASSERT_EQ(printer.open(), std::nullopt);
   std::string sent;
+  bool started = false;
   for (int n = 0; sent.size() < (std::size_t{3} << 20); ++n) {
     const std::string line = numbered_line(n);
     printer.write(line);
     sent += line;
     ASSERT_EQ(printer.flush(), std::nullopt);
     while (printer.backlog() > (std::size_t{1} << 20)) {
+      if (!started) {
+        ASSERT_TRUE(started = gate.open());
+      }
       printer.wait_writable(20ms);
       ASSERT_EQ(printer.flush(), std::nullopt);
     }
   }
+  EXPECT_TRUE(started);
+  // Left for the closed job to deliver.
+  const std::string last = numbered_line(-1);
+  printer.write(last);
+  sent += last;
   EXPECT_GT(printer.backlog(), 0u);
   printer.close();
-  EXPECT_EQ(printer.finish(60s), Messages{});
+  EXPECT_EQ(printer.finish(until_done), Messages{});
   EXPECT_EQ(dir_.read("printed"), sent);
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "console/real/process/signals.h"
 #include "console/real/process/system_shell.h"
 #include "tests/console/real/real_test_support.h"
+#include "tests/support/wait_until.h"
 
 namespace console {
 namespace {
@@ -198,8 +200,9 @@ TEST(SystemShell, FedFromThePlainInputItTakesNoMoreThanItReads) {
 // A termination signal for us while the interpreter runs reaches it as a
 // hangup, whenever it comes: while we wait, or just between the look for a
 // signal and the wait. The interpreter is a stand-in that writes what
-// became of it; it gives up after five seconds unsignalled. Each case runs
-// in a child process of its own, which installs the program's handlers.
+// became of it and waits for the hangup without end. Each case runs in a
+// child process of its own, which installs the program's handlers; one
+// that never ends is told (at the limit of a hung test) and killed.
 TEST(SystemShell, ATerminationSignalReachesTheInterpreter) {
   enum class When { while_waiting, before_the_wait };
   struct Case {
@@ -222,8 +225,7 @@ TEST(SystemShell, ATerminationSignalReachesTheInterpreter) {
     const std::string ready = (dir / "ready").string();
     const auto shell = dir.script(
         "stand-in", "trap 'echo hangup > " + report + "; exit 0' HUP\n: > " + ready + "\n" + signal_us +
-                        "i=0\nwhile [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done\n"
-                        "echo not signalled > " + report);
+                        "while :; do sleep 0.1; done");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -233,7 +235,7 @@ TEST(SystemShell, ATerminationSignalReachesTheInterpreter) {
       SystemShell system_shell([&] {
         if (c.when == When::before_the_wait && !signalled) {
           // Once the stand-in has its trap.
-          for (int i = 0; i < 500 && !std::filesystem::exists(ready); ++i) ::usleep(10'000);
+          testing_support::wait_until([&] { return std::filesystem::exists(ready); });
           signalled = true;
           ::kill(::getpid(), c.signal);
         }
@@ -242,9 +244,84 @@ TEST(SystemShell, ATerminationSignalReachesTheInterpreter) {
       ::_exit(finished && termination_signal() == c.signal ? 0 : 1);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const bool ended = testing_support::wait_until([&] { return ::waitpid(child, &status, WNOHANG) == child; });
+    EXPECT_TRUE(ended) << "the interpreter was not signalled";
+    if (!ended) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+    }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     EXPECT_EQ(dir.read("report"), "hangup\n");
+  }
+}
+
+// The state letter of a process (R, S, T, Z, ...), or 0 once it is gone.
+char state_of(pid_t process) {
+  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const auto end = line.rfind(')');
+  return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : 0;
+}
+
+// Waits (at most 20 s, only so that a fault ends the test) for a change of
+// `child` that waitpid reports with `options`; the status, or nothing.
+std::optional<int> wait_for_change(pid_t child, int options) {
+  for (int i = 0; i < 2000; ++i) {
+    int status = 0;
+    const pid_t result = ::waitpid(child, &status, options | WNOHANG);
+    if (result == child) return status;
+    if (result < 0) return std::nullopt;
+    ::usleep(10'000);
+  }
+  return std::nullopt;
+}
+
+// Without a terminal, in a child process of its own group (the test is
+// the shell that continues it): an interpreter that stops itself stops us
+// too, and one that runs when a stop signal comes for us stops with us;
+// after the shell's SIGCONT both go on, and the interpreter ends as usual.
+TEST(SystemShell, StopsAndGoesOnTogetherWithTheInterpreter) {
+  enum class Stop { by_itself, for_us };
+  for (const Stop stop : {Stop::by_itself, Stop::for_us}) {
+    const bool by_itself = stop == Stop::by_itself;
+    SCOPED_TRACE(by_itself ? "the interpreter stops itself" : "a stop signal for us");
+    ScratchDirectory dir;
+    const std::string report = (dir / "report").string();
+    const std::string ready = (dir / "ready").string();
+    const std::string release = (dir / "release").string();
+    const std::string wait_for_release =
+        "i=0\nwhile [ ! -e " + release + " ] && [ $i -lt 200 ]; do sleep 0.1; i=$((i + 1)); done\n";
+    const auto shell = dir.script(
+        "stand-in", "echo $$ > " + ready + ".new && mv " + ready + ".new " + ready + "\n" +
+                        (by_itself ? std::string("kill -STOP $$\n") : wait_for_release) +
+                        "echo went on > " + report);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::setpgid(0, 0);
+      const int null = ::open("/dev/null", O_RDWR);
+      for (int fd = 0; fd <= 2; ++fd) ::dup2(null, fd);
+      install_signal_handlers();
+      ::setenv("SHELL", shell.c_str(), 1);
+      ::_exit(SystemShell().run_interactive() ? 1 : 0);
+    }
+    for (int i = 0; i < 2000 && !std::filesystem::exists(ready); ++i) ::usleep(10'000);
+    const pid_t stand_in = std::stoi(dir.read("ready"));
+    if (!by_itself) ::kill(child, SIGTSTP);
+
+    const auto stopped = wait_for_change(child, WUNTRACED);
+    ASSERT_TRUE(stopped && WIFSTOPPED(*stopped)) << "not stopped";
+    EXPECT_EQ(WSTOPSIG(*stopped), SIGTSTP);
+    EXPECT_EQ(state_of(stand_in), 'T');
+    EXPECT_FALSE(std::filesystem::exists(report));
+
+    std::ofstream(release).close();
+    ::kill(-child, SIGCONT);  // as fg does
+    const auto ended = wait_for_change(child, 0);
+    ASSERT_TRUE(ended && WIFEXITED(*ended)) << "not ended";
+    EXPECT_EQ(WEXITSTATUS(*ended), 0);
+    EXPECT_EQ(dir.read("report"), "went on\n");
   }
 }
 

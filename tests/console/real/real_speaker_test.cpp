@@ -1,12 +1,21 @@
 // The real speaker: its square-wave samples, and ALSA itself in the sound
 // process, set up by an .asoundrc in a scratch HOME: devices that take the
 // samples at once (a file, null), none at all, a slow one, devices that
-// take nothing or fail, and devices that start a command of their own.
+// take nothing or fail.
+//
+// The program's time is a clock of the test, which moves only when the
+// speaker waits: what the speaker asks of it (each wait, the end of the
+// tune) is checked exactly, and the test decides what happens in the
+// sound process before the time moves on (the device has taken the whole
+// tune, the process has reported). The stall limit is short where a
+// device is to be given up.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,10 +23,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -26,12 +38,16 @@
 #include "console/real/sound/alsa_player.h"
 #include "console/real/sound/alsa_speaker.h"
 #include "tests/console/real/real_test_support.h"
+#include "tests/support/blocked_call.h"
+#include "tests/support/wait_until.h"
 
 namespace console {
 namespace {
 
+using namespace std::chrono_literals;
 using testing_real::ScopedVariable;
 using testing_real::ScratchDirectory;
+using testing_support::wait_until;
 using SteadyClock = std::chrono::steady_clock;
 
 TEST(SquareWave, SamplesLastAsLongAsTheTuneAndStaySoft) {
@@ -62,22 +78,17 @@ TEST(SquareWave, SamplesLastAsLongAsTheTuneAndStaySoft) {
   EXPECT_LT(std::abs(int{samples[static_cast<std::size_t>(0.4375 * rate) - 1]}), soft / 10);
 }
 
-double seconds_since(SteadyClock::time_point start) {
-  return std::chrono::duration<double>(SteadyClock::now() - start).count();
-}
-
-// The notes a speaker tells, and when (seconds from the listener's making).
-struct Listener {
-  SteadyClock::time_point start = SteadyClock::now();
-  std::vector<std::string> notes;
-  std::vector<double> at;
-  std::function<void(std::string_view)> tell() {
-    return [this](std::string_view note) {
-      notes.emplace_back(note);
-      at.push_back(seconds_since(start));
-    };
-  }
+// What happened while a tune played, in the order it happened, each at
+// the program's time from the tune's start in milliseconds: the waits the
+// speaker asked for, the notes it told, and the end of play.
+struct Event {
+  long at;
+  std::string what;
+  bool operator==(const Event&) const = default;
 };
+using Events = std::vector<Event>;
+std::ostream& operator<<(std::ostream& out, const Event& e) { return out << e.at << " ms: " << e.what; }
+std::string wait_of(std::chrono::milliseconds ms) { return "wait " + std::to_string(ms.count()) + " ms"; }
 
 // A scratch HOME whose .asoundrc makes a device ALSA's default PCM; each
 // speaker's sound process reads it afresh.
@@ -140,18 +151,17 @@ class RealSpeaker : public ::testing::Test {
     int reader;
   };
 
-  // After the test: a speaker's thread still stuck on the FIFO comes free,
+  // After the test: a sound process still stuck on the FIFO comes free,
   // closes its device and ends; the FIFO is read until it has.
   static void let_go(Opened& fifo) {
     if (fifo.reader < 0) fifo.reader = ::open(fifo.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fifo.reader < 0) return;
-    const auto limit = SteadyClock::now() + std::chrono::seconds(3);
     std::vector<char> buffer(65536);
-    while (SteadyClock::now() < limit) {
+    wait_until([&] {
       pollfd ready{fifo.reader, POLLIN, 0};
       ::poll(&ready, 1, 100);
-      if (::read(fifo.reader, buffer.data(), buffer.size()) == 0) break;  // no writer left
-    }
+      return ::read(fifo.reader, buffer.data(), buffer.size()) == 0;  // no writer left
+    });
     ::close(fifo.reader);
   }
 
@@ -162,50 +172,115 @@ class RealSpeaker : public ::testing::Test {
   std::vector<Opened> fifos_;
 };
 
-// A speaker beside a keyboard that never has a key: each listen waits as
-// long as the speaker asks, or until the sound process reports.
-struct TestSpeaker {
-  explicit TestSpeaker(Listener& listener) : speaker(watch, listener.tell()) {}
+// The times of the tests: a device is given up after 50 ms without taking
+// anything, and the end waits little for the sound process.
+SoundTimes short_times() {
+  SoundTimes times;
+  times.stall_limit = 50ms;
+  times.end_grace = 10ms;
+  return times;
+}
+// The real program's stall limit and lead, where a device that takes its
+// samples slowly must be seen to take them.
+SoundTimes real_times() { return SoundTimes{}; }
 
-  // Plays `music`, stopped after `stop_after` seconds if given; the seconds
-  // it took.
-  double play(const std::string& music, std::optional<double> stop_after = std::nullopt) {
-    TuneState state;
-    const std::vector<Note> notes = parse_tune(music, state);
-    const auto start = SteadyClock::now();
-    const auto stop_at = start + std::chrono::duration_cast<SteadyClock::duration>(
-                                     std::chrono::duration<double>(stop_after.value_or(1e6)));
-    latest_wait_end = start;
-    speaker.play(notes, [&](std::chrono::milliseconds wait) {
-      const auto now = SteadyClock::now();
-      latest_wait_end = std::max(latest_wait_end, now + wait);
-      if (now >= stop_at) return false;
-      wait_for_input(-1, std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(stop_at - now)), watch);
-      return SteadyClock::now() < stop_at;
+// A speaker beside a keyboard that never has a key, on the test's clock.
+struct TestSpeaker {
+  explicit TestSpeaker(SoundTimes times = short_times())
+      : speaker(watch, [this](std::string_view note) { record(std::string("note ") + std::string(note)); },
+                with_clock(std::move(times))) {}
+
+  // The tune of `music`. The program's time stands still until `first`
+  // holds (looked at in real time, within the limit of a hung test), or
+  // until the sound process reports when `first` is none; then it moves on
+  // by a millisecond, and from there at once by every wait the speaker asks.
+  Events play_held(const std::string& music, const std::function<bool()>& first = {}) {
+    bool held = true;
+    return play(music, [&](std::chrono::milliseconds wait) {
+      if (held) {
+        held = false;
+        EXPECT_TRUE(wait_until(first ? first : [this] { return reported(); }));
+        now += 1ms;
+      } else {
+        now += wait;
+      }
+      return true;
     });
-    return seconds_since(start);
   }
-  // The last end of a wait the speaker asked for in the last tune, in
-  // seconds from the tune's start (measured a little before the speaker's).
-  double last_wait_end(SteadyClock::time_point start) const {
-    return std::chrono::duration<double>(latest_wait_end - start).count();
+  // The tune on the steady clock: each wait lasts as long as asked, or
+  // until the sound process reports.
+  Events play_in_real_time(const std::string& music) {
+    now = SteadyClock::now();
+    return play(music, [&](std::chrono::milliseconds wait) {
+      wait_for_input(-1, wait, watch);
+      now = SteadyClock::now();
+      return true;
+    });
   }
+  // The tune, told to stop at the first wait once `when` holds.
+  Events play_stopped(const std::string& music, const std::function<bool()>& when) {
+    return play(music, [&](std::chrono::milliseconds) {
+      EXPECT_TRUE(wait_until(when));
+      return false;
+    });
+  }
+
+  // Whether the sound process has reported (or ended) while a tune plays.
+  bool reported() const { return wait_for_input(-1, 0ms, watch).attention; }
 
   InputWatch watch;
+  SteadyClock::time_point now = SteadyClock::now();
+  SteadyClock::time_point start;
+  Events events;
   AlsaSpeaker speaker;
-  SteadyClock::time_point latest_wait_end;
+
+ private:
+  SoundTimes with_clock(SoundTimes times) {
+    times.now = [this] { return now; };
+    return times;
+  }
+  void record(std::string what) {
+    events.push_back({static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count()),
+                      std::move(what)});
+  }
+  Events play(const std::string& music, const std::function<bool(std::chrono::milliseconds)>& listen) {
+    TuneState state;
+    const std::vector<Note> notes = parse_tune(music, state);
+    start = now;
+    events.clear();
+    speaker.play(notes, [&](std::chrono::milliseconds wait) {
+      record(wait_of(wait));
+      return listen(wait);
+    });
+    record("end");
+    return events;
+  }
 };
 
-double length_of(const std::string& music) {
+std::chrono::milliseconds length_of(const std::string& music) {
   TuneState state;
-  return tune_duration(parse_tune(music, state));
+  return std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(tune_duration(parse_tune(music, state))));
 }
 
-// Tunes used below: 1.5 s (A, E flat, a rest), 1 s, 2 s and 0.5 s.
+// The waits of a tune on the steady clock: each ends at the tune's end at
+// the latest (the speaker asks in whole milliseconds, rounded up), and play
+// ends once that end has come; nothing is told.
+void expect_one_tune_length(const Events& events, std::chrono::milliseconds length) {
+  ASSERT_GE(events.size(), 2u);
+  for (std::size_t i = 0; i + 1 < events.size(); ++i) {
+    SCOPED_TRACE(::testing::PrintToString(events[i]));
+    ASSERT_EQ(events[i].what.rfind("wait ", 0), 0u);
+    EXPECT_LE(events[i].at + std::stol(events[i].what.substr(5)), length.count());
+  }
+  EXPECT_EQ(events.back().what, "end");
+  EXPECT_GE(events.back().at, length.count());
+}
+
+// Tunes used below: 1.5 s (A, E flat, a rest), 2 s and 0.5 s.
 const std::string two_tones = "T120 O2 L4 A E- P4";
-const std::string one_second = "T240 O2 L4 CDEF";
 const std::string four_quarters = "T120 O2 L4 CDEF";
 const std::string one_quarter = "T120 O2 L4 G";
+constexpr std::size_t bytes_a_second = 2 * AlsaSpeaker::sample_rate;
 
 // The frequency of the square wave in samples [from, to) seconds, from its
 // changes of sign.
@@ -220,97 +295,108 @@ double frequency_in(const std::vector<std::int16_t>& samples, double from, doubl
   return changes / 2.0 / (to - from);
 }
 
-TEST_F(RealSpeaker, AFileGetsEveryTuneWithItsPitchesAndTheTunesKeepTheirLength) {
+std::uintmax_t size_of(const std::string& file) {
+  std::error_code missing;
+  const auto size = std::filesystem::file_size(file, missing);
+  return missing ? 0 : size;
+}
+
+// A file device takes every sample of each tune, the pitches as written;
+// each tune is one wait until its end (nothing else wakes the program) and
+// nothing is told.
+TEST_F(RealSpeaker, AFileGetsEveryTuneWithItsPitches) {
   const auto file = (dir_ / "tune.raw").string();
   use_device(file_device(file));
-  Listener listener;
   {
-    TestSpeaker speaker(listener);
-    EXPECT_GE(speaker.play(two_tones), length_of(two_tones) - 0.05);
-    EXPECT_GE(speaker.play(one_quarter), length_of(one_quarter) - 0.05);
+    // Every sample may be written at once: this device takes them so.
+    SoundTimes times = short_times();
+    times.lead = 10s;
+    TestSpeaker speaker(times);
+    const auto first = speaker.play_held(two_tones, [&] { return size_of(file) >= 3 * bytes_a_second / 2; });
+    EXPECT_EQ(first, (Events{{0, wait_of(1500ms)}, {1, wait_of(1499ms)}, {1500, "end"}}));
+    const auto second = speaker.play_held(one_quarter, [&] { return size_of(file) >= 2 * bytes_a_second; });
+    EXPECT_EQ(second, (Events{{0, wait_of(500ms)}, {1, wait_of(499ms)}, {500, "end"}}));
   }
-  EXPECT_TRUE(listener.notes.empty());
-
   std::ifstream in(file, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), {});
   std::vector<std::int16_t> samples(bytes.size() / 2);
   std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
   // 1.5 s and then 0.5 s, every sample of both.
-  EXPECT_EQ(bytes.size(), 2u * AlsaSpeaker::sample_rate * 2);
+  EXPECT_EQ(bytes.size(), 2 * bytes_a_second);
   EXPECT_NEAR(frequency_in(samples, 0.05, 0.40), 440.0, 3);
   EXPECT_NEAR(frequency_in(samples, 0.55, 0.90), 311.13, 3);
   EXPECT_EQ(frequency_in(samples, 1.0, 1.5), 0);  // the rest
   EXPECT_NEAR(frequency_in(samples, 1.55, 1.90), 392.0, 3);
 }
 
-// Devices that do not pace the samples, and none at all: the tune still
-// lasts its own length, a little more at most, and nothing is told.
+// Devices that do not pace the samples, and none at all: on the steady
+// clock the tune lasts its own length, the speaker waiting once until its
+// end (twice where the process reports that there is no device), and
+// nothing is told, though a device that takes nothing for 50 ms would be
+// given up.
 TEST_F(RealSpeaker, ATuneLastsItsLengthOnADeviceThatDoesNotPaceOrOnNone) {
   const struct {
     const char* name;
     std::string device;
+    std::size_t waits;
   } cases[] = {
-      {"null", "type null"},
-      {"file over null", file_device((dir_ / "tune.raw").string())},
-      {"no such card", "type hw\ncard 99"},
+      {"null", "type null", 1},
+      {"file over null", file_device((dir_ / "tune.raw").string()), 1},
+      {"no such card", "type hw\ncard 99", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     use_device(c.device);
-    Listener listener;
-    TestSpeaker speaker(listener);
-    const double took = speaker.play(one_second);
-    EXPECT_GE(took, length_of(one_second) - 0.05);
-    EXPECT_LE(took, length_of(one_second) + 3);
-    EXPECT_TRUE(listener.notes.empty());
+    TestSpeaker speaker;
+    const Events events = speaker.play_in_real_time(one_quarter);
+    expect_one_tune_length(events, length_of(one_quarter));
+    EXPECT_EQ(events.size(), c.waits + 1) << ::testing::PrintToString(events);
   }
 }
 
 // Devices that pace, but slower than the sound: one at a quarter of its
 // speed, one that takes 256 bytes every 50 ms (a twentieth). Neither is
-// given up, since they keep taking samples, and neither keeps the program
-// past the tune's end: the speaker never asks to wait beyond it, and what
-// the device has not taken by then is dropped.
+// given up in the second of the real program's stall limit, since they
+// keep taking samples, and neither keeps the program past the tune's end:
+// the speaker never asks to wait beyond it, and what the device has not
+// taken by then is dropped, so that the next tune is no later.
 TEST_F(RealSpeaker, ASlowDeviceNeverKeepsTheProgramPastTheTunesEnd) {
   const struct {
     const char* name;
     std::size_t bytes;
     std::chrono::milliseconds every;
   } cases[] = {
-      {"a quarter of the speed", AlsaSpeaker::sample_rate * 2 / 4 / 100, std::chrono::milliseconds(10)},
-      {"256 bytes every 50 ms", 256, std::chrono::milliseconds(50)},
+      {"a quarter of the speed", bytes_a_second / 4 / 100, 10ms},
+      {"256 bytes every 50 ms", 256, 50ms},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const int reader = use_fifo(Fifo::opened);
-    Listener listener;
-    TestSpeaker speaker(listener);  // before the reader's thread: it starts a process
+    TestSpeaker speaker(real_times());  // before the reader's thread: it starts a process
     std::atomic<bool> reading{true};
     std::thread slow([&] {
       std::vector<char> buffer(c.bytes);
       while (reading) {
         [[maybe_unused]] const ssize_t n = ::read(reader, buffer.data(), buffer.size());
-        std::this_thread::sleep_for(c.every);
+        std::this_thread::sleep_for(c.every);  // the device's own pace
       }
     });
     for (const std::string& music : {four_quarters, one_quarter}) {
-      const auto start = SteadyClock::now();
-      const double took = speaker.play(music);
-      EXPECT_GE(took, length_of(music) - 0.05);
-      EXPECT_LE(speaker.last_wait_end(start), length_of(music) + 0.05);
+      SCOPED_TRACE(music);
+      expect_one_tune_length(speaker.play_in_real_time(music), length_of(music));
     }
     reading = false;
     slow.join();
-    EXPECT_TRUE(listener.notes.empty());
   }
 }
 
-// A device that takes nothing for a second (a FIFO that nobody opens, or
-// one that is full and never read) or fails (a file on a full disk) is
-// given up and told once; the rest of the tune and the next tune pass in
-// silence, each in its own length.
+// A device that takes nothing (a FIFO that nobody opens, or one that is
+// full and never read) or fails (a file on a full disk) is given up once
+// the sound process reports it, with one note, told while the tune plays;
+// the rest of the tune and the next tune pass in silence, each one wait
+// until its end.
 TEST_F(RealSpeaker, ADeviceThatTakesNothingOrFailsIsGivenUpOnce) {
-  const std::string took_nothing = "Sound is off: the sound device took nothing for a second";
+  const std::string took_nothing = "note Sound is off: the sound device took nothing for a second";
   const struct {
     const char* name;
     std::function<void()> set_up;
@@ -318,47 +404,41 @@ TEST_F(RealSpeaker, ADeviceThatTakesNothingOrFailsIsGivenUpOnce) {
   } cases[] = {
       {"a FIFO nobody opens", [&] { use_fifo(Fifo::unopened); }, took_nothing},
       {"a full FIFO", [&] { use_fifo(Fifo::full); }, took_nothing},
-      {"a full disk", [&] { use_device(file_device("/dev/full")); },
-       "Sound is off: the sound device failed ("},
+      {"a full disk", [&] { use_device(file_device("/dev/full")); }, "note Sound is off: the sound device failed ("},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.set_up();
-    Listener listener;
-    TestSpeaker speaker(listener);
-    const double took = speaker.play(four_quarters);
-    EXPECT_GE(took, length_of(four_quarters) - 0.05);
-    EXPECT_LE(took, length_of(four_quarters) + 1);
-    ASSERT_EQ(listener.notes.size(), 1u);
-    EXPECT_EQ(listener.notes[0].substr(0, c.note.size()), c.note);
-    EXPECT_LE(listener.at[0], 2.0);  // given up within about a second
-
-    const double next = speaker.play(one_quarter);
-    EXPECT_GE(next, length_of(one_quarter) - 0.05);
-    EXPECT_LE(next, length_of(one_quarter) + 0.5);
-    EXPECT_EQ(listener.notes.size(), 1u);
+    TestSpeaker speaker;
+    Events events = speaker.play_held(four_quarters);
+    ASSERT_EQ(events.size(), 4u) << ::testing::PrintToString(events);
+    EXPECT_EQ(events[1].what.substr(0, c.note.size()), c.note);
+    events[1].what = "the note";
+    EXPECT_EQ(events, (Events{{0, wait_of(2000ms)}, {1, "the note"}, {1, wait_of(1999ms)}, {2000, "end"}}));
+    EXPECT_EQ(speaker.play_held(one_quarter, [] { return true; }),
+              (Events{{0, wait_of(500ms)}, {1, wait_of(499ms)}, {500, "end"}}));
   }
 }
 
 // A FIFO with room for about one tune: the samples all go in, and the
 // device then stalls while it drains them out. It is given up as well, and
-// the later tunes keep their length.
+// the later tunes pass in silence.
 TEST_F(RealSpeaker, ADeviceThatStallsWhileItDrainsIsGivenUp) {
-  const std::size_t tune_bytes = 2 * AlsaSpeaker::sample_rate * length_of(one_quarter);
+  const std::size_t tune_bytes = bytes_a_second / 2;
   for (const std::size_t room : {tune_bytes - 2000, tune_bytes}) {
     SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
     use_fifo(Fifo::full, room);
-    Listener listener;
-    TestSpeaker speaker(listener);
-    speaker.play(one_quarter);
+    TestSpeaker speaker;
+    EXPECT_EQ(speaker.play_held(one_quarter),
+              (Events{{0, wait_of(500ms)},
+                      {1, "note Sound is off: the sound device took nothing for a second"},
+                      {1, wait_of(499ms)},
+                      {500, "end"}}));
     for (int tune = 2; tune <= 3; ++tune) {
       SCOPED_TRACE("tune " + std::to_string(tune));
-      const double took = speaker.play(one_quarter);
-      EXPECT_GE(took, length_of(one_quarter) - 0.05);
-      EXPECT_LE(took, length_of(one_quarter) + 0.3);
+      EXPECT_EQ(speaker.play_held(one_quarter, [] { return true; }),
+                (Events{{0, wait_of(500ms)}, {1, wait_of(499ms)}, {500, "end"}}));
     }
-    ASSERT_EQ(listener.notes.size(), 1u);
-    EXPECT_EQ(listener.notes[0], "Sound is off: the sound device took nothing for a second");
   }
 }
 
@@ -383,10 +463,39 @@ class StandardErrorToFile {
   int saved_;
 };
 
-// Told to stop (Ctrl-Break, a lost terminal), the speaker returns at once,
-// even while the device takes nothing, and nothing is told. The program's
-// standard error stays its own throughout, even while the device is still
-// opening: what the program writes after the tune must not be lost.
+// The process this one has started (the sound process: these tests start
+// no other), or -1 while there is none.
+long only_child() {
+  long found = -1;
+  DIR* proc = ::opendir("/proc");
+  if (proc == nullptr) return found;
+  while (const dirent* entry = ::readdir(proc)) {
+    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+    std::string fields;
+    if (!std::getline(stat, fields) || fields.rfind(')') == std::string::npos) continue;
+    std::istringstream after(fields.substr(fields.rfind(')') + 2));
+    char state = 0;
+    long parent = 0;
+    if (after >> state >> parent && parent == ::getpid()) found = std::stol(entry->d_name);
+  }
+  ::closedir(proc);
+  return found;
+}
+
+// The sound process is held up in the device: in the open of a FIFO that
+// nobody reads, or a write to a full one.
+bool stuck_in_the_device() {
+  const long process = only_child();
+  if (process < 0) return false;
+  const auto call = testing_support::blocked_call(process, process);
+  return call && (call->number == SYS_openat || call->number == SYS_write);
+}
+
+// Told to stop (Ctrl-Break, a lost terminal) while the sound process is held
+// up in a device that takes nothing, the speaker returns at once, without
+// another wait, and nothing is told. The program's standard error stays
+// its own throughout, even while the device is still opening: what the
+// program writes after the tune must not be lost.
 TEST_F(RealSpeaker, StopsAtOnceOnADeviceThatTakesNothing) {
   for (const Fifo kind : {Fifo::unopened, Fifo::full}) {
     SCOPED_TRACE(kind == Fifo::full ? "a full FIFO" : "a FIFO nobody opens");
@@ -394,11 +503,11 @@ TEST_F(RealSpeaker, StopsAtOnceOnADeviceThatTakesNothing) {
     const std::string errors = (dir_ / "errors").string();
     {
       StandardErrorToFile to_file(errors);
-      Listener listener;
-      TestSpeaker speaker(listener);
-      const double took = speaker.play(four_quarters, 0.3);
-      EXPECT_LT(took, 0.8);
-      EXPECT_TRUE(listener.notes.empty());
+      SoundTimes times = short_times();
+      times.stall_limit = std::chrono::hours(1);  // the device must not be given up first
+      TestSpeaker speaker(times);
+      EXPECT_EQ(speaker.play_stopped(four_quarters, stuck_in_the_device),
+                (Events{{0, wait_of(2000ms)}, {0, "end"}}));
       const std::string after = "written after the tune\n";
       EXPECT_EQ(::write(STDERR_FILENO, after.data(), after.size()),
                 static_cast<ssize_t>(after.size()));

@@ -1,6 +1,6 @@
-// The pure parts of the terminal: key decoding, the keys of a window too
-// small for the screen, glyph stand-ins and the last screen written out as
-// text.
+// The pure parts of the terminal: key decoding and the keys' escape
+// sequences, the keys of a window too small for the screen, glyph
+// stand-ins and the last screen written out as text.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,13 @@
 
 #include <chrono>
 #include <deque>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/real/terminal/cell_style.h"
+#include "console/real/terminal/escape_sequences.h"
 #include "console/real/terminal/glyph_table.h"
 #include "console/real/terminal/key_decoding.h"
 #include "console/real/terminal/screen_dump.h"
@@ -47,10 +50,14 @@ TEST(KeyDecoding, TerminalInputBecomesConsoleKeys) {
       {"right", true, KEY_RIGHT, KeyEvent::of(Kind::right, 77)},
       {"home", true, KEY_HOME, KeyEvent::of(Kind::home, 71)},
       {"end", true, KEY_END, KeyEvent::of(Kind::end, 79)},
+      {"find, where Home is", true, KEY_FIND, KeyEvent::of(Kind::home, 71)},
+      {"select, where End is", true, KEY_SELECT, KeyEvent::of(Kind::end, 79)},
       {"delete", true, KEY_DC, KeyEvent::of(Kind::delete_key, 83)},
       {"up", true, KEY_UP, KeyEvent::of(Kind::other_extended, 72)},
       {"F1", true, static_cast<std::uint32_t>(KEY_F(1)), KeyEvent::of(Kind::other_extended, 59)},
       {"F12", true, static_cast<std::uint32_t>(KEY_F(12)), KeyEvent::of(Kind::other_extended, 134)},
+      {"Shift-F1", true, static_cast<std::uint32_t>(KEY_F(13)), KeyEvent::of(Kind::other_extended, 84)},
+      {"Shift-F10", true, static_cast<std::uint32_t>(KEY_F(22)), KeyEvent::of(Kind::other_extended, 93)},
       {"resize", true, KEY_RESIZE, KeyEvent::of(Kind::resize)},
       {"e acute", false, 0xE9, KeyEvent::character(130)},
       {"no glyph in code page 437", false, 0x4E00, std::nullopt},
@@ -58,6 +65,123 @@ TEST(KeyDecoding, TerminalInputBecomesConsoleKeys) {
   for (const Case& c : cases) {
     EXPECT_EQ(decode_key(c.is_key_code, c.value), c.expected) << c.what;
   }
+}
+
+// The keys that bytes from the terminal give through the escape
+// sequences: the bytes of each burst read one right after the other, and
+// after each burst a read that finds nothing.
+std::vector<KeyEvent> keys_of(std::initializer_list<std::string_view> bursts) {
+  EscapeSequences sequences;
+  std::deque<KeyEvent> ready;
+  for (const std::string_view burst : bursts) {
+    for (const char byte : burst) {
+      if (const auto key = decode_key(false, static_cast<unsigned char>(byte))) sequences.take(*key, ready);
+    }
+    sequences.pause(ready);
+  }
+  return {ready.begin(), ready.end()};
+}
+
+// The common forms of the editing and function keys, whatever the
+// terminal's description says (tmux sends ESC [ 1 ~ for Home, xterm's
+// description has ESC O H), with the keys curses gives for its own forms.
+TEST(EscapeSequences, TheCommonFormsOfTheKeysAreTheKeys) {
+  const KeyEvent home = KeyEvent::of(Kind::home, 71);
+  const KeyEvent end = KeyEvent::of(Kind::end, 79);
+  const KeyEvent left = KeyEvent::of(Kind::left, 75);
+  const KeyEvent right = KeyEvent::of(Kind::right, 77);
+  const KeyEvent up = KeyEvent::of(Kind::other_extended, 72);
+  const KeyEvent down = KeyEvent::of(Kind::other_extended, 80);
+  const auto f = [](int n) {
+    if (n == 10) return KeyEvent::of(Kind::f10, 68);
+    return KeyEvent::of(Kind::other_extended, static_cast<std::uint8_t>(n <= 10 ? 58 + n : 122 + n));
+  };
+  struct Case {
+    std::string_view bytes;
+    KeyEvent expected;
+  };
+  const Case cases[] = {
+      {"\x1b[1~", home}, {"\x1b[H", home}, {"\x1bOH", home}, {"\x1b[7~", home}, {"\x1b[1;1H", home},
+      {"\x1b[4~", end}, {"\x1b[F", end}, {"\x1bOF", end}, {"\x1b[8~", end},
+      {"\x1b[3~", KeyEvent::of(Kind::delete_key, 83)},
+      {"\x1b[D", left}, {"\x1bOD", left}, {"\x1b[C", right}, {"\x1bOC", right},
+      {"\x1b[A", up}, {"\x1bOA", up}, {"\x1b[B", down}, {"\x1bOB", down},
+      {"\x1b[2~", KeyEvent::of(Kind::other_extended, 82)},  // Insert
+      {"\x1b[5~", KeyEvent::of(Kind::other_extended, 73)},  // Page Up
+      {"\x1b[6~", KeyEvent::of(Kind::other_extended, 81)},  // Page Down
+      {"\x1b[E", KeyEvent::of(Kind::other_extended, 76)},   // the keypad's 5
+      {"\x1b[Z", KeyEvent::of(Kind::other_extended, 15)},   // Shift-Tab
+      {"\x1bOM", KeyEvent::character(13)},                  // the keypad's Enter
+      // F1 to F12: vt and xterm, rxvt, the Linux console.
+      {"\x1bOP", f(1)}, {"\x1bOQ", f(2)}, {"\x1bOR", f(3)}, {"\x1bOS", f(4)},
+      {"\x1b[11~", f(1)}, {"\x1b[12~", f(2)}, {"\x1b[13~", f(3)}, {"\x1b[14~", f(4)},
+      {"\x1b[[A", f(1)}, {"\x1b[[B", f(2)}, {"\x1b[[E", f(5)},
+      {"\x1b[15~", f(5)}, {"\x1b[17~", f(6)}, {"\x1b[18~", f(7)}, {"\x1b[19~", f(8)},
+      {"\x1b[20~", f(9)}, {"\x1b[21~", f(10)}, {"\x1b[23~", f(11)}, {"\x1b[24~", f(12)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(keys_of({c.bytes}), std::vector<KeyEvent>{c.expected}) << c.bytes.substr(1);
+  }
+}
+
+// A key with a modifier (Shift, Alt, Ctrl) and a sequence that is no key of
+// these are another extended key, consumed whole: Shift-F10 is not F10,
+// Ctrl-Home does not move.
+TEST(EscapeSequences, ModifiedKeysAndUnknownSequencesAreAnotherExtendedKey) {
+  const std::vector<KeyEvent> another{KeyEvent::of(Kind::other_extended)};
+  for (const std::string_view bytes : {
+           "\x1b[1;5H", "\x1b[1;2D", "\x1b[1;3C", "\x1b[3;5~", "\x1b[21;2~", "\x1b[1;2P", "\x1bO5P",
+           "\x1b[1;16F",                                                   // xterm's forms
+           "\x1b[7^", "\x1b[8$", "\x1b[3@", "\x1b[a", "\x1bOd",           // rxvt's forms
+           "\x1b[99~", "\x1b[200~", "\x1b[25~", "\x1b[?1;2c", "\x1b[1:5A", // no key of these
+           "\x1b[2A", "\x1b[1;2;3H", "\x1bOx", "\x1b[M", "\x1bOZ", "\x1b[ q",
+           "\x1b[123456789012345678901234567890~",                         // longer than kept
+       }) {
+    EXPECT_EQ(keys_of({bytes}), another) << bytes.substr(1);
+  }
+}
+
+// Only an Escape followed at once by "[" or "O" begins a sequence; an
+// Escape alone, or followed by anything else, stays the key it is (Esc
+// then 0 is F10 further on). A sequence goes on over a pause.
+TEST(EscapeSequences, AnEscapeOnlyBeginsASequenceWithWhatComesAtOnce) {
+  const KeyEvent esc = KeyEvent::character(27);
+  const auto c = [](char ch) { return KeyEvent::character(static_cast<std::uint8_t>(ch)); };
+  const KeyEvent home = KeyEvent::of(Kind::home, 71);
+  const KeyEvent another = KeyEvent::of(Kind::other_extended);
+  struct Case {
+    const char* what;
+    std::initializer_list<std::string_view> bursts;
+    std::vector<KeyEvent> expected;
+  };
+  const Case cases[] = {
+      {"Escape alone", {"\x1b"}, {esc}},
+      {"Escape and a key at once", {"\x1b" "5"}, {esc, c('5')}},
+      {"Alt-0", {"\x1b" "0"}, {esc, c('0')}},
+      {"Escape, then [ typed later", {"\x1b", "[1~"}, {esc, c('['), c('1'), c('~')}},
+      {"keys around a sequence", {"1\x1b[1~9"}, {c('1'), home, c('9')}},
+      {"two sequences at once", {"\x1b[4~\x1bOH"}, {KeyEvent::of(Kind::end, 79), home}},
+      {"a sequence over a pause", {"\x1b[2", "1~"}, {KeyEvent::of(Kind::f10, 68)}},
+      {"two Escapes, then a sequence", {"\x1b\x1b[H"}, {esc, home}},
+      {"cut short by Enter", {"\x1b[1\r"}, {another, KeyEvent::character(13)}},
+      {"cut short by an Escape", {"\x1b[1\x1b[H"}, {another, home}},
+      {"Ctrl-C after an Escape", {"\x1b\x03"}, {esc, KeyEvent::of(Kind::ctrl_break)}},
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(keys_of(test.bursts), test.expected) << test.what;
+  }
+}
+
+// A resize that comes in the middle of a sequence passes and leaves the
+// sequence whole.
+TEST(EscapeSequences, AResizeInASequencePassesAndLeavesItWhole) {
+  EscapeSequences sequences;
+  std::deque<KeyEvent> ready;
+  for (const char byte : std::string_view("\x1b[3")) sequences.take(*decode_key(false, byte), ready);
+  sequences.take(KeyEvent::of(Kind::resize), ready);
+  sequences.take(KeyEvent::character('~'), ready);
+  EXPECT_EQ(std::vector<KeyEvent>(ready.begin(), ready.end()),
+            (std::vector<KeyEvent>{KeyEvent::of(Kind::resize), KeyEvent::of(Kind::delete_key, 83)}));
 }
 
 // While the window is too small, F10 and Ctrl-C wait (once each, in the

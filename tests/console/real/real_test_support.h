@@ -1,8 +1,8 @@
 #pragma once
 // Helpers for the tests of the real platform: a scratch directory with
-// stand-in programs, environment variables set for one test, standard
-// input taken from elsewhere for one test, and SIGPIPE ignored as the
-// programs ignore it.
+// stand-in programs and gates they wait at, environment variables set for
+// one test, standard input taken from elsewhere for one test, and SIGPIPE
+// ignored as the programs ignore it.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,6 +15,8 @@
 #include <iterator>
 #include <optional>
 #include <string>
+
+#include "tests/support/wait_until.h"
 
 namespace console::testing_real {
 
@@ -46,6 +48,33 @@ class ScratchDirectory {
   std::string read(const std::string& name) const {
     std::ifstream in(path_ / name);
     return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A FIFO that a stand-in program waits at (the shell code of wait_here()
+// in its script) until the test lets it through, so that what the test
+// checks in between cannot depend on how fast the program starts.
+class Gate {
+ public:
+  explicit Gate(std::filesystem::path path) : path_(std::move(path)) { ::mkfifo(path_.c_str(), 0600); }
+
+  // Shell code that waits at the gate.
+  std::string wait_here() const { return "read go < '" + path_.string() + "'\n"; }
+  // Lets the program through once it waits at the gate; false when it never
+  // came there (within the limit of a hung test).
+  bool open() const {
+    int fd = -1;
+    const bool came = testing_support::wait_until([&] {
+      fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      return fd >= 0;
+    });
+    if (!came) return false;
+    const bool written = ::write(fd, "go\n", 3) == 3;
+    ::close(fd);
+    return written;
   }
 
  private:
