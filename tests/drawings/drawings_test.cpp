@@ -906,8 +906,15 @@ INSTANTIATE_TEST_SUITE_P(
         // The process has used up its open files (ulimit -n).
         ReportCase{"OpenFilesUsedUp", "DORVAN", [](Scene& s) { s.write("data3", three_digit_file(1, 3)); },
                    [](Console& console) {
+                     // The host comes first: the undefined behaviour
+                     // sanitizer checks the type of an object with virtual
+                     // functions, the first time it meets one, through a
+                     // pipe, which it could not open once the files are
+                     // used up.
+                     ConsoleLoadHost host(console);
+                     DrawingsTable table = allocate_drawings_table(6, 1);
                      const OpenFilesUsedUp used_up;
-                     load("data3", 1)(console);
+                     load_drawings_table(host, "data3", table);
                    },
                    "Path/File access error in module DORVAN   at address 2C10:0130", nullptr, nullptr, nullptr,
                    "data3: Too many open files"},
