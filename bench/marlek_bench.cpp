@@ -102,14 +102,7 @@ BENCHMARK(BM_MarlekLiteralScans)->Arg(0)->Arg(1);
 
 void BM_MarlekEliminationsOrdinary(benchmark::State& state) {
   const Setup& s = eliminations_setup(state);
-  const marlek::Blocks b = marlek::blocks_of(s.p);
-  bench::OrdinaryEliminations ordinary(s.table, s.p.game_size);
-  ordinary.add_block(b.singles.first, b.singles.last, 1);
-  ordinary.add_block(b.pairs.first, b.pairs.last, 2);
-  ordinary.add_block(b.triples.first, b.triples.last, 3);
-  ordinary.add_block(b.quads.first, b.quads.last, 4);
-  ordinary.add_block(b.fives.first, b.fives.last, 5);
-  ordinary.finish();
+  const bench::OrdinaryEliminations ordinary(s.table, s.p.game_size, marlek::elimination_blocks(s.p, s.table.count()));
   eliminations_benchmark(state, s, [&](const Combination& c) { return ordinary.rejects(c); });
 }
 BENCHMARK(BM_MarlekEliminationsOrdinary)->Arg(0)->Arg(1);

@@ -32,6 +32,9 @@
 //     scaled by k, the generator timed whole ("MaskScan" rows); and
 //   - the bare generator: the engine's generator alone making the run's
 //     draws, the limit of any four-in-common test ("BareGenerator" rows).
+// The 402-number system, the largest game whose groups of four the engine
+// keeps as a bit set over all of them, is timed against the bare generator
+// only.
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +47,7 @@
 #include "bench/ordinary_eliminations.h"
 #include "bench/ratio_reporter.h"
 #include "bench/tamber_runs.h"
-#include "tamber/coverage/methods.h"
+#include "base/bit_count.h"
 #include "base/hand_back_memory.h"
 #include "tamber/engine.h"
 #include "reference/tamber.h"
@@ -77,6 +80,12 @@ const Workload& system49() {
 }
 const Workload& system200() {
   static const Workload w{{200, 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0), 0};
+  return w;
+}
+// The largest game whose groups of four are kept as a bit set over all of
+// them (128 MiB).
+const Workload& system402() {
+  static const Workload w{{402, 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0), 0};
   return w;
 }
 const Workload& system1000() {
@@ -294,7 +303,7 @@ class LineMasks {
     for (std::size_t i = 0; i < rows; ++i) {
       const std::uint64_t* line = masks_.data() + i * words_;
       unsigned common = 0;
-      for (std::size_t w = 0; w < words_; ++w) common += tamber::coverage::bit_count(line[w] & own[w]);
+      for (std::size_t w = 0; w < words_; ++w) common += base::bit_count(line[w] & own[w]);
       if (common >= 4) return true;
     }
     return false;
@@ -350,6 +359,8 @@ void mask_scan_benchmark(benchmark::State& state, const Workload& w, std::uint64
 
 void BM_Tamber200System(benchmark::State& state) { engine_benchmark(state, system200()); }
 BENCHMARK(BM_Tamber200System)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_Tamber402System(benchmark::State& state) { engine_benchmark(state, system402()); }
+BENCHMARK(BM_Tamber402System)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_Tamber1000System(benchmark::State& state) { engine_benchmark(state, system1000()); }
 BENCHMARK(BM_Tamber1000System)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -365,10 +376,12 @@ BENCHMARK(BM_Tamber1000SystemMaskScan)->Unit(benchmark::kMillisecond)->UseManual
 void BM_Tamber20SystemBareGenerator(benchmark::State& s) { bare_generator_benchmark(s, system20()); }
 void BM_Tamber49SystemBareGenerator(benchmark::State& s) { bare_generator_benchmark(s, system49()); }
 void BM_Tamber200SystemBareGenerator(benchmark::State& s) { bare_generator_benchmark(s, system200()); }
+void BM_Tamber402SystemBareGenerator(benchmark::State& s) { bare_generator_benchmark(s, system402()); }
 void BM_Tamber1000SystemBareGenerator(benchmark::State& s) { bare_generator_benchmark(s, system1000()); }
 BENCHMARK(BM_Tamber20SystemBareGenerator)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_Tamber49SystemBareGenerator)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_Tamber200SystemBareGenerator)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_Tamber402SystemBareGenerator)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_Tamber1000SystemBareGenerator)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_Tamber49First2000(benchmark::State& state) { engine_benchmark(state, first2000of49()); }
@@ -483,14 +496,8 @@ BENCHMARK(BM_TamberEliminationsStraightforward)->Arg(0)->Arg(1)->Unit(benchmark:
 
 void BM_TamberEliminationsOrdinary(benchmark::State& state) {
   const Workload& w = eliminations_workload(state);
-  const tamber::Blocks b = tamber::Blocks::for_answers(w.parameters, w.drawings.count());
-  bench::OrdinaryEliminations ordinary(w.drawings, w.parameters.game_size);
-  ordinary.add_block(1, b.numbers, 1);
-  ordinary.add_block(1, b.pairs, 2);
-  ordinary.add_block(1, b.triples, 3);
-  ordinary.add_block(1, b.quads, 4);
-  ordinary.add_block(b.fives_first, b.fives_last, 5);
-  ordinary.finish();
+  const bench::OrdinaryEliminations ordinary(w.drawings, w.parameters.game_size,
+                                             tamber::elimination_blocks(w.parameters, w.drawings.count()));
   eliminations_benchmark(state, [&](const Combination& c) { return ordinary.rejects(c); });
 }
 BENCHMARK(BM_TamberEliminationsOrdinary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -543,5 +550,6 @@ int main(int argc, char** argv) {
        {"BM_Tamber20SystemBareGenerator/iterations:20/manual_time", "BM_Tamber20System/min_time:2.000"},
        {"BM_Tamber49SystemBareGenerator/iterations:20/manual_time", "BM_Tamber49System/min_time:2.000"},
        {"BM_Tamber200SystemBareGenerator/iterations:3/manual_time", "BM_Tamber200System/iterations:3"},
+       {"BM_Tamber402SystemBareGenerator/iterations:3/manual_time", "BM_Tamber402System/iterations:3"},
        {"BM_Tamber1000SystemBareGenerator/iterations:1/manual_time", "BM_Tamber1000System/iterations:1"}});
 }

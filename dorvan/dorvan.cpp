@@ -126,7 +126,7 @@ void from_restart_point(Console& console) {
   console::date_header(console, false);
   // "data3" and "DATA3" are one name: one file serves the three tables.
   drawings::ConsoleLoadHost host(console);
-  const drawings::DrawingsSource file = drawings::find_drawings_file(host, "data3");
+  drawings::DrawingsSource file = drawings::find_drawings_file(host, "data3");
   drawings::load_drawings_table(host, file, drawings);
   drawings::load_block_table(host, file, threes);
   drawings::load_block_table(host, file, twos);

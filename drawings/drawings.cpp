@@ -121,7 +121,7 @@ namespace {
 
 // The note that the file is read as UTF-16 text, once per source; it
 // repeats the note on the other files of the name, which it replaces.
-void tell_if_utf16(LoadHost& host, const DrawingsSource& source, DrawingReader& file) {
+void tell_if_utf16(LoadHost& host, DrawingsSource& source, DrawingReader& file) {
   if (source.told_utf16 || !file.read_as_utf16()) return;
   source.told_utf16 = true;
   host.short_note(reading_note(source.name, source.others, " as UTF-16 text"));
@@ -175,7 +175,7 @@ DrawingReader open_source(LoadHost& host, const DrawingsSource& source, std::uin
 
 }  // namespace
 
-DrawingReader open_for_load(LoadHost& host, const DrawingsSource& source, std::uint16_t procedure, int count) {
+DrawingReader open_for_load(LoadHost& host, DrawingsSource& source, std::uint16_t procedure, int count) {
   DrawingReader file = open_source(host, source, procedure, count == 0);
   if (count > 0) tell_if_utf16(host, source, file);
   return file;

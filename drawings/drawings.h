@@ -84,13 +84,14 @@ std::string choose_file_name(std::string_view wanted, const std::vector<std::str
 // several files have the name but for letter case, a short note says which
 // one is read. An empty name when nothing of the name exists (the load then
 // reports it). The directory is read with a step boundary now and then.
+// The loads from a source keep in it whether they told that the file is
+// read as UTF-16 text: that note comes once for all the tables loaded from
+// it.
 struct DrawingsSource {
   std::string name;
   std::string wanted;  // the name the program reads, as it gives it
   std::string others;  // the other files of the name, as the note gave them
-  // Whether the note that the file is read as UTF-16 text has been shown:
-  // once for all the tables loaded from the source.
-  mutable bool told_utf16 = false;
+  bool told_utf16 = false;
 };
 DrawingsSource find_drawings_file(LoadHost& host, std::string_view wanted);
 
@@ -122,7 +123,7 @@ void read_blocks(DrawingReader& file, BlockTable& table, Step&& step) {
 // (drawing_address::load_drawings or load_blocks), and when `count` (its
 // drawings or blocks) is more than 0 and the file holds UTF-16 text, says so
 // in a note on row 25 before anything is read.
-DrawingReader open_for_load(LoadHost& host, const DrawingsSource& source, std::uint16_t procedure, int count);
+DrawingReader open_for_load(LoadHost& host, DrawingsSource& source, std::uint16_t procedure, int count);
 
 // Opens the file (even for a count of 0), reads table.count() drawings of
 // table.positions() numbers into rows 1 to count, and closes it. A step
@@ -134,24 +135,26 @@ DrawingReader open_for_load(LoadHost& host, const DrawingsSource& source, std::u
 // before each number costs no more than the host's own (a final class's is
 // inlined: ConsoleLoadHost's is the console's test of a flag).
 template <std::derived_from<LoadHost> Host>
-void load_drawings_table(Host& host, const DrawingsSource& source, DrawingsTable& table) {
+void load_drawings_table(Host& host, DrawingsSource& source, DrawingsTable& table) {
   DrawingReader file = open_for_load(host, source, drawing_address::load_drawings, table.count());
   read_drawings(file, table, [&host] { host.step_boundary(); });
 }
 template <std::derived_from<LoadHost> Host>
 void load_drawings_table(Host& host, std::string_view file_name, DrawingsTable& table) {
-  load_drawings_table(host, find_drawings_file(host, file_name), table);
+  DrawingsSource source = find_drawings_file(host, file_name);
+  load_drawings_table(host, source, table);
 }
 // Opens the file and, for b = 1 to count and j = 1 to block_size, reads one
 // drawing of three numbers into positions 1 to 3 of entry (b, j); closes it.
 template <std::derived_from<LoadHost> Host>
-void load_block_table(Host& host, const DrawingsSource& source, BlockTable& table) {
+void load_block_table(Host& host, DrawingsSource& source, BlockTable& table) {
   DrawingReader file = open_for_load(host, source, drawing_address::load_blocks, table.count());
   read_blocks(file, table, [&host] { host.step_boundary(); });
 }
 template <std::derived_from<LoadHost> Host>
 void load_block_table(Host& host, std::string_view file_name, BlockTable& table) {
-  load_block_table(host, find_drawings_file(host, file_name), table);
+  DrawingsSource source = find_drawings_file(host, file_name);
+  load_block_table(host, source, table);
 }
 
 }  // namespace drawings

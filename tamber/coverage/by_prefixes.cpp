@@ -10,10 +10,10 @@
 //               masks of the groups of three inside a..e, so one popcount
 //               counts all the f of the prefix.
 
-#include <bit>
 #include <cstdint>
 #include <vector>
 
+#include "base/bit_count.h"
 #include "base/parallel_chunks.h"
 #include "tamber/coverage/methods.h"
 
@@ -66,7 +66,7 @@ class PrefixCounter {
             covered += static_cast<std::uint64_t>(n - 1 - e);
           } else {
             const std::uint64_t u5 = u4 | rab[e] | rac[e] | rbc[e] | rad[e] | rbd[e] | rcd[e];
-            covered += bit_count(u5 >> (e + 1));
+            covered += base::bit_count(u5 >> (e + 1));
           }
         }
       }

@@ -601,7 +601,7 @@ TEST_F(DrawingsFiles, AUtf16FileIsReadAsItsTextWithANote) {
     TestPlatform test;
     Console console(test.platform(), "DORVAN");
     ConsoleLoadHost host(console);
-    const DrawingsSource source = find_drawings_file(host, "DATA");
+    DrawingsSource source = find_drawings_file(host, "DATA");
     DrawingsTable drawings = allocate_drawings_table(3, c.count);
     BlockTable threes = allocate_block_table(3, c.count / 2);
     BlockTable twos = allocate_block_table(2, c.count / 2);

@@ -25,6 +25,7 @@ using marlek::Parameters;
 using testkit::drawings_table;
 using Row = testkit::Drawing<6>;
 using six_number::Combination;
+using six_number::RowRange;
 
 Parameters game(std::int16_t game_size, std::int16_t mandatory, std::int16_t drawings_used = 0) {
   Parameters p;
@@ -134,7 +135,7 @@ TEST(MarlekGenerator, MandatoryNumberInAnyPositionAndTheSumWindowBounds) {
 TEST(MarlekBlocks, RowsOfEachBlockCutToTheLoadedRows) {
   struct Case {
     std::int16_t used, number, pair, triple, quad;
-    marlek::RowRange singles, pairs, triples, quads, fives;
+    RowRange singles, pairs, triples, quads, fives;
   } cases[] = {
       {300, 2, 10, 40, 100, {1, 2}, {1, 10}, {10, 40}, {41, 100}, {101, 300}},
       {500, 0, 0, 0, 0, {1, 0}, {1, 0}, {0, 0}, {1, 0}, {1, 500}},
@@ -149,15 +150,15 @@ TEST(MarlekBlocks, RowsOfEachBlockCutToTheLoadedRows) {
     p.pair_block = c.pair;
     p.triple_block = c.triple;
     p.quad_block = c.quad;
-    const marlek::Blocks b = marlek::blocks_of(p);
-    const auto same = [](marlek::RowRange got, marlek::RowRange want) {
+    const auto [singles, pairs, triples, quads, fives] = marlek::elimination_blocks(p, c.used);
+    const auto same = [](RowRange got, RowRange want) {
       return got.empty() && want.empty() ? true : got.first == want.first && got.last == want.last;
     };
-    EXPECT_TRUE(same(b.singles, c.singles)) << c.used << " singles " << b.singles.first << ".." << b.singles.last;
-    EXPECT_TRUE(same(b.pairs, c.pairs)) << c.used << " pairs";
-    EXPECT_TRUE(same(b.triples, c.triples)) << c.used << " triples " << b.triples.first << ".." << b.triples.last;
-    EXPECT_TRUE(same(b.quads, c.quads)) << c.used << " quads " << b.quads.first << ".." << b.quads.last;
-    EXPECT_TRUE(same(b.fives, c.fives)) << c.used << " fives " << b.fives.first << ".." << b.fives.last;
+    EXPECT_TRUE(same(singles, c.singles)) << c.used << " singles " << singles.first << ".." << singles.last;
+    EXPECT_TRUE(same(pairs, c.pairs)) << c.used << " pairs";
+    EXPECT_TRUE(same(triples, c.triples)) << c.used << " triples " << triples.first << ".." << triples.last;
+    EXPECT_TRUE(same(quads, c.quads)) << c.used << " quads " << quads.first << ".." << quads.last;
+    EXPECT_TRUE(same(fives, c.fives)) << c.used << " fives " << fives.first << ".." << fives.last;
   }
 }
 
