@@ -49,10 +49,10 @@ struct DirectoryCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-// "Reading the file NAME", then " (not OTHERS)" when the name has other
-// files, then `rest`.
+// " Reading the file NAME", then " (not OTHERS)" when the name has other
+// files, then `rest`; with a blank before it, as every note of row 25.
 std::string reading_note(const std::string& name, const std::string& others, std::string_view rest) {
-  std::string note = "Reading the file " + name;
+  std::string note = " Reading the file " + name;
   if (!others.empty()) note += " (not " + others + ")";
   note += rest;
   return note;

@@ -586,12 +586,12 @@ TEST_F(DrawingsFiles, AUtf16FileIsReadAsItsTextWithANote) {
     bool mark = true;
   };
   const Case cases[] = {
-      {"little endian", true, false, 2, {"Reading the file DATA as UTF-16 text"}},
-      {"big endian", false, false, 2, {"Reading the file DATA as UTF-16 text"}},
-      {"little endian without a mark", true, false, 2, {"Reading the file DATA as UTF-16 text"}, false},
-      {"big endian without a mark", false, false, 2, {"Reading the file DATA as UTF-16 text"}, false},
+      {"little endian", true, false, 2, {" Reading the file DATA as UTF-16 text"}},
+      {"big endian", false, false, 2, {" Reading the file DATA as UTF-16 text"}},
+      {"little endian without a mark", true, false, 2, {" Reading the file DATA as UTF-16 text"}, false},
+      {"big endian without a mark", false, false, 2, {" Reading the file DATA as UTF-16 text"}, false},
       {"beside another file", true, true, 2,
-       {"Reading the file DATA (not Data)", "Reading the file DATA (not Data) as UTF-16 text"}},
+       {" Reading the file DATA (not Data)", " Reading the file DATA (not Data) as UTF-16 text"}},
       {"nothing read", true, false, 0, {}},
   };
   for (const Case& c : cases) {
