@@ -12,14 +12,14 @@
 
 #include "base/worker_thread.h"
 
-namespace console {
+namespace base {
 
 unsigned threads_for(double work) {
   // Below 20 ms of work a thread is not worth starting.
-  constexpr double kWorkPerThread = 2e7;
+  constexpr double work_per_thread = 2e7;
   // One core is left to the rest of the machine.
   const unsigned spare = std::max(1u, std::thread::hardware_concurrency()) - 1;
-  const double wanted = work / kWorkPerThread;
+  const double wanted = work / work_per_thread;
   if (wanted < 2 || spare < 2) return 1;
   return static_cast<unsigned>(std::min({wanted, static_cast<double>(spare), 8.0}));
 }
@@ -154,4 +154,4 @@ bool run_chunks(std::size_t chunks, const Workers& workers, const std::function<
   return !stopped;
 }
 
-}  // namespace console
+}  // namespace base

@@ -8,7 +8,7 @@
 
 #include "base/worker_thread.h"
 
-namespace console {
+namespace base {
 
 // How many threads work of about `work` nanoseconds on one core should
 // use: one below some tens of milliseconds, up to one fewer than the cores
@@ -44,4 +44,4 @@ std::size_t chunks_per_question(unsigned threads);
 bool run_chunks(std::size_t chunks, const Workers& workers, const std::function<bool()>& keep_going,
                 const std::function<void(std::size_t chunk, unsigned worker)>& task);
 
-}  // namespace console
+}  // namespace base

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-namespace console {
+namespace base {
 
 void RandomSource::reseed(double v) {
   const auto bits = std::bit_cast<std::uint64_t>(v);
@@ -10,4 +10,4 @@ void RandomSource::reseed(double v) {
   state_ = (state_ & 0xFFu) | (x << 8);
 }
 
-}  // namespace console
+}  // namespace base

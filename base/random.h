@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace console {
+namespace base {
 
 // The lotto number that state s gives in a game of game_size numbers: the
 // whole part of r x game_size, plus 1, with r = s / 2^24. The product is
@@ -45,4 +45,4 @@ class RandomSource {
   std::uint32_t state_ = initial_state;
 };
 
-}  // namespace console
+}  // namespace base

@@ -3,13 +3,11 @@
 #include <pthread.h>
 #include <signal.h>
 
-namespace console {
+#include "base/fault_signals.h"
+
+namespace base {
 
 namespace {
-
-// Raised by the failing thread itself; a thread that has them blocked is
-// killed outright instead, without the handler.
-constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
 // The signals a worker thread starts with blocked: every signal but those
 // of a fault of its own.
@@ -31,4 +29,4 @@ std::thread start_worker(std::function<void()> work) {
   return std::thread(std::move(work));
 }
 
-}  // namespace console
+}  // namespace base

@@ -42,6 +42,7 @@
 #include "bench/memory_figures.h"
 #include "bench/ratio_reporter.h"
 #include "bench/tamber_runs.h"
+#include "base/bit_count.h"
 #include "tamber/coverage/background_coverage.h"
 #include "tamber/coverage/methods.h"
 #include "tamber/engine.h"
@@ -185,7 +186,7 @@ tamber::CoverageCount mask_count(int n, const std::vector<Combination>& lines, c
   const auto covered = [&](const Mask& draw) {
     for (const Mask& line : masks) {
       unsigned common = 0;
-      for (std::size_t w = 0; w < Words; ++w) common += tamber::coverage::bit_count(line[w] & draw[w]);
+      for (std::size_t w = 0; w < Words; ++w) common += base::bit_count(line[w] & draw[w]);
       if (common >= 4) return true;
     }
     return false;

@@ -42,7 +42,7 @@ struct Setup {
     p.mandatory_number = 7;
     p.sums = six_number::SumWindow::rounded_half_even(49);
     // Candidates as the eliminations get them: past the generator's tests.
-    console::RandomSource random;
+    base::RandomSource random;
     random.reseed(45296.78);
     marlek::CandidateGenerator generator(p, random);
     while (candidates.size() < 4096) {
@@ -94,7 +94,7 @@ BENCHMARK(BM_MarlekEliminations)->Arg(0)->Arg(1);
 
 void BM_MarlekLiteralScans(benchmark::State& state) {
   const Setup& s = eliminations_setup(state);
-  console::RandomSource unused;
+  base::RandomSource unused;
   marlek::reference::Engine plain(s.p, s.table, unused);
   eliminations_benchmark(state, s, [&](const Combination& c) { return plain.eliminated_candidate(c); });
 }
@@ -102,14 +102,7 @@ BENCHMARK(BM_MarlekLiteralScans)->Arg(0)->Arg(1);
 
 void BM_MarlekEliminationsOrdinary(benchmark::State& state) {
   const Setup& s = eliminations_setup(state);
-  const marlek::Blocks b = marlek::blocks_of(s.p);
-  bench::OrdinaryEliminations ordinary(s.table, s.p.game_size);
-  ordinary.add_block(b.singles.first, b.singles.last, 1);
-  ordinary.add_block(b.pairs.first, b.pairs.last, 2);
-  ordinary.add_block(b.triples.first, b.triples.last, 3);
-  ordinary.add_block(b.quads.first, b.quads.last, 4);
-  ordinary.add_block(b.fives.first, b.fives.last, 5);
-  ordinary.finish();
+  const bench::OrdinaryEliminations ordinary(s.table, s.p.game_size, marlek::elimination_blocks(s.p, s.table.count()));
   eliminations_benchmark(state, s, [&](const Combination& c) { return ordinary.rejects(c); });
 }
 BENCHMARK(BM_MarlekEliminationsOrdinary)->Arg(0)->Arg(1);
@@ -120,7 +113,7 @@ BENCHMARK(BM_MarlekEliminationsOrdinary)->Arg(0)->Arg(1);
 void BM_MarlekGeneratorEliminated(benchmark::State& state) {
   const Setup& s = eliminations_setup(state);
   const marlek::Eliminations eliminations(s.p, s.table);
-  console::RandomSource random;
+  base::RandomSource random;
   random.reseed(45296.78);
   marlek::CandidateGenerator generator(s.p, random);
   Combination c{};
@@ -139,7 +132,7 @@ void BM_MarlekGenerator(benchmark::State& state) {
   p.game_size = static_cast<std::int16_t>(state.range(0));
   p.mandatory_number = 7;
   p.sums = six_number::SumWindow::rounded_half_even(p.game_size);
-  console::RandomSource random;
+  base::RandomSource random;
   random.reseed(45296.78);
   marlek::CandidateGenerator generator(p, random);
   Combination c{};
@@ -157,7 +150,7 @@ constexpr int lines_per_iteration = 1000;
 void BM_MarlekLines(benchmark::State& state) {
   const Setup& s = zero_blocks_setup();
   const marlek::Eliminations eliminations(s.p, s.table);
-  console::RandomSource random;
+  base::RandomSource random;
   random.reseed(45296.78);
   for (auto _ : state) {
     int lines = 0;
@@ -178,7 +171,7 @@ BENCHMARK(BM_MarlekLines);
 
 void BM_MarlekPlainLines(benchmark::State& state) {
   const Setup& s = zero_blocks_setup();
-  console::RandomSource random;
+  base::RandomSource random;
   random.reseed(45296.78);
   marlek::reference::Engine plain(s.p, s.table, random);
   for (auto _ : state) {

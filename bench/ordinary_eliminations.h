@@ -6,38 +6,36 @@
 // candidate's own word, row by row. Games of up to 63 numbers.
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <vector>
 
+#include "base/bit_count.h"
 #include "drawings/drawings.h"
 #include "six_number/combination.h"
+#include "six_number/elimination_blocks.h"
 
 namespace bench {
 
 class OrdinaryEliminations {
  public:
-  OrdinaryEliminations(const drawings::DrawingsTable& table, int game_size)
-      : table_(table), game_size_(game_size), thresholds_(static_cast<std::size_t>(table.count()) + 1, 7) {}
-
-  // Rows first to last (cut to the table) reject at `count` numbers in
-  // common.
-  void add_block(int first, int last, int count) {
-    for (int row = std::max(first, 0); row <= std::min(last, table_.count()); ++row) {
-      int& t = thresholds_[static_cast<std::size_t>(row)];
-      t = std::min(t, count);
+  // The rows of each block (within the table's rows), as the engine is
+  // given them.
+  OrdinaryEliminations(const drawings::DrawingsTable& table, int game_size, const six_number::EliminationBlocks& blocks) {
+    std::vector<int> thresholds(static_cast<std::size_t>(table.count()) + 1, 7);  // [row]: 7 where no block reaches it
+    for (int count = 1; count <= 5; ++count) {
+      const six_number::RowRange& rows = blocks[static_cast<std::size_t>(count - 1)];
+      for (int row = rows.first; row <= rows.last; ++row) {
+        int& t = thresholds[static_cast<std::size_t>(row)];
+        t = std::min(t, count);
+      }
     }
-  }
-
-  // Once every block is added.
-  void finish() {
-    for (int row = 0; row <= table_.count(); ++row) {
-      const int threshold = thresholds_[static_cast<std::size_t>(row)];
+    for (int row = 0; row <= table.count(); ++row) {
+      const int threshold = thresholds[static_cast<std::size_t>(row)];
       if (threshold > 6) continue;
       std::uint64_t numbers = 0;
-      for (int p = 1; p <= table_.positions(); ++p) {
-        const int n = table_.at(row, p);
-        if (n >= 1 && n <= game_size_) numbers |= std::uint64_t{1} << n;
+      for (int p = 1; p <= table.positions(); ++p) {
+        const int n = table.at(row, p);
+        if (n >= 1 && n <= game_size) numbers |= std::uint64_t{1} << n;
       }
       rows_.push_back({numbers, threshold});
     }
@@ -47,7 +45,7 @@ class OrdinaryEliminations {
     std::uint64_t held = 0;
     for (const std::int16_t n : candidate) held |= std::uint64_t{1} << n;
     for (const Row& row : rows_)
-      if (std::popcount(row.numbers & held) >= row.threshold) return true;
+      if (static_cast<int>(base::bit_count(row.numbers & held)) >= row.threshold) return true;
     return false;
   }
 
@@ -56,9 +54,6 @@ class OrdinaryEliminations {
     std::uint64_t numbers;
     int threshold;
   };
-  const drawings::DrawingsTable& table_;
-  int game_size_;
-  std::vector<int> thresholds_;  // [row]: 7 where no block reaches it
   std::vector<Row> rows_;
 };
 

@@ -53,7 +53,7 @@ struct BenchPlatform {
 
 // The program's loop body, one combination.
 void console_combination(Console& console, std::int16_t game_size, std::int16_t combination_size) {
-  console::RandomSource& random = console.random();
+  base::RandomSource& random = console.random();
   random.reseed(static_cast<double>(console.time_of_day()));
   spralin::draw_combination(
       random, game_size, combination_size, [&](int number) { console.print_integer(number); },
@@ -180,7 +180,7 @@ constexpr int loop_steps = 4096;
 // Cheap work, as in selection sampling: one step of the random source and a
 // comparison that counts.
 void BM_LoopWithoutStepBoundary(benchmark::State& state) {
-  console::RandomSource random;
+  base::RandomSource random;
   for (auto _ : state) {
     int taken = 0;
     for (int i = 0; i < loop_steps; ++i) taken += random.next() < 0.5;
@@ -193,7 +193,7 @@ BENCHMARK(BM_LoopWithoutStepBoundary);
 void BM_LoopWithStepBoundary(benchmark::State& state) {
   BenchPlatform platform;
   Console console(platform.test.platform(), "SPRALIN");
-  console::RandomSource random;
+  base::RandomSource random;
   for (auto _ : state) {
     int taken = 0;
     for (int i = 0; i < loop_steps; ++i) {

@@ -32,6 +32,9 @@
 //     scaled by k, the generator timed whole ("MaskScan" rows); and
 //   - the bare generator: the engine's generator alone making the run's
 //     draws, the limit of any four-in-common test ("BareGenerator" rows).
+// The 402-number system, the largest game whose groups of four the engine
+// keeps as a bit set over all of them, is timed against the bare generator
+// only.
 
 #include <benchmark/benchmark.h>
 
@@ -44,8 +47,8 @@
 #include "bench/ordinary_eliminations.h"
 #include "bench/ratio_reporter.h"
 #include "bench/tamber_runs.h"
-#include "tamber/coverage/methods.h"
-#include "base/free_memory.h"
+#include "base/bit_count.h"
+#include "base/hand_back_memory.h"
 #include "tamber/engine.h"
 #include "reference/tamber.h"
 #include "testkit/tamber_drawings.h"
@@ -79,6 +82,12 @@ const Workload& system200() {
   static const Workload w{{200, 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0), 0};
   return w;
 }
+// The largest game whose groups of four are kept as a bit set over all of
+// them (128 MiB).
+const Workload& system402() {
+  static const Workload w{{402, 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0), 0};
+  return w;
+}
 const Workload& system1000() {
   static const Workload w{{1000, 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0), 0};
   return w;
@@ -91,7 +100,7 @@ const Workload& eliminated49() {
 
 // The engine's run, as the program makes it (without the console).
 std::int64_t run_engine(const Workload& w) {
-  console::RandomSource random = seeded();
+  base::RandomSource random = seeded();
   tamber::Engine engine(w.parameters, w.drawings, random);
   std::int64_t lines = 0;
   engine.generate(
@@ -115,7 +124,7 @@ struct Trace {
 // Up to the engine's own stop when `draw_limit` is its number of draws.
 Trace trace(const Workload& w, std::uint64_t every_completed, std::uint64_t every_tested,
             std::uint64_t draw_limit = UINT64_MAX) {
-  console::RandomSource random = seeded();
+  base::RandomSource random = seeded();
   tamber::CandidateGenerator generator(random, w.parameters.game_size);
   const tamber::Eliminations eliminations(w.parameters, w.drawings);
   tamber::SystemStore store(w.parameters.game_size);
@@ -183,7 +192,7 @@ void engine_benchmark(benchmark::State& state, const Workload& w) {
 
 // How many draws the engine makes up to its stop.
 std::uint64_t engine_draws(const Workload& w) {
-  console::RandomSource random = seeded();
+  base::RandomSource random = seeded();
   tamber::Engine engine(w.parameters, w.drawings, random);
   engine.generate([](const Combination&, std::int64_t) { return true; }, [] {});
   return engine.generator().draws();
@@ -203,13 +212,13 @@ void straightforward_benchmark(benchmark::State& state, const Workload& w, std::
 // (VmHWM and VmRSS of /proc/self/status; that rise is its own tables: the
 // 2 MiB of states seen at D1, the index of groups of four and the store).
 void BM_Tamber49System(benchmark::State& state) {
-  console::return_free_memory();
+  base::hand_back_freed_memory();
   bench::restart_peak();
   const double before = bench::held_mib();
   std::int64_t lines = 0;
   std::size_t own = 0;
   for (auto _ : state) {
-    console::RandomSource random = seeded();
+    base::RandomSource random = seeded();
     tamber::Engine engine(system49().parameters, system49().drawings, random);
     engine.generate(
         [&](const Combination&, std::int64_t count) {
@@ -237,7 +246,7 @@ BENCHMARK(BM_Tamber49System)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_TamberRunMemory(benchmark::State& state) {
   const int game_size = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    console::return_free_memory();
+    base::hand_back_freed_memory();
     const double before = bench::held_mib();
     bench::restart_peak();
     const std::vector<six_number::Combination> lines = bench::run_lines(game_size);
@@ -294,7 +303,7 @@ class LineMasks {
     for (std::size_t i = 0; i < rows; ++i) {
       const std::uint64_t* line = masks_.data() + i * words_;
       unsigned common = 0;
-      for (std::size_t w = 0; w < words_; ++w) common += tamber::coverage::bit_count(line[w] & own[w]);
+      for (std::size_t w = 0; w < words_; ++w) common += base::bit_count(line[w] & own[w]);
       if (common >= 4) return true;
     }
     return false;
@@ -311,7 +320,7 @@ class LineMasks {
 // The engine's generator alone, up to the given number of draws; the
 // completed candidates sorted as the loop sorts them.
 double bare_generator_seconds(const Workload& w, std::uint64_t draws) {
-  console::RandomSource random = seeded();
+  base::RandomSource random = seeded();
   tamber::CandidateGenerator generator(random, w.parameters.game_size);
   const auto start = Clock::now();
   Combination c;
@@ -350,6 +359,8 @@ void mask_scan_benchmark(benchmark::State& state, const Workload& w, std::uint64
 
 void BM_Tamber200System(benchmark::State& state) { engine_benchmark(state, system200()); }
 BENCHMARK(BM_Tamber200System)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_Tamber402System(benchmark::State& state) { engine_benchmark(state, system402()); }
+BENCHMARK(BM_Tamber402System)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_Tamber1000System(benchmark::State& state) { engine_benchmark(state, system1000()); }
 BENCHMARK(BM_Tamber1000System)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -365,10 +376,12 @@ BENCHMARK(BM_Tamber1000SystemMaskScan)->Unit(benchmark::kMillisecond)->UseManual
 void BM_Tamber20SystemBareGenerator(benchmark::State& s) { bare_generator_benchmark(s, system20()); }
 void BM_Tamber49SystemBareGenerator(benchmark::State& s) { bare_generator_benchmark(s, system49()); }
 void BM_Tamber200SystemBareGenerator(benchmark::State& s) { bare_generator_benchmark(s, system200()); }
+void BM_Tamber402SystemBareGenerator(benchmark::State& s) { bare_generator_benchmark(s, system402()); }
 void BM_Tamber1000SystemBareGenerator(benchmark::State& s) { bare_generator_benchmark(s, system1000()); }
 BENCHMARK(BM_Tamber20SystemBareGenerator)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_Tamber49SystemBareGenerator)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_Tamber200SystemBareGenerator)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_Tamber402SystemBareGenerator)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_Tamber1000SystemBareGenerator)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_Tamber49First2000(benchmark::State& state) { engine_benchmark(state, first2000of49()); }
@@ -395,7 +408,7 @@ constexpr int generated_per_iteration = 100000;
 
 void BM_TamberGenerator(benchmark::State& state) {
   const int game_size = static_cast<int>(state.range(0));
-  console::RandomSource random = seeded();
+  base::RandomSource random = seeded();
   tamber::CandidateGenerator generator(random, game_size);
   generator.ignore_repeats();
   Combination c;
@@ -435,7 +448,7 @@ BENCHMARK(BM_TamberGeneratorStraightforward)->Arg(49)->Arg(1000);
 // eliminations together, against the bare generator above as the limit.
 const std::vector<Combination>& candidates() {
   static const std::vector<Combination> list = [] {
-    console::RandomSource random = seeded();
+    base::RandomSource random = seeded();
     tamber::CandidateGenerator generator(random, 49);
     std::vector<Combination> all;
     Combination c;
@@ -483,14 +496,8 @@ BENCHMARK(BM_TamberEliminationsStraightforward)->Arg(0)->Arg(1)->Unit(benchmark:
 
 void BM_TamberEliminationsOrdinary(benchmark::State& state) {
   const Workload& w = eliminations_workload(state);
-  const tamber::Blocks b = tamber::Blocks::for_answers(w.parameters, w.drawings.count());
-  bench::OrdinaryEliminations ordinary(w.drawings, w.parameters.game_size);
-  ordinary.add_block(1, b.numbers, 1);
-  ordinary.add_block(1, b.pairs, 2);
-  ordinary.add_block(1, b.triples, 3);
-  ordinary.add_block(1, b.quads, 4);
-  ordinary.add_block(b.fives_first, b.fives_last, 5);
-  ordinary.finish();
+  const bench::OrdinaryEliminations ordinary(w.drawings, w.parameters.game_size,
+                                             tamber::elimination_blocks(w.parameters, w.drawings.count()));
   eliminations_benchmark(state, [&](const Combination& c) { return ordinary.rejects(c); });
 }
 BENCHMARK(BM_TamberEliminationsOrdinary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -501,7 +508,7 @@ BENCHMARK(BM_TamberEliminationsOrdinary)->Arg(0)->Arg(1)->Unit(benchmark::kMilli
 void BM_TamberGeneratorEliminated(benchmark::State& state) {
   const Workload& w = eliminations_workload(state);
   const tamber::Eliminations eliminations(w.parameters, w.drawings);
-  console::RandomSource random = seeded();
+  base::RandomSource random = seeded();
   tamber::CandidateGenerator generator(random, 49);
   generator.ignore_repeats();
   Combination c;
@@ -543,5 +550,6 @@ int main(int argc, char** argv) {
        {"BM_Tamber20SystemBareGenerator/iterations:20/manual_time", "BM_Tamber20System/min_time:2.000"},
        {"BM_Tamber49SystemBareGenerator/iterations:20/manual_time", "BM_Tamber49System/min_time:2.000"},
        {"BM_Tamber200SystemBareGenerator/iterations:3/manual_time", "BM_Tamber200System/iterations:3"},
+       {"BM_Tamber402SystemBareGenerator/iterations:3/manual_time", "BM_Tamber402System/iterations:3"},
        {"BM_Tamber1000SystemBareGenerator/iterations:1/manual_time", "BM_Tamber1000System/iterations:1"}});
 }

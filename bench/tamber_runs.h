@@ -15,8 +15,8 @@ namespace bench {
 // seed a run started then.
 inline constexpr double clock_seconds = 45296.78;
 
-inline console::RandomSource seeded() {
-  console::RandomSource random;
+inline base::RandomSource seeded() {
+  base::RandomSource random;
   random.reseed(clock_seconds);
   return random;
 }
@@ -24,7 +24,7 @@ inline console::RandomSource seeded() {
 // The lines of a run of the game with every past-drawing answer 0, up to
 // its note, kept as the program keeps them.
 inline std::vector<six_number::Combination> run_lines(int game_size) {
-  console::RandomSource random = seeded();
+  base::RandomSource random = seeded();
   return tamber::lines_of_run({static_cast<std::int16_t>(game_size), 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0),
                               random, [](tamber::Engine& engine) {
                                 engine.generate([](const six_number::Combination&, std::int64_t) { return true; },

@@ -1,4 +1,8 @@
 #pragma once
+// console/: the console services every program calls, the platform seam
+// they go through (platform.h) and the screens and dialogs the programs
+// share.
+//
 // The console services every program calls: screen output, number and key
 // input, the F10 event, tunes, the clock, the random source and the command
 // interpreter. Everything goes through the platform seam. The console puts
@@ -157,11 +161,11 @@ class Console {
   void play(std::string_view music);
   float time_of_day();
   std::string date();
-  RandomSource& random() { return random_; }
+  base::RandomSource& random() { return random_; }
   void shell();
   // How threads for work beside the program's steps start: through the
-  // platform's starter (start_worker).
-  const WorkerStarter& worker_starter() const { return platform_.start_thread; }
+  // platform's starter (base::start_worker).
+  const base::WorkerStarter& worker_starter() const { return platform_.start_thread; }
 
   // Waits for keyboard events without using the processor, at most for
   // the given time (by default until one comes); F10 acts as at any step
@@ -232,7 +236,7 @@ class Console {
   Platform& platform_;
   std::string program_name_;
   Screen screen_;
-  RandomSource random_;
+  base::RandomSource random_;
   TuneState tune_state_;
 
   InputQueue input_;

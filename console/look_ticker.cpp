@@ -6,7 +6,7 @@
 namespace console {
 
 LookTicker::LookTicker(std::atomic<bool>& due, std::optional<std::chrono::milliseconds> interval,
-                       const WorkerStarter& start)
+                       const base::WorkerStarter& start)
     : due_(due), interval_(interval.value_or(std::chrono::milliseconds(0))) {
   due_.store(true);
   if (!interval) return;

@@ -22,7 +22,7 @@ class LookTicker {
   // when the thread cannot start: the flag is then left set for good, so
   // that every step boundary looks.
   LookTicker(std::atomic<bool>& due, std::optional<std::chrono::milliseconds> interval,
-             const WorkerStarter& start = start_worker);
+             const base::WorkerStarter& start = base::start_worker);
   ~LookTicker();
   LookTicker(const LookTicker&) = delete;
   LookTicker& operator=(const LookTicker&) = delete;

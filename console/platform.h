@@ -202,7 +202,7 @@ struct Platform {
   std::chrono::milliseconds printer_note_delay{0};
   // Starts every worker thread of the console and the program (the
   // keyboard ticker, the count of a share). Tests make it fail.
-  WorkerStarter start_thread = start_worker;
+  base::WorkerStarter start_thread = base::start_worker;
 };
 
 }  // namespace console

@@ -124,7 +124,7 @@ void from_restart_point(Console& console) {
 
   console::date_header(console, false);
   // "data3" and "DATA3" are one name: one file serves the three tables.
-  const drawings::DrawingsSource file = drawings::find_drawings_file(console, "data3");
+  drawings::DrawingsSource file = drawings::find_drawings_file(console, "data3");
   drawings::load_drawings_table(console, file, drawings);
   drawings::load_block_table(console, file, threes);
   drawings::load_block_table(console, file, twos);

@@ -1,5 +1,7 @@
 #pragma once
-// DORVAN: the three-digit daily lottery filter.
+// dorvan/: the program DORVAN, the three-digit daily lottery filter. Its
+// flow (this header), its engine (the digit filters and the walk through
+// the combinations) and main().
 
 #include "console/console.h"
 

@@ -121,7 +121,7 @@ namespace {
 
 // The note that the file is read as UTF-16 text, once per source; it
 // repeats the note on the other files of the name, which it replaces.
-void tell_if_utf16(Console& console, const DrawingsSource& source, DrawingReader& file) {
+void tell_if_utf16(Console& console, DrawingsSource& source, DrawingReader& file) {
   if (source.told_utf16 || !file.read_as_utf16()) return;
   source.told_utf16 = true;
   console.short_note(reading_note(source.name, source.others, " as UTF-16 text"));
@@ -176,20 +176,22 @@ DrawingReader open_source(Console& console, const DrawingsSource& source, std::u
 }  // namespace
 
 void load_drawings_table(Console& console, std::string_view file_name, DrawingsTable& table) {
-  load_drawings_table(console, find_drawings_file(console, file_name), table);
+  DrawingsSource source = find_drawings_file(console, file_name);
+  load_drawings_table(console, source, table);
 }
 
-void load_drawings_table(Console& console, const DrawingsSource& source, DrawingsTable& table) {
+void load_drawings_table(Console& console, DrawingsSource& source, DrawingsTable& table) {
   DrawingReader file = open_source(console, source, drawing_address::load_drawings, table.count() == 0);
   if (table.count() > 0) tell_if_utf16(console, source, file);
   read_drawings(file, table, [&console] { console.step_boundary(); });
 }
 
 void load_block_table(Console& console, std::string_view file_name, BlockTable& table) {
-  load_block_table(console, find_drawings_file(console, file_name), table);
+  DrawingsSource source = find_drawings_file(console, file_name);
+  load_block_table(console, source, table);
 }
 
-void load_block_table(Console& console, const DrawingsSource& source, BlockTable& table) {
+void load_block_table(Console& console, DrawingsSource& source, BlockTable& table) {
   DrawingReader file = open_source(console, source, drawing_address::load_blocks, table.count() == 0);
   if (table.count() > 0) tell_if_utf16(console, source, file);
   read_blocks(file, table, [&console] { console.step_boundary(); });

@@ -1,7 +1,7 @@
 #pragma once
-// Past-drawings files: the number reader, the drawings table and the block
-// table, and their loaders. Files are plain text in the current directory,
-// most recent drawing first.
+// drawings/: the past-drawings files. The number reader, the drawings table
+// and the block table, and their loaders (this header). Files are plain text
+// in the current directory, most recent drawing first.
 
 #include <cstdint>
 #include <string>
@@ -88,13 +88,14 @@ std::string choose_file_name(std::string_view wanted, const std::vector<std::str
 // several files have the name but for letter case, a short note says which
 // one is read. An empty name when nothing of the name exists (the load then
 // reports it). The directory is read with a step boundary now and then.
+// The loads from a source keep in it whether they told that the file is
+// read as UTF-16 text: that note comes once for all the tables loaded from
+// it.
 struct DrawingsSource {
   std::string name;
   std::string wanted;  // the name the program reads, as it gives it
   std::string others;  // the other files of the name, as the note gave them
-  // Whether the note that the file is read as UTF-16 text has been shown:
-  // once for all the tables loaded from the source.
-  mutable bool told_utf16 = false;
+  bool told_utf16 = false;
 };
 DrawingsSource find_drawings_file(Console& console, std::string_view wanted);
 
@@ -105,11 +106,11 @@ DrawingsSource find_drawings_file(Console& console, std::string_view wanted);
 // from a file of UTF-16 text, a note on row 25 says so before it is read.
 // A name is looked up with find_drawings_file first.
 void load_drawings_table(Console& console, std::string_view file_name, DrawingsTable& table);
-void load_drawings_table(Console& console, const DrawingsSource& file, DrawingsTable& table);
+void load_drawings_table(Console& console, DrawingsSource& file, DrawingsTable& table);
 // Opens the file and, for b = 1 to count and j = 1 to block_size, reads one
 // drawing of three numbers into positions 1 to 3 of entry (b, j); closes it.
 void load_block_table(Console& console, std::string_view file_name, BlockTable& table);
-void load_block_table(Console& console, const DrawingsSource& file, BlockTable& table);
+void load_block_table(Console& console, DrawingsSource& file, BlockTable& table);
 
 // The reading part of the two loaders, on a file already open; `step` is
 // called before every number.

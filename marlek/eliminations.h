@@ -1,7 +1,7 @@
 #pragma once
 // MARLEK's eliminations by past drawings: the five blocks of rows that
-// follow one another (see Blocks), tested as the block eliminations of
-// six_number/ test them.
+// follow one another (see elimination_blocks), tested as the block
+// eliminations of six_number/ test them.
 
 #include "drawings/drawings.h"
 #include "marlek/parameters.h"
@@ -11,8 +11,9 @@ namespace marlek {
 
 class Eliminations : public six_number::BlockEliminations {
  public:
+  // `table` holds the rows loaded, 1 to drawings_used.
   Eliminations(const Parameters& parameters, const drawings::DrawingsTable& table)
-      : BlockEliminations(parameters.game_size, table, rows_of(blocks_of(parameters))),
+      : BlockEliminations(parameters.game_size, table, elimination_blocks(parameters, table.count())),
         mandatory_(parameters.mandatory_number) {}
 
   // True when a row of the single-number block holds the mandatory number:
@@ -20,10 +21,6 @@ class Eliminations : public six_number::BlockEliminations {
   bool bars_mandatory_number() const { return bars(mandatory_); }
 
  private:
-  static six_number::EliminationBlocks rows_of(const Blocks& b) {
-    return {b.singles, b.pairs, b.triples, b.quads, b.fives};
-  }
-
   int mandatory_;
 };
 

@@ -31,7 +31,7 @@ bool nothing_can_be_printed(const Parameters& parameters, const Eliminations& el
 // comes back with no line printed since it was first seen, the same
 // fruitless round follows for ever. A printed line starts the watch afresh.
 template <class Print, class Step>
-void generate(const Parameters& parameters, const Eliminations& eliminations, console::RandomSource& random,
+void generate(const Parameters& parameters, const Eliminations& eliminations, base::RandomSource& random,
               Print&& print, Step&& step) {
   if (nothing_can_be_printed(parameters, eliminations)) return;
   CandidateGenerator generator(parameters, random);

@@ -23,7 +23,7 @@ class CandidateGenerator {
   // Every state of the 24-bit source, which has a single full cycle.
   static constexpr std::uint32_t states = six_number::StateSet::states;
 
-  CandidateGenerator(const Parameters& parameters, console::RandomSource& random)
+  CandidateGenerator(const Parameters& parameters, base::RandomSource& random)
       : random_(random),
         game_size_(parameters.game_size),
         mandatory_(parameters.mandatory_number),
@@ -72,7 +72,7 @@ class CandidateGenerator {
     return false;
   }
 
-  console::RandomSource& random_;
+  base::RandomSource& random_;
   std::int16_t game_size_;
   std::int16_t mandatory_;
   SumWindow sums_;

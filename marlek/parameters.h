@@ -21,17 +21,10 @@ struct Parameters : six_number::RunParameters {
   SumWindow sums;
 };
 
-using six_number::RowRange;
-
-// The five blocks, each cut to the rows that were loaded (0 to
-// drawings_used). The number of the block is the match count that rejects.
-struct Blocks {
-  RowRange singles;  // 1 to number_block
-  RowRange pairs;    // 1 to pair_block
-  RowRange triples;  // pair_block to triple_block
-  RowRange quads;    // triple_block + 1 to quad_block
-  RowRange fives;    // quad_block + 1 to drawings_used
-};
-Blocks blocks_of(const Parameters& parameters);
+// The five blocks of rows, each cut to the rows loaded (0 to `loaded`):
+// single numbers 1 to number_block, pairs 1 to pair_block, triples
+// pair_block to triple_block, groups of four triple_block + 1 to
+// quad_block, groups of five quad_block + 1 to `loaded`.
+six_number::EliminationBlocks elimination_blocks(const Parameters& parameters, int loaded);
 
 }  // namespace marlek

@@ -17,7 +17,7 @@ namespace marlek::reference {
 
 class Engine {
  public:
-  Engine(const Parameters& p, const drawings::DrawingsTable& table, console::RandomSource& random)
+  Engine(const Parameters& p, const drawings::DrawingsTable& table, base::RandomSource& random)
       : p_(p), table_(table), random_(random) {}
 
   // The next printed line into `row` (sorted), or false once `draws` is
@@ -130,7 +130,7 @@ class Engine {
 
   Parameters p_;
   const drawings::DrawingsTable& table_;
-  console::RandomSource& random_;
+  base::RandomSource& random_;
   std::array<std::int16_t, 6> c_{};
 };
 

@@ -1,4 +1,10 @@
 #pragma once
+// reference/: the straightforward versions of the engines and of the
+// drawings reader, written from their rules, that the equivalence tests and
+// the benchmarks compare the project's with. TAMBER's (this header), its
+// whole runs and its count of the share, MARLEK's, DORVAN's filters, the
+// reader.
+//
 // TAMBER's generation loop written straight from its rules, for comparison
 // with the engine: steps D1 to D7 with their back-steps, the five
 // elimination scans over the drawings in their loop orders, and the
@@ -18,9 +24,9 @@ namespace tamber::reference {
 
 class ReferenceRun {
  public:
-  ReferenceRun(const RunParameters& parameters, const drawings::DrawingsTable& drawings, console::RandomSource random)
+  ReferenceRun(const RunParameters& parameters, const drawings::DrawingsTable& drawings, base::RandomSource random)
       : p_(parameters), drawings_(drawings), random_(random),
-        blocks_(Blocks::for_answers(parameters, drawings.count())) {}
+        blocks_(elimination_blocks(parameters, drawings.count())) {}
 
   // Generates until `max_lines` lines are printed or `max_draws` draws
   // are made.
@@ -85,29 +91,30 @@ class ReferenceRun {
 
   // The five scans in their order; c1 to c6 are c[0] to c[5].
   bool eliminated(const Combination& c) const {
-    for (int i = 1; i <= blocks_.numbers; ++i)
+    const auto& [numbers, pairs, triples, quads, fives] = blocks_;
+    for (int i = numbers.first; i <= numbers.last; ++i)
       for (int j = 0; j < 6; ++j)
         if (holds(i, c[j])) return true;
-    for (int i = 1; i <= blocks_.pairs; ++i)
+    for (int i = pairs.first; i <= pairs.last; ++i)
       for (int j = 0; j < 5; ++j)
         for (int k = j + 1; k < 6; ++k)
           if (holds(i, c[j]) && holds(i, c[k])) return true;
     static constexpr int triple_heads[10][2] = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2},
                                                 {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
-    for (int i = 1; i <= blocks_.triples; ++i)
+    for (int i = triples.first; i <= triples.last; ++i)
       for (const auto& h : triple_heads)
         if (holds(i, c[h[0]]) && holds(i, c[h[1]]))
           for (int l = h[1] + 1; l < 6; ++l)
             if (holds(i, c[l])) return true;
     static constexpr int quad_heads[10][3] = {{0, 1, 2}, {0, 1, 3}, {0, 1, 4}, {0, 2, 3}, {0, 2, 4},
                                               {0, 3, 4}, {1, 2, 3}, {1, 2, 4}, {1, 3, 4}, {2, 3, 4}};
-    for (int i = 1; i <= blocks_.quads; ++i)
+    for (int i = quads.first; i <= quads.last; ++i)
       for (const auto& h : quad_heads)
         if (holds(i, c[h[0]]) && holds(i, c[h[1]]) && holds(i, c[h[2]]))
           for (int m = h[2] + 1; m < 6; ++m)
             if (holds(i, c[m])) return true;
     static constexpr int five_heads[4][3] = {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}};
-    for (int i = blocks_.fives_first; i <= blocks_.fives_last; ++i)
+    for (int i = fives.first; i <= fives.last; ++i)
       for (const auto& h : five_heads)
         if (holds(i, c[h[0]]) && holds(i, c[h[1]]) && holds(i, c[h[2]]))
           for (int m = h[2] + 1; m < 6; ++m)
@@ -187,8 +194,8 @@ class ReferenceRun {
 
   RunParameters p_;
   const drawings::DrawingsTable& drawings_;
-  console::RandomSource random_;
-  Blocks blocks_;
+  base::RandomSource random_;
+  six_number::EliminationBlocks blocks_;
   std::uint64_t max_draws_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "base/bit_count.h"
 #include "six_number/binomial.h"
 #include "tamber/coverage/coverage.h"
 #include "reference/sets_of_six.h"
@@ -47,7 +48,7 @@ inline Count reference_covered_few_numbers(int game_size, std::span<const Combin
   const int rest = game_size - u;
   Count covered = 0;
   for (std::uint32_t set = 0; set < (1u << u); ++set) {
-    const int size = __builtin_popcount(set);
+    const auto size = static_cast<int>(base::bit_count(set));
     if (size < 4 || size > 6) continue;
     bool near = false;
     for (const Combination& l : lines) {

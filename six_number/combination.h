@@ -1,4 +1,10 @@
 #pragma once
+// six_number/: what TAMBER and MARLEK share. The six-number combination
+// (this header) and its sort for printing, the sum window, the sets of
+// groups of numbers and their binomial sizes, the block eliminations, the
+// detectors of a repeating random state, the parameter screen, the past
+// drawings as rows, the note of a run that can generate nothing more.
+//
 // Six numbers of a game, the unit TAMBER and MARLEK draw, test and print:
 // a candidate holds them in the order they were drawn, its print_row the
 // same numbers ascending, as the line shows them.

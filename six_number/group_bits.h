@@ -5,15 +5,20 @@
 // place among all groups of its size in colex order. A look-up is a few
 // additions and the test of one bit, without a branch; the set takes
 // C(game_size, size) bits whatever it holds, so it serves the games where
-// that is at most most_bits.
+// that is at most `most_bits` (each user says how much it may take: the
+// blocks of eliminations 2 MiB, TAMBER's groups of four of a system
+// 128 MiB). The bits are taken zeroed from the system and left untouched,
+// so that only the pages that hold groups inserted are ever backed by
+// memory.
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <span>
 #include <utility>
-#include <vector>
 
 #include "six_number/binomial.h"
 #include "six_number/combination.h"
@@ -21,32 +26,48 @@
 
 namespace six_number {
 
-template <int size>
+template <int size, std::uint64_t most_bits>
 class GroupBits {
- public:
-  static constexpr std::uint64_t most_bits = std::uint64_t{1} << 24;  // 2 MiB
+  static_assert(most_bits <= std::uint64_t{1} << 32, "ranks are 32-bit");
 
-  static unsigned __int128 groups_of(int game_size) { return binomial(game_size, size); }
-  static bool fits(int game_size) { return groups_of(game_size) <= most_bits; }
+ public:
+  static constexpr int largest_game = [] {
+    int n = size;
+    while (binomial(n + 1, size) <= most_bits) ++n;
+    return n;
+  }();
+  static bool fits(int game_size) { return game_size <= largest_game; }
 
   // fits(game_size); the set is empty.
   explicit GroupBits(int game_size)
-      : ranks_(game_size), bits_(static_cast<std::size_t>(groups_of(game_size) / 64) + 1, 0) {}
+      : words_(static_cast<std::size_t>(binomial(game_size, size) / 64) + 1),
+        bits_(static_cast<std::uint64_t*>(std::calloc(words_, sizeof(std::uint64_t)))),
+        ranks_(game_size) {
+    if (!bits_) throw std::bad_alloc();
+  }
 
   bool empty() const { return empty_; }
 
   // Inserts every group of `size` of the ascending numbers (at most six,
   // from 1 to the game size).
   void insert_groups(std::span<const std::int16_t> ascending) {
-    const unsigned count = static_cast<unsigned>(ascending.size());
-    for (unsigned mask = 0; mask < (1u << count); ++mask) {
-      if (std::popcount(mask) != size) continue;
+    constexpr auto group = static_cast<std::size_t>(size);
+    const std::size_t count = ascending.size();
+    if (count < group) return;
+    // The positions of a group, from the first `size` on in lexicographic
+    // order: the last one that can move on does, those after it follow.
+    std::array<std::size_t, group> at;
+    for (std::size_t k = 0; k < group; ++k) at[k] = k;
+    for (;;) {
       std::uint64_t rank = 0;
-      std::size_t k = 0;
-      for (unsigned i = 0; i < count; ++i)
-        if (mask & (1u << i)) rank += ranks_.row(ascending[i])[k++];
+      for (std::size_t k = 0; k < group; ++k) rank += ranks_.row(ascending[at[k]])[k];
       bits_[rank / 64] |= std::uint64_t{1} << (rank % 64);
       empty_ = false;
+      std::size_t k = group;
+      while (k > 0 && at[k - 1] == count - group + k - 1) --k;
+      if (k == 0) return;
+      ++at[k - 1];
+      for (; k < group; ++k) at[k] = at[k - 1] + 1;
     }
   }
 
@@ -67,9 +88,15 @@ class GroupBits {
     return (hit & 1) != 0;
   }
 
+  std::size_t bytes() const { return words_ * sizeof(std::uint64_t); }
+
  private:
+  struct Free {
+    void operator()(std::uint64_t* p) const { std::free(p); }
+  };
+  std::size_t words_;
+  std::unique_ptr<std::uint64_t[], Free> bits_;
   GroupRanks<std::uint32_t, size> ranks_;
-  std::vector<std::uint64_t> bits_;
   bool empty_ = true;
 };
 

@@ -28,13 +28,15 @@ class GroupIndex {
  public:
   // Keys of up to four numbers of 15 bits fit in 64 bits, five in 128.
   using Key = std::conditional_t<size <= 4, std::uint64_t, unsigned __int128>;
+  // A bit set over all groups where that takes at most 2 MiB.
+  using Bits = GroupBits<size, std::uint64_t{1} << 24>;
 
   GroupIndex() = default;
   // For at most `most_groups` groups of a game of `game_size` numbers.
   GroupIndex(int game_size, std::size_t most_groups) {
     if (most_groups == 0) return;
-    if (GroupBits<size>::fits(game_size)) {
-      groups_.template emplace<GroupBits<size>>(game_size);
+    if (Bits::fits(game_size)) {
+      groups_.template emplace<Bits>(game_size);
     } else {
       groups_.template emplace<GroupSet<Key>>().reserve(2 * most_groups);
     }
@@ -43,7 +45,7 @@ class GroupIndex {
   // Every group of `size` of the ascending numbers (at most six, from 1 to
   // the game size); nothing in an index made for no group.
   void insert_groups(std::span<const std::int16_t> ascending) {
-    if (auto* bits = std::get_if<GroupBits<size>>(&groups_)) bits->insert_groups(ascending);
+    if (auto* bits = std::get_if<Bits>(&groups_)) bits->insert_groups(ascending);
     if (auto* set = std::get_if<GroupSet<Key>>(&groups_)) set->insert_groups(ascending, size);
   }
 
@@ -55,13 +57,13 @@ class GroupIndex {
   // the six ascending numbers is in the index.
   template <const auto& groups>
   bool contains_any(const Combination& ascending) const {
-    if (const auto* bits = std::get_if<GroupBits<size>>(&groups_)) return bits->template contains_any<groups>(ascending);
+    if (const auto* bits = std::get_if<Bits>(&groups_)) return bits->template contains_any<groups>(ascending);
     if (const auto* set = std::get_if<GroupSet<Key>>(&groups_)) return set->contains_any(ascending, groups);
     return false;
   }
 
  private:
-  std::variant<NoGroups, GroupBits<size>, GroupSet<Key>> groups_;
+  std::variant<NoGroups, Bits, GroupSet<Key>> groups_;
 };
 
 }  // namespace six_number

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "base/bit_count.h"
 #include "six_number/combination.h"
 
 namespace six_number {
@@ -80,7 +81,7 @@ class GroupSet {
   void insert_groups(std::span<const std::int16_t> ascending, int size) {
     const unsigned count = static_cast<unsigned>(ascending.size());
     for (unsigned mask = 0; mask < (1u << count); ++mask) {
-      if (std::popcount(mask) != size) continue;
+      if (base::bit_count(mask) != static_cast<unsigned>(size)) continue;
       std::int16_t group[6];
       std::size_t n = 0;
       for (unsigned i = 0; i < count; ++i)

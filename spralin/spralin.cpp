@@ -76,7 +76,7 @@ void count_screen(Console& console, std::int16_t game_size, std::int16_t combina
 }
 
 [[noreturn]] void generate(Console& console, std::int16_t game_size, std::int16_t combination_size) {
-  console::RandomSource& random = console.random();
+  base::RandomSource& random = console.random();
   for (;;) {
     random.reseed(static_cast<double>(console.time_of_day()));
     draw_combination(

@@ -1,5 +1,7 @@
 #pragma once
-// SPRALIN: random combinations for any lotto format.
+// spralin/: the program SPRALIN, random combinations for any lotto format.
+// Its flow (this header), its engine (the count of combinations and the
+// selection sampling) and main().
 
 #include "console/console.h"
 

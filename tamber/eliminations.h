@@ -1,8 +1,8 @@
 #pragma once
 // TAMBER's eliminations by past drawings: the number, pair, triple and quad
 // blocks each from drawing 1 to its answer, the five-number block every
-// loaded drawing after the quad block (see Blocks), tested as the block
-// eliminations of six_number/ test them.
+// loaded drawing after the quad block (see elimination_blocks), tested as
+// the block eliminations of six_number/ test them.
 
 #include "drawings/drawings.h"
 #include "six_number/block_eliminations.h"
@@ -16,12 +16,7 @@ class Eliminations : public six_number::BlockEliminations {
  public:
   // `drawings` holds drawings 1 to drawings.count().
   Eliminations(const RunParameters& parameters, const drawings::DrawingsTable& drawings)
-      : BlockEliminations(parameters.game_size, drawings, rows_of(Blocks::for_answers(parameters, drawings.count()))) {}
-
- private:
-  static six_number::EliminationBlocks rows_of(const Blocks& b) {
-    return {{{1, b.numbers}, {1, b.pairs}, {1, b.triples}, {1, b.quads}, {b.fives_first, b.fives_last}}};
-  }
+      : BlockEliminations(parameters.game_size, drawings, elimination_blocks(parameters, drawings.count())) {}
 };
 
 }  // namespace tamber

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "drawings/drawings.h"
-#include "base/free_memory.h"
+#include "base/hand_back_memory.h"
 #include "base/random.h"
 #include "six_number/combination.h"
 #include "tamber/completeness/line_search.h"
@@ -28,7 +28,7 @@ class Engine {
  public:
   // `first_search`: the run of completed candidates without an acceptance
   // before the first search (see SearchSchedule).
-  Engine(const RunParameters& parameters, const drawings::DrawingsTable& drawings, console::RandomSource& random,
+  Engine(const RunParameters& parameters, const drawings::DrawingsTable& drawings, base::RandomSource& random,
          std::uint64_t first_search = SearchSchedule::usual_first)
       : generator_(random, parameters.game_size), eliminations_(parameters, drawings), store_(parameters.game_size),
         schedule_(LineSearch::searchable(parameters.game_size), first_search) {}
@@ -90,7 +90,7 @@ class Engine {
 // without spare room, and the memory freed is given back to the system.
 template <class Run>
 std::vector<Combination> lines_of_run(const RunParameters& parameters, const drawings::DrawingsTable& drawings,
-                                      console::RandomSource& random, Run&& run) {
+                                      base::RandomSource& random, Run&& run) {
   std::vector<Combination> lines;
   {
     Engine engine(parameters, drawings, random);
@@ -98,7 +98,7 @@ std::vector<Combination> lines_of_run(const RunParameters& parameters, const dra
     lines = engine.take_lines();
   }
   lines.shrink_to_fit();
-  console::return_free_memory();
+  base::hand_back_freed_memory();
   return lines;
 }
 

@@ -20,7 +20,7 @@ namespace tamber {
 using six_number::Combination;
 
 // `Random` gives next_number(game_size), one draw of a number, and
-// state(), its whole state; the program's is console::RandomSource.
+// state(), its whole state; the program's is base::RandomSource.
 template <class Random>
 class BasicCandidateGenerator {
  public:
@@ -138,6 +138,6 @@ class BasicCandidateGenerator {
   std::uint64_t d1_entries_ = 0;
 };
 
-using CandidateGenerator = BasicCandidateGenerator<console::RandomSource>;
+using CandidateGenerator = BasicCandidateGenerator<base::RandomSource>;
 
 }  // namespace tamber

@@ -1,33 +1,19 @@
 #pragma once
-// The six answers of the parameter screen.
+// The six answers of the parameter screen, and the drawings each block of
+// eliminations looks at.
 
-#include <cstdint>
-
+#include "six_number/elimination_blocks.h"
 #include "six_number/run_parameters.h"
 
 namespace tamber {
 
 using six_number::RunParameters;
 
-// The drawings each elimination looks at, all counted from drawing 1 (the
-// most recent): 1 to the block's last drawing, the five-number block from
+// The drawings each elimination looks at, of the drawings 1 to `loaded`
+// (the most recent first), all counted from drawing 1: the number, pair,
+// triple and quad blocks 1 to their answers, the five-number block from
 // after the quad block to the last loaded drawing. An answer above the
 // loaded drawings is limited to them, a negative one gives an empty block.
-struct Blocks {
-  int numbers = 0, pairs = 0, triples = 0, quads = 0;
-  int fives_first = 1, fives_last = 0;
-
-  static Blocks for_answers(const RunParameters& p, int loaded) {
-    const auto limit = [loaded](int answer) { return answer < 0 ? 0 : (answer > loaded ? loaded : answer); };
-    Blocks b;
-    b.numbers = limit(p.number_block);
-    b.pairs = limit(p.pair_block);
-    b.triples = limit(p.triple_block);
-    b.quads = limit(p.quad_block);
-    b.fives_first = b.quads + 1;
-    b.fives_last = loaded;
-    return b;
-  }
-};
+six_number::EliminationBlocks elimination_blocks(const RunParameters& parameters, int loaded);
 
 }  // namespace tamber

@@ -1,4 +1,7 @@
 #pragma once
+// tamber/completeness/: the proof that a run can print no more. The repeated
+// random state (this header), the search for a line left and when it runs.
+//
 // The proof, from the random source alone, that nothing new can ever come
 // out of a run's generator.
 //

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "base/free_memory.h"
+#include "base/hand_back_memory.h"
 #include "base/worker_thread.h"
 
 namespace tamber {
@@ -29,7 +29,7 @@ void lowest_priority() {
 }  // namespace
 
 BackgroundCoverage::BackgroundCoverage(int game_size, std::vector<Combination> lines,
-                                       const console::WorkerStarter& start)
+                                       const base::WorkerStarter& start)
     : lines_(std::move(lines)) {
   const auto work = [this, game_size, start] {
     lowest_priority();
@@ -49,7 +49,7 @@ BackgroundCoverage::BackgroundCoverage(int game_size, std::vector<Combination> l
     }
     // Only the count needed them.
     std::vector<Combination>().swap(lines_);
-    console::return_free_memory();
+    base::hand_back_freed_memory();
     state_.store(outcome, std::memory_order_release);
   };
   try {

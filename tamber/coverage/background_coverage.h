@@ -26,7 +26,7 @@ class BackgroundCoverage {
 
   // Every thread of the count comes from `start`.
   BackgroundCoverage(int game_size, std::vector<Combination> lines,
-                     const console::WorkerStarter& start = console::start_worker);
+                     const base::WorkerStarter& start = base::start_worker);
   ~BackgroundCoverage();
   BackgroundCoverage(const BackgroundCoverage&) = delete;
   BackgroundCoverage& operator=(const BackgroundCoverage&) = delete;

@@ -33,6 +33,7 @@
 #include <numeric>
 #include <vector>
 
+#include "base/bit_count.h"
 #include "base/parallel_chunks.h"
 #include "tamber/coverage/methods.h"
 #include "tamber/coverage/page_allocator.h"
@@ -44,9 +45,9 @@ namespace {
 // The positions 0..5 of L as bits. The choices of K as bits of a 32-bit
 // set: bits 0..14 the fours, bits 16..21 the fives without position r at
 // bit 16 + r, bit 24 L itself.
-constexpr int kFive = 16;
-constexpr std::uint32_t kSix = 1u << 24;
-constexpr std::uint32_t kFours = 0x7FFFu;
+constexpr int first_five_bit = 16;
+constexpr std::uint32_t six_bit = 1u << 24;
+constexpr std::uint32_t four_bits = 0x7FFFu;
 
 struct Tables {
   std::array<std::array<int, 2>, 15> pair{};  // the pairs of positions p < q, in the order of the index
@@ -55,14 +56,18 @@ struct Tables {
   std::array<std::uint32_t, 64> whole{};      // by the positions where L' meets L: the K near every X (c >= 4)
   std::array<std::uint32_t, 64> numbers{};    // the K gathering the numbers of L' \ L (c = 3)
   std::array<std::uint32_t, 64> pairs{};      // the fours gathering the pairs of L' \ L (c = 2)
+  // The bits set in a byte, for the fours left to a pair of an earlier
+  // line (15 bits) in the count's innermost loop: two look-ups there are
+  // faster than base::bit_count (the count of a 300-number system of
+  // 200,000 lines by lines on one thread took 15 to 18% longer with it).
   std::array<std::uint8_t, 256> bits_of_byte{};
 
   Tables() {
-    for (unsigned b = 0; b < 256; ++b) bits_of_byte[b] = static_cast<std::uint8_t>(std::popcount(b));
+    for (unsigned b = 0; b < 256; ++b) bits_of_byte[b] = static_cast<std::uint8_t>(base::bit_count(b));
     std::array<std::uint8_t, 15> four{};
     int f = 0;
     for (unsigned m = 0; m < 64; ++m)
-      if (std::popcount(m) == 4) four[f++] = static_cast<std::uint8_t>(m);
+      if (base::bit_count(m) == 4) four[f++] = static_cast<std::uint8_t>(m);
     int t = 0;
     for (int p = 0; p < 5; ++p)
       for (int q = p + 1; q < 6; ++q) {
@@ -74,14 +79,14 @@ struct Tables {
         ++t;
       }
     for (unsigned m = 0; m < 64; ++m) {
-      if (std::popcount(m) >= 4) whole[m] |= kSix;
+      if (base::bit_count(m) >= 4) whole[m] |= six_bit;
       for (int r = 0; r < 6; ++r) {
-        const int c = std::popcount(m & (0x3Fu & ~(1u << r)));
-        if (c >= 4) whole[m] |= 1u << (kFive + r);
-        if (c == 3) numbers[m] |= 1u << (kFive + r);
+        const unsigned c = base::bit_count(m & (0x3Fu & ~(1u << r)));
+        if (c >= 4) whole[m] |= 1u << (first_five_bit + r);
+        if (c == 3) numbers[m] |= 1u << (first_five_bit + r);
       }
       for (int k = 0; k < 15; ++k) {
-        const int c = std::popcount(m & four[k]);
+        const unsigned c = base::bit_count(m & four[k]);
         if (c == 4) whole[m] |= 1u << k;
         if (c == 3) numbers[m] |= 1u << k;
         if (c == 2) pairs[m] |= 1u << k;
@@ -174,13 +179,13 @@ class LineCounter {
   bool build(const std::function<bool()>& keep_going) {
     // Lines between two questions: each touches 15 entries far apart, the
     // first touch of a page of them costing a fault.
-    constexpr std::size_t kStep = 1 << 10;
+    constexpr std::size_t step = 1 << 10;
     if (!sort_lines(keep_going)) return false;
 
     // Entries by pair, counted then placed in the order of the lines.
     start_.assign(pairs_.size() + 1, 0);
     for (std::size_t k = 0; k < order_.size(); ++k) {
-      if (k % kStep == 0 && !keep_going()) return false;
+      if (k % step == 0 && !keep_going()) return false;
       const Combination l = numbers_.of(lines_[order_[k]]);
       for (int p = 0; p < 5; ++p)
         for (int q = p + 1; q < 6; ++q) ++start_[pairs_(l[p], l[q]) + 1];
@@ -191,12 +196,12 @@ class LineCounter {
     PageVector<std::uint32_t> next(start_.begin(), start_.end() - 1);
     // Chunks of about a millisecond: a line costs the earlier entries of
     // its pairs, and some twenty of them more.
-    constexpr std::uint64_t kChunkWork = 50000;
+    constexpr std::uint64_t chunk_work = 50000;
     std::uint64_t work = 0;
     chunk_starts_.assign(1, 0);
     const Tables& t = tables();
     for (std::size_t k = 0; k < order_.size(); ++k) {
-      if (k % kStep == 0 && !keep_going()) return false;
+      if (k % step == 0 && !keep_going()) return false;
       const Combination l = numbers_.of(lines_[order_[k]]);
       work += 20;
       for (int pi = 0; pi < 15; ++pi) {
@@ -207,7 +212,7 @@ class LineCounter {
         for (const int r : t.rest[pi]) rest = static_cast<Rest>(rest << bits | static_cast<Rest>(l[r]));
         entries_[next[at]++] = rest;
       }
-      if (work >= kChunkWork) {
+      if (work >= chunk_work) {
         chunk_starts_.push_back(k + 1);
         work = 0;
       }
@@ -222,7 +227,7 @@ class LineCounter {
   // order_: the lines in increasing order, each once; by their first number
   // first, then each run of one first number sorted, asking between runs.
   bool sort_lines(const std::function<bool()>& keep_going) {
-    constexpr std::size_t kStep = 1 << 14;  // lines sorted between two questions
+    constexpr std::size_t step = 1 << 14;  // lines sorted between two questions
     std::vector<std::size_t> first(static_cast<std::size_t>(numbers_.count()) + 2, 0);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
       if (i % lines_per_question == 0 && !keep_going()) return false;
@@ -242,7 +247,7 @@ class LineCounter {
       std::sort(order_.begin() + static_cast<std::ptrdiff_t>(first[x]),
                 order_.begin() + static_cast<std::ptrdiff_t>(first[x + 1]), less);
       since += first[x + 1] - first[x];
-      if (since >= kStep) {
+      if (since >= step) {
         if (!keep_going()) return false;
         since = 0;
       }
@@ -371,12 +376,12 @@ class LineCounter {
     // Draws near L that an earlier line is near too.
     const Count rest = static_cast<Count>(n_ - 6);
     const Count rest_pairs = rest * (rest - 1) / 2;
-    Count covered = (whole & kSix) ? 1 : 0;
+    Count covered = (whole & six_bit) ? 1 : 0;
     std::array<std::uint64_t, 22> z{};
     for (const std::int16_t x : s.touched) {
       for (std::uint32_t g = s.gathered[x] & ~whole; g != 0; g &= g - 1) ++z[std::countr_zero(g)];
     }
-    for (int r = 0; r < 6; ++r) covered += (whole >> (kFive + r)) & 1 ? rest : z[kFive + r];
+    for (int r = 0; r < 6; ++r) covered += (whole >> (first_five_bit + r)) & 1 ? rest : z[first_five_bit + r];
     for (int k = 0; k < 15; ++k) {
       if ((whole >> k) & 1) {
         covered += rest_pairs;
@@ -391,7 +396,7 @@ class LineCounter {
       const std::uint32_t xy = s.marked[k];
       const int x = static_cast<int>(xy >> 16), y = static_cast<int>(xy & 0xFFFF);
       std::uint16_t& m = s.marks[pairs_(x, y)];
-      const unsigned left = m & kFours & ~whole & ~s.gathered[x] & ~s.gathered[y];
+      const unsigned left = m & four_bits & ~whole & ~s.gathered[x] & ~s.gathered[y];
       covered += t.bits_of_byte[left & 0xFF] + t.bits_of_byte[left >> 8];
       m = 0;
     }
@@ -414,21 +419,21 @@ class LineCounter {
 
 template <class Rest>
 std::optional<Count> count_with(int game_size, std::span<const Combination> lines, const Numbers& numbers,
-                                const std::function<bool()>& keep_going, const console::Workers& workers) {
+                                const std::function<bool()>& keep_going, const base::Workers& workers) {
   LineCounter<Rest> counter(game_size, lines, numbers);
   if (!counter.build(keep_going)) return std::nullopt;
   // The marks of all threads together in some 64 MiB at most.
-  constexpr std::size_t kMarksBytes = std::size_t{64} << 20;
+  constexpr std::size_t marks_bytes = std::size_t{64} << 20;
   const auto affordable = static_cast<unsigned>(
-      std::clamp<std::size_t>(kMarksBytes / std::max<std::size_t>(1, LineCounter<Rest>::scratch_bytes(numbers)), 1, 64));
-  const console::Workers used(std::min(std::max(1u, workers.threads), affordable), workers.start);
+      std::clamp<std::size_t>(marks_bytes / std::max<std::size_t>(1, LineCounter<Rest>::scratch_bytes(numbers)), 1, 64));
+  const base::Workers used(std::min(std::max(1u, workers.threads), affordable), workers.start);
   const unsigned threads = used.threads;
   struct alignas(64) Sum {
     Count value = 0;
   };
   std::vector<Sum> sums(threads);
   std::vector<std::unique_ptr<typename LineCounter<Rest>::Scratch>> scratch(threads);
-  const bool done = console::run_chunks(counter.chunks(), used, keep_going, [&](std::size_t chunk, unsigned worker) {
+  const bool done = base::run_chunks(counter.chunks(), used, keep_going, [&](std::size_t chunk, unsigned worker) {
     if (!scratch[worker]) scratch[worker] = counter.scratch();
     sums[worker].value += counter.count(chunk, *scratch[worker]);
   });
@@ -451,7 +456,7 @@ double line_work(int game_size, std::size_t lines) {
 }
 
 std::optional<Count> count_by_lines(int game_size, std::span<const Combination> lines,
-                                    const std::function<bool()>& keep_going, const console::Workers& workers) {
+                                    const std::function<bool()>& keep_going, const base::Workers& workers) {
   if (game_size < 6) return Count{0};
   Numbers numbers;
   if (!numbers.take(lines, keep_going)) return std::nullopt;

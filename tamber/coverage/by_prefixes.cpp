@@ -10,10 +10,10 @@
 //               masks of the groups of three inside a..e, so one popcount
 //               counts all the f of the prefix.
 
-#include <bit>
 #include <cstdint>
 #include <vector>
 
+#include "base/bit_count.h"
 #include "base/parallel_chunks.h"
 #include "tamber/coverage/methods.h"
 
@@ -66,7 +66,7 @@ class PrefixCounter {
             covered += static_cast<std::uint64_t>(n - 1 - e);
           } else {
             const std::uint64_t u5 = u4 | rab[e] | rac[e] | rbc[e] | rad[e] | rbd[e] | rcd[e];
-            covered += bit_count(u5 >> (e + 1));
+            covered += base::bit_count(u5 >> (e + 1));
           }
         }
       }
@@ -100,7 +100,7 @@ double prefix_work(int game_size) {
 }
 
 std::optional<Count> count_by_prefixes(int game_size, std::span<const Combination> lines,
-                                       const std::function<bool()>& keep_going, const console::Workers& workers) {
+                                       const std::function<bool()>& keep_going, const base::Workers& workers) {
   if (game_size < 6) return Count{0};
   if (game_size > 64) return std::nullopt;
   const PrefixCounter counter(game_size, lines);
@@ -108,7 +108,7 @@ std::optional<Count> count_by_prefixes(int game_size, std::span<const Combinatio
     std::uint64_t value = 0;
   };
   std::vector<Sum> sums(std::max(1u, workers.threads));
-  const bool done = console::run_chunks(counter.chunks(), workers, keep_going, [&](std::size_t chunk, unsigned worker) {
+  const bool done = base::run_chunks(counter.chunks(), workers, keep_going, [&](std::size_t chunk, unsigned worker) {
     sums[worker].value += counter.count(chunk);
   });
   if (!done) return std::nullopt;

@@ -65,7 +65,7 @@ namespace {
 // The count of lines prepared by prepare_lines.
 std::optional<CoverageCount> count_prepared(int game_size, std::span<const Combination> system,
                                             const std::function<bool()>& keep_going,
-                                            const console::WorkerStarter& start) {
+                                            const base::WorkerStarter& start) {
   using namespace coverage;
   CoverageCount count;
   count.total = six_number::binomial(game_size, 6);
@@ -74,7 +74,7 @@ std::optional<CoverageCount> count_prepared(int game_size, std::span<const Combi
   const double by_lines = line_work(game_size, system.size());
   const bool prefixes = game_size <= 64 && prefix_work(game_size) <= by_lines;
   const double work = prefixes ? prefix_work(game_size) : by_lines;
-  const console::Workers workers(console::threads_for(work), start);
+  const base::Workers workers(base::threads_for(work), start);
   const auto covered = prefixes ? count_by_prefixes(game_size, system, keep_going, workers)
                                 : count_by_lines(game_size, system, keep_going, workers);
   if (!covered) return std::nullopt;
@@ -86,7 +86,7 @@ std::optional<CoverageCount> count_prepared(int game_size, std::span<const Combi
 
 std::optional<CoverageCount> count_coverage(int game_size, std::span<const Combination> lines,
                                             const std::function<bool()>& keep_going,
-                                            const console::WorkerStarter& start) {
+                                            const base::WorkerStarter& start) {
   if (game_size < 6) return CoverageCount{};
   const auto prepared = coverage::prepare_lines(game_size, lines, keep_going);
   if (!prepared) return std::nullopt;
@@ -95,7 +95,7 @@ std::optional<CoverageCount> count_coverage(int game_size, std::span<const Combi
 
 std::optional<CoverageCount> count_coverage_in_place(int game_size, std::vector<Combination>& lines,
                                                      const std::function<bool()>& keep_going,
-                                                     const console::WorkerStarter& start) {
+                                                     const base::WorkerStarter& start) {
   if (game_size < 6) return CoverageCount{};
   if (!coverage::prepare_lines_in_place(game_size, lines, keep_going)) return std::nullopt;
   return count_prepared(game_size, lines, keep_going, start);

@@ -1,4 +1,8 @@
 #pragma once
+// tamber/coverage/: the count of the share of all draws a system covers,
+// the ways of counting it (this header chooses) and the count on a thread
+// of its own.
+//
 // How much of the game a system covers: of all draws of six numbers from 1
 // to game_size, how many have at least four numbers in one line of the
 // system. Counted exactly.
@@ -32,14 +36,14 @@ struct CoverageCount {
 // restart, say) passes through once they have ended.
 std::optional<CoverageCount> count_coverage(int game_size, std::span<const Combination> lines,
                                             const std::function<bool()>& keep_going,
-                                            const console::WorkerStarter& start = console::start_worker);
+                                            const base::WorkerStarter& start = base::start_worker);
 
 // The same on lines the count may change: each sorted in place and those
 // that are no six different numbers of the game removed, so that no copy
 // of a large system is made.
 std::optional<CoverageCount> count_coverage_in_place(int game_size, std::vector<Combination>& lines,
                                                      const std::function<bool()>& keep_going,
-                                                     const console::WorkerStarter& start = console::start_worker);
+                                                     const base::WorkerStarter& start = base::start_worker);
 
 // covered / total in per cent to three decimals, rounded down, so that
 // "100.000" means every draw: "99.975". Empty when there is no draw at all.

@@ -19,20 +19,6 @@ namespace tamber::coverage {
 
 using Count = unsigned __int128;
 
-// The bits set in v: the processor's instruction where the build targets
-// one, else a few shifts and masks (the baseline x86-64 has none, and the
-// library's fallback is a call).
-inline unsigned bit_count(std::uint64_t v) {
-#ifdef __POPCNT__
-  return static_cast<unsigned>(__builtin_popcountll(v));
-#else
-  v = v - ((v >> 1) & 0x5555555555555555ull);
-  v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
-  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-  return static_cast<unsigned>((v * 0x0101010101010101ull) >> 56);
-#endif
-}
-
 // Draws of six from game_size numbers sharing four or more with one line:
 // C(6,4) C(n-6,2) + C(6,5) (n-6) + 1.
 Count draws_near_one_line(int game_size);
@@ -56,14 +42,14 @@ void prepare_lines_in_place(int game_size, std::vector<Combination>& lines);
 // line. About C(game_size, 5) steps. Only for game sizes up to 64: returns
 // nothing for larger ones.
 std::optional<Count> count_by_prefixes(int game_size, std::span<const Combination> lines,
-                                       const std::function<bool()>& keep_going, const console::Workers& workers);
+                                       const std::function<bool()>& keep_going, const base::Workers& workers);
 
 // Adds up, line by line, the draws near the line that no earlier line is
 // near as well, found among the earlier lines that share two numbers with
 // it. Cost grows with the lines and how often their pairs repeat, not with
 // the game; any game size.
 std::optional<Count> count_by_lines(int game_size, std::span<const Combination> lines,
-                                    const std::function<bool()>& keep_going, const console::Workers& workers);
+                                    const std::function<bool()>& keep_going, const base::Workers& workers);
 
 // Rough times of the two in nanoseconds on one core, to choose between
 // them and the number of threads.

@@ -7,6 +7,7 @@
 // value holds what was there until it is written.
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,17 @@
 #include <vector>
 
 namespace tamber::coverage {
+
+// Hands the whole pages inside the `bytes` bytes at `p` back to the system
+// (they read as zeros afterwards); the parts of pages at either end stay.
+// The page is the system's own (4 KiB on most machines, 64 KiB on some),
+// which madvise needs the range aligned to.
+inline void hand_back_pages(void* p, std::size_t bytes) noexcept {
+  static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto begin = (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(page - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
 
 template <class T>
 struct PageAllocator {
@@ -26,10 +38,7 @@ struct PageAllocator {
   T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T))); }
 
   void deallocate(T* p, std::size_t n) noexcept {
-    constexpr std::uintptr_t page = 4096;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(p) + n * sizeof(T)) & ~(page - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+    hand_back_pages(p, n * sizeof(T));
     ::operator delete(p);
   }
 

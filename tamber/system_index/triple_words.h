@@ -1,4 +1,8 @@
 #pragma once
+// tamber/system_index/: the index of the groups of four of a system's lines,
+// of one kind by the game's size (see tamber/system_store.h). Words of
+// groups of three (this header), a bit set, a hash set.
+//
 // The groups of four of a system in games of up to 63 numbers: for every
 // group of three, the word of the numbers that make a group of four of an
 // accepted line with it. A line shares four numbers with the system when

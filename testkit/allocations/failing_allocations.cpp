@@ -75,22 +75,22 @@ FailingAllocations::~FailingAllocations() { refuse_from = previous_limit_; }
 
 std::size_t FailingAllocations::refused() const { return refused_count - refused_before_; }
 
-console::WorkerStarter starter_without_memory(std::size_t from_bytes) {
+base::WorkerStarter starter_without_memory(std::size_t from_bytes) {
   return [from_bytes](std::function<void()> work) {
-    return console::start_worker([from_bytes, work = std::move(work)] {
+    return base::start_worker([from_bytes, work = std::move(work)] {
       const FailingAllocations failing(from_bytes);
       work();
     });
   };
 }
 
-console::WorkerStarter starter_without_thread() {
+base::WorkerStarter starter_without_thread() {
   return [](std::function<void()>) -> std::thread {
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
   };
 }
 
-console::WorkerStarter starter_without_memory_for_thread() {
+base::WorkerStarter starter_without_memory_for_thread() {
   return [](std::function<void()>) -> std::thread { throw std::bad_alloc(); };
 }
 

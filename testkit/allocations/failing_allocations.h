@@ -28,14 +28,14 @@ class FailingAllocations {
   std::size_t refused_before_;
 };
 
-// A thread starter (console::start_worker) whose threads find no memory:
+// A thread starter (base::start_worker) whose threads find no memory:
 // their work runs under FailingAllocations(from_bytes).
-console::WorkerStarter starter_without_memory(std::size_t from_bytes = 1);
+base::WorkerStarter starter_without_memory(std::size_t from_bytes = 1);
 
 // Thread starters that fail as the system can: no thread
 // (std::system_error, resource_unavailable_try_again), or no memory for
 // one (std::bad_alloc).
-console::WorkerStarter starter_without_thread();
-console::WorkerStarter starter_without_memory_for_thread();
+base::WorkerStarter starter_without_thread();
+base::WorkerStarter starter_without_memory_for_thread();
 
 }  // namespace testkit

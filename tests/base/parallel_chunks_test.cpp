@@ -13,18 +13,18 @@
 #include "testkit/one_cpu.h"
 #include "testkit/wait_until.h"
 
-namespace console {
+namespace base {
 namespace {
 
 const std::function<bool()> always = [] { return true; };
 
 TEST(ParallelChunks, EveryChunkOnceAndHelpersTakeNoSignals) {
-  constexpr std::size_t kChunks = 500;
-  std::vector<std::atomic<int>> runs(kChunks);
+  constexpr std::size_t chunks = 500;
+  std::vector<std::atomic<int>> runs(chunks);
   std::atomic<bool> helper_with_signals{false};
   std::atomic<int> helper_chunks{0};
   bool waited = false;
-  const bool done = run_chunks(kChunks, 4, always, [&](std::size_t chunk, unsigned worker) {
+  const bool done = run_chunks(chunks, 4, always, [&](std::size_t chunk, unsigned worker) {
     ++runs[chunk];
     if (worker != 0) {
       ++helper_chunks;
@@ -39,7 +39,7 @@ TEST(ParallelChunks, EveryChunkOnceAndHelpersTakeNoSignals) {
     }
   });
   EXPECT_TRUE(done);
-  for (std::size_t c = 0; c < kChunks; ++c) EXPECT_EQ(runs[c].load(), 1) << "chunk " << c;
+  for (std::size_t c = 0; c < chunks; ++c) EXPECT_EQ(runs[c].load(), 1) << "chunk " << c;
   EXPECT_GT(helper_chunks.load(), 0);
   EXPECT_FALSE(helper_with_signals.load());
 }
@@ -62,15 +62,15 @@ TEST(ParallelChunks, HelpersThatCannotStartLeaveTheirChunksToTheOthers) {
       ++started;
       return start_worker(std::move(work));
     };
-    constexpr std::size_t kChunks = 300;
-    std::vector<std::atomic<int>> runs(kChunks);
+    constexpr std::size_t chunks = 300;
+    std::vector<std::atomic<int>> runs(chunks);
     std::atomic<unsigned> highest_worker{0};
-    const bool done = run_chunks(kChunks, Workers(4, start), always, [&](std::size_t chunk, unsigned worker) {
+    const bool done = run_chunks(chunks, Workers(4, start), always, [&](std::size_t chunk, unsigned worker) {
       ++runs[chunk];
       if (worker > highest_worker) highest_worker = worker;
     });
     EXPECT_TRUE(done);
-    for (std::size_t k = 0; k < kChunks; ++k) ASSERT_EQ(runs[k].load(), 1) << "chunk " << k;
+    for (std::size_t k = 0; k < chunks; ++k) ASSERT_EQ(runs[k].load(), 1) << "chunk " << k;
     EXPECT_LE(highest_worker.load(), static_cast<unsigned>(c.threads_given));
   }
 }
@@ -153,4 +153,4 @@ TEST(ParallelChunks, ExceptionsReachTheCallerAfterEveryThreadEnds) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace base

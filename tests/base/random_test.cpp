@@ -7,7 +7,7 @@
 
 #include "testkit/single_precision_draw.h"
 
-namespace console {
+namespace base {
 namespace {
 
 TEST(RandomTest, FirstNumbersFromTheInitialState) {
@@ -144,4 +144,4 @@ TEST(RandomDraw, EveryStateOfTheSourceDrawsTheExactNumber) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace base

@@ -26,9 +26,9 @@ using testkit::waits_with_time_out;
 using testkit::waits_without_end;
 
 // A starter of the real threads that notes the id of the last one.
-console::WorkerStarter noting_thread(std::atomic<long>& id) {
+base::WorkerStarter noting_thread(std::atomic<long>& id) {
   return [&id](std::function<void()> work) {
-    return console::start_worker([&id, work = std::move(work)] {
+    return base::start_worker([&id, work = std::move(work)] {
       id = thread_id();
       work();
     });
@@ -44,7 +44,7 @@ bool same_mask(const sigset_t& a, const sigset_t& b) {
 
 // No thread from the system, or no memory for one.
 TEST(LookTicker, AThreadThatCannotStartLeavesTheSignalsAsTheyWere) {
-  const console::WorkerStarter failing[] = {
+  const base::WorkerStarter failing[] = {
       testkit::starter_without_thread(),
       testkit::starter_without_memory_for_thread(),
   };

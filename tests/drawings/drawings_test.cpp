@@ -597,7 +597,7 @@ TEST_F(DrawingsFiles, AUtf16FileIsReadAsItsTextWithANote) {
     if (c.other_file) write_file("Data", "9,9,9\r\n");
     TestPlatform test;
     Console console(test.platform(), "DORVAN");
-    const DrawingsSource source = find_drawings_file(console, "DATA");
+    DrawingsSource source = find_drawings_file(console, "DATA");
     DrawingsTable drawings = allocate_drawings_table(3, c.count);
     BlockTable threes = allocate_block_table(3, c.count / 2);
     BlockTable twos = allocate_block_table(2, c.count / 2);

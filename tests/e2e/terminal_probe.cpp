@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/real/process/signals.h"
-#include "console/real/terminal.h"
+#include "console/real/terminal/curses_terminal.h"
 
 int main() {
   using namespace console;

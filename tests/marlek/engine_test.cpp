@@ -25,6 +25,7 @@ using marlek::Parameters;
 using testkit::drawings_table;
 using Row = testkit::Drawing<6>;
 using six_number::Combination;
+using six_number::RowRange;
 
 Parameters game(std::int16_t game_size, std::int16_t mandatory, std::int16_t drawings_used = 0) {
   Parameters p;
@@ -47,7 +48,7 @@ std::uint32_t state_before_largest_fraction() {
 TEST(MarlekDraw, StaysInsideTheGameForEveryGameSize) {
   const std::uint32_t before = state_before_largest_fraction();
   for (int n = 1; n <= 32767; ++n) {
-    console::RandomSource random;
+    base::RandomSource random;
     random.set_state(before);
     ASSERT_EQ(random.next_number(n), n) << n;
     ASSERT_EQ(random.state(), 0xFFFFFFu);
@@ -59,7 +60,7 @@ TEST(MarlekDraw, StaysInsideTheGameForEveryGameSize) {
 // The first state whose first two draws give the two numbers.
 std::uint32_t state_drawing(std::int16_t game_size, int first, int second) {
   for (std::uint32_t s = 0; s < CandidateGenerator::states; ++s) {
-    console::RandomSource random;
+    base::RandomSource random;
     random.set_state(s);
     if (random.next_number(game_size) != first) continue;
     if (random.next_number(game_size) == second) return s;
@@ -76,7 +77,7 @@ TEST(MarlekGenerator, RefusesOnlyARepeatOrTheNumberOneAbove) {
   const Parameters p = game(49, 7);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
-    console::RandomSource random;
+    base::RandomSource random;
     random.set_state(state_drawing(49, c.first, c.second));
     CandidateGenerator generator(p, random);
     Combination candidate{};
@@ -99,7 +100,7 @@ TEST(MarlekGenerator, RefusesOnlyARepeatOrTheNumberOneAbove) {
 
 TEST(MarlekGenerator, MandatoryNumberInAnyPositionAndTheSumWindowBounds) {
   const Parameters p = game(49, 7);
-  console::RandomSource random;
+  base::RandomSource random;
   random.reseed(45296.78);
   CandidateGenerator generator(p, random);
   int formed_with_mandatory_at[6] = {};
@@ -134,7 +135,7 @@ TEST(MarlekGenerator, MandatoryNumberInAnyPositionAndTheSumWindowBounds) {
 TEST(MarlekBlocks, RowsOfEachBlockCutToTheLoadedRows) {
   struct Case {
     std::int16_t used, number, pair, triple, quad;
-    marlek::RowRange singles, pairs, triples, quads, fives;
+    RowRange singles, pairs, triples, quads, fives;
   } cases[] = {
       {300, 2, 10, 40, 100, {1, 2}, {1, 10}, {10, 40}, {41, 100}, {101, 300}},
       {500, 0, 0, 0, 0, {1, 0}, {1, 0}, {0, 0}, {1, 0}, {1, 500}},
@@ -149,15 +150,15 @@ TEST(MarlekBlocks, RowsOfEachBlockCutToTheLoadedRows) {
     p.pair_block = c.pair;
     p.triple_block = c.triple;
     p.quad_block = c.quad;
-    const marlek::Blocks b = marlek::blocks_of(p);
-    const auto same = [](marlek::RowRange got, marlek::RowRange want) {
+    const auto [singles, pairs, triples, quads, fives] = marlek::elimination_blocks(p, c.used);
+    const auto same = [](RowRange got, RowRange want) {
       return got.empty() && want.empty() ? true : got.first == want.first && got.last == want.last;
     };
-    EXPECT_TRUE(same(b.singles, c.singles)) << c.used << " singles " << b.singles.first << ".." << b.singles.last;
-    EXPECT_TRUE(same(b.pairs, c.pairs)) << c.used << " pairs";
-    EXPECT_TRUE(same(b.triples, c.triples)) << c.used << " triples " << b.triples.first << ".." << b.triples.last;
-    EXPECT_TRUE(same(b.quads, c.quads)) << c.used << " quads " << b.quads.first << ".." << b.quads.last;
-    EXPECT_TRUE(same(b.fives, c.fives)) << c.used << " fives " << b.fives.first << ".." << b.fives.last;
+    EXPECT_TRUE(same(singles, c.singles)) << c.used << " singles " << singles.first << ".." << singles.last;
+    EXPECT_TRUE(same(pairs, c.pairs)) << c.used << " pairs";
+    EXPECT_TRUE(same(triples, c.triples)) << c.used << " triples " << triples.first << ".." << triples.last;
+    EXPECT_TRUE(same(quads, c.quads)) << c.used << " quads " << quads.first << ".." << quads.last;
+    EXPECT_TRUE(same(fives, c.fives)) << c.used << " fives " << fives.first << ".." << fives.last;
   }
 }
 
@@ -193,7 +194,7 @@ TEST(MarlekEliminations, BoundariesOfTheFiveBlocks) {
     p.triple_block = 40;
     p.quad_block = 100;
     EXPECT_EQ(marlek::Eliminations(p, table).rejects(candidate), c.rejected);
-    console::RandomSource unused;
+    base::RandomSource unused;
     marlek::reference::Engine plain(p, table, unused);
     EXPECT_EQ(plain.eliminated_candidate(candidate), c.rejected);
   }
@@ -245,7 +246,7 @@ struct Stop {};
 
 // The lines of a run and their numbers: all of them, or those until the
 // run has given `max_lines` lines or polled `max_polls` times.
-Lines generate_all(const Parameters& p, const drawings::DrawingsTable& table, console::RandomSource& random,
+Lines generate_all(const Parameters& p, const drawings::DrawingsTable& table, base::RandomSource& random,
                    std::size_t max_lines = std::numeric_limits<std::size_t>::max(),
                    long max_polls = std::numeric_limits<long>::max()) {
   Lines lines;
@@ -273,7 +274,7 @@ Lines generate_all(const Parameters& p, const drawings::DrawingsTable& table, co
 // The lines the plain version prints within `draws` draws from the seed.
 std::vector<Combination> plain_lines(const Parameters& p, const drawings::DrawingsTable& table, double seconds,
                                      long draws) {
-  console::RandomSource random;
+  base::RandomSource random;
   random.reseed(seconds);
   marlek::reference::Engine plain(p, table, random);
   std::vector<Combination> lines;
@@ -287,7 +288,7 @@ constexpr long period = 1L << 24;  // of the random source
 // than a whole period of the random source after their last line, prints
 // nothing more.
 TEST(MarlekNothingMore, TheEndlessSixthDrawOfASixNumberGame) {
-  console::RandomSource random;
+  base::RandomSource random;
   random.reseed(45296.78);
   const Lines lines = generate_all(game(6, 4), drawings_table({}), random);  // returns
   for (std::size_t i = 0; i < lines.rows.size(); ++i) {
@@ -304,7 +305,7 @@ TEST(MarlekNothingMore, StartStatesThatCycleWithoutALine) {
   p.number_block = 1;
   const drawings::DrawingsTable table = drawings_table({{1, 2, 3, 4, 5, 6}});
   ASSERT_FALSE(marlek::nothing_can_be_printed(p, marlek::Eliminations(p, table)));
-  console::RandomSource random;
+  base::RandomSource random;
   random.reseed(45296.78);
   EXPECT_TRUE(generate_all(p, table, random).rows.empty());
   EXPECT_TRUE(plain_lines(p, table, 45296.78, period).empty());
@@ -325,7 +326,7 @@ TEST(MarlekNothingMore, ARunThatPrintsGoesOnPastTheCycleOfItsStartStates) {
     const Parameters p = game(c.game, c.mandatory);
     const drawings::DrawingsTable table = drawings_table({});
     const marlek::Eliminations eliminations(p, table);
-    console::RandomSource random;
+    base::RandomSource random;
     random.reseed(36000.0);
     long draws = 0;
     std::int64_t lines_in_period[periods] = {};
@@ -359,13 +360,13 @@ TEST(MarlekEquivalence, EveryLineOfAWholePeriodOfTheSource) {
     SCOPED_TRACE(c.game);
     const Parameters p = game(c.game, c.mandatory);
     const drawings::DrawingsTable table = drawings_table({});
-    console::RandomSource fast_random;
+    base::RandomSource fast_random;
     fast_random.reseed(36000.0);
     const Lines fast = generate_all(p, table, fast_random, std::numeric_limits<std::size_t>::max(), draws);
     ASSERT_FALSE(fast.proven) << "the run ended";
     ASSERT_FALSE(fast.rows.empty());
 
-    console::RandomSource plain_random;
+    base::RandomSource plain_random;
     plain_random.reseed(36000.0);
     marlek::reference::Engine plain(p, table, plain_random);
     long left = draws;
@@ -380,7 +381,7 @@ TEST(MarlekEquivalence, EveryLineOfAWholePeriodOfTheSource) {
 // 10:00:00: the 260 of line 366 is drawn from a state whose product with
 // 1,000 lies just below 260 (rounded to single precision, it would be 261).
 TEST(MarlekEquivalence, Line366OfA1000NumberRunAtTen) {
-  console::RandomSource random;
+  base::RandomSource random;
   random.reseed(36000.0);
   const Lines lines = generate_all(game(1000, 500), drawings_table({}), random, 366);
   ASSERT_EQ(lines.rows.size(), 366u);
@@ -417,11 +418,11 @@ TEST(MarlekEquivalence, TheEngineEqualsThePlainVersion) {
                  std::to_string(p.pair_block) + " " + std::to_string(p.triple_block) + " " +
                  std::to_string(p.quad_block) + " of " + std::to_string(used));
 
-    console::RandomSource fast_random;
+    base::RandomSource fast_random;
     fast_random.reseed(seconds);
     const Lines fast = generate_all(p, table, fast_random, 60, 1'000'000);
 
-    console::RandomSource plain_random;
+    base::RandomSource plain_random;
     plain_random.reseed(seconds);
     marlek::reference::Engine plain(p, table, plain_random);
     long draws = 20'000'000;

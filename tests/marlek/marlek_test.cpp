@@ -136,7 +136,7 @@ TEST_F(MarlekProgram, LoadingScreenThenLinesOfTheEngineWithTheDateHeader) {
   p.drawings_used = 3;
   p.mandatory_number = 7;
   p.sums = six_number::SumWindow::rounded_half_even(49);
-  console::RandomSource random;
+  base::RandomSource random;
   random.reseed(static_cast<float>(test.clock.seconds));
   marlek::reference::Engine plain(p, table, random);
   int shown = 0;
@@ -242,7 +242,7 @@ TEST_F(MarlekProgram, F10ActsDuringTheEndlessSixthDraw) {
   p.game_size = 6;
   p.mandatory_number = 3;
   p.sums = six_number::SumWindow::rounded_half_even(6);
-  console::RandomSource random;
+  base::RandomSource random;
   random.reseed(static_cast<float>(test.clock.seconds));
   const drawings::DrawingsTable none(6, 0);
   marlek::reference::Engine plain(p, none, random);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "six_number/group_bits.h"
+#include "six_number/group_index.h"
 #include "testkit/drawings_table.h"
 
 namespace {
@@ -41,7 +41,7 @@ bool rejected_by_counting(const std::vector<Row>& rows, int game_size, const Eli
 template <int size>
 int largest_bit_set_game() {
   int n = size;
-  while (six_number::GroupBits<size>::fits(n + 1)) ++n;
+  while (six_number::GroupIndex<size>::Bits::fits(n + 1)) ++n;
   return n;
 }
 

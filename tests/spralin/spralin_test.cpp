@@ -100,7 +100,7 @@ struct ReferenceSampler {
 TEST(SpralinSampling, EqualsTheStraightforwardSampling) {
   const std::pair<int, int> formats[] = {{5, 2}, {49, 6}, {80, 20}, {7, 7}, {6, 9}, {10, 0}, {12, -3}, {0, 4}, {1, 1}, {300, 150}};
   for (const auto& [game, size] : formats) {
-    console::RandomSource fast;
+    base::RandomSource fast;
     ReferenceSampler plain;
     float seconds = 45296.78f;
     for (int pass = 0; pass < 500; ++pass) {
@@ -142,7 +142,7 @@ TEST(SpralinSampling, ADrawEqualToTheRatioTakesNothing) {
   for (int i = 0; i < 5; ++i) inverse *= 2 - 16598013u * inverse;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.size) + " of " + std::to_string(c.game) + " from " + std::to_string(c.state));
-    console::RandomSource random;
+    base::RandomSource random;
     random.set_state((c.state - 12820163u) * inverse);  // the predecessor
     std::vector<int> taken;
     spralin::draw_combination(random, c.game, c.size, [&](int n) { taken.push_back(n); }, [] {});

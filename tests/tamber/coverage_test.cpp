@@ -310,10 +310,10 @@ TEST(BackgroundCoverage, DestructorStopsALongCount) {
   std::atomic<const BackgroundCoverage*> object{nullptr};
   std::atomic<int> started{0}, alive{0};
   std::atomic<State> at_its_end{State::failed};
-  const console::WorkerStarter start = [&](std::function<void()> work) {
+  const base::WorkerStarter start = [&](std::function<void()> work) {
     const bool own_thread = started++ == 0;
     ++alive;
-    return console::start_worker([&, own_thread, work = std::move(work)] {
+    return base::start_worker([&, own_thread, work = std::move(work)] {
       work();
       if (own_thread) {
         EXPECT_TRUE(testkit::wait_until([&] { return object.load() != nullptr; }));
@@ -345,9 +345,9 @@ TEST(BackgroundCoverage, EveryThreadOfTheCountComesFromItsStarterAtTheLowestPrio
   const unsigned cores = std::thread::hardware_concurrency();
   if (cores < 3) GTEST_SKIP() << "fewer than three cores: no helpers";
   std::atomic<int> started{0}, running{0}, most_running{0}, not_idle{0};
-  const console::WorkerStarter start = [&](std::function<void()> work) {
+  const base::WorkerStarter start = [&](std::function<void()> work) {
     ++started;
-    return console::start_worker([&, work = std::move(work)] {
+    return base::start_worker([&, work = std::move(work)] {
       const int now = ++running;
       for (int seen = most_running.load(); now > seen && !most_running.compare_exchange_weak(seen, now);) {
       }
@@ -372,7 +372,7 @@ TEST(BackgroundCoverage, AFailedCountSaysWhy) {
   using State = BackgroundCoverage::State;
   struct Case {
     const char* what;
-    console::WorkerStarter start;
+    base::WorkerStarter start;
     State state;
   } cases[] = {
       {"no thread", testkit::starter_without_thread(), State::no_thread},

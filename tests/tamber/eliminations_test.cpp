@@ -91,7 +91,7 @@ TEST(TamberEliminations, BlocksAndTheirBoundaries) {
     Combination sorted = k.candidate;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(eliminations.rejects(sorted), k.rejected);
-    const tamber::reference::ReferenceRun reference(answers, table, console::RandomSource{});
+    const tamber::reference::ReferenceRun reference(answers, table, base::RandomSource{});
     EXPECT_EQ(reference.eliminated(k.candidate), k.rejected);
   }
 }
@@ -110,7 +110,7 @@ TEST(TamberEliminations, DecideAsTheScansDo) {
       const auto drawings = testkit::random_drawings(drawings_used, game_size, rng());
       const auto table = testkit::drawings_table(drawings);
       const tamber::Eliminations eliminations(p, table);
-      const tamber::reference::ReferenceRun reference(p, table, console::RandomSource{});
+      const tamber::reference::ReferenceRun reference(p, table, base::RandomSource{});
       int rejected = 0;
       for (int i = 0; i < 3000; ++i) {
         // Half of the candidates take four or five numbers of a drawing.

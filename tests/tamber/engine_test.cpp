@@ -29,7 +29,7 @@ struct EngineRun {
 EngineRun run_engine(const RunParameters& p, const drawings::DrawingsTable& table, double seconds,
                      std::size_t max_lines, bool search = true,
                      std::uint64_t first_search = tamber::SearchSchedule::usual_first) {
-  console::RandomSource random;
+  base::RandomSource random;
   random.reseed(seconds);
   tamber::Engine engine(p, table, random, first_search);
   if (!search) engine.never_search();
@@ -60,7 +60,7 @@ constexpr std::uint64_t period = std::uint64_t{1} << 24;  // of the random sourc
 tamber::reference::ReferenceRun expect_the_rules_end_there(const RunParameters& p, const drawings::DrawingsTable& table,
                                                          double seconds, const EngineRun& run) {
   EXPECT_TRUE(run.complete);
-  console::RandomSource random;
+  base::RandomSource random;
   random.reseed(seconds);
   tamber::reference::ReferenceRun rules(p, table, random);
   tamber::reference::run_quickly(rules, run.draws + period);
@@ -102,7 +102,7 @@ TEST_P(TamberEquivalence, PrintsWhatTheRulesPrint) {
   for (const double clock : c.clocks) {
     SCOPED_TRACE("clock " + std::to_string(clock));
     const EngineRun fast = run_engine(p, table, clock, c.lines, true, search_after_every_candidate);
-    console::RandomSource random;
+    base::RandomSource random;
     random.reseed(clock);
     tamber::reference::ReferenceRun reference(p, table, random);
     // As far as the engine printed: the same lines at the same draws.
@@ -157,7 +157,7 @@ TEST(TamberEquivalence, RunsThatDrawFromAStateJustBelowAWholeProduct) {
     const RunParameters p{s16(c.game_size), 0, 0, 0, 0, 0};
     const EngineRun fast = run_engine(p, none, c.clock, c.lines);
     ASSERT_EQ(fast.printed.size(), c.lines);
-    console::RandomSource random;
+    base::RandomSource random;
     random.reseed(c.clock);
     tamber::reference::ReferenceRun reference(p, none, random);
     reference.run(c.lines, fast.draws);
@@ -181,7 +181,7 @@ TEST(TamberEquivalence, RunsThatDrawFromAStateJustBelowAWholeProduct) {
 TEST(TamberEquivalence, TheGeneratorDrawsWhatTheRulesDrawOverAWholePeriod) {
   for (const int game_size : {49, 90, 144, 1000, 32767}) {
     SCOPED_TRACE(game_size);
-    console::RandomSource random;
+    base::RandomSource random;
     random.reseed(61207.0);
     tamber::reference::ReferenceRun reference({s16(game_size), 0, 0, 0, 0, 0}, drawings::DrawingsTable(6, 0), random);
     tamber::CandidateGenerator generator(random, game_size);
@@ -210,7 +210,7 @@ TEST(TamberEquivalence, TheGeneratorDrawsWhatTheRulesDrawOverAWholePeriod) {
 TEST(TamberEngine, NothingNewAfterTheStateRepeats) {
   const drawings::DrawingsTable none(6, 0);
   const RunParameters p{10, 0, 0, 0, 0, 0};
-  console::RandomSource random;
+  base::RandomSource random;
   random.reseed(45296.78);
   tamber::Engine engine(p, none, random);
   engine.never_search();
@@ -285,7 +285,7 @@ TEST(TamberEngine, OnlyGamesOfUpTo40NumbersAreSearched) {
           {s16(first), s16(first + 1), s16(first + 2), s16(first + 3), s16(first + 4), s16(first + 5)});
     const auto table = testkit::drawings_table(every_number);
     const auto blocks = s16(static_cast<int>(every_number.size()));
-    console::RandomSource random;
+    base::RandomSource random;
     random.reseed(0.0);
     tamber::Engine engine({s16(c.game_size), blocks, blocks, 0, 0, 0}, table, random, 1);
     struct DrawsOn {};

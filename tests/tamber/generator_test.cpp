@@ -68,7 +68,7 @@ TEST(TamberGenerator, StepsBackRedrawsAndTheSum) {
 // later steps for ever (see ALoopThatNeverReturnsToD1IsFound); midnight
 // gives candidates before it does.
 TEST(TamberGenerator, GameOfSixGivesOnlyOrdersOfOneToSix) {
-  console::RandomSource random;
+  base::RandomSource random;
   random.reseed(0.0);
   tamber::CandidateGenerator generator(random, 6);
   Combination c;
@@ -85,13 +85,13 @@ TEST(TamberGenerator, GameOfSixGivesOnlyOrdersOfOneToSix) {
 
 TEST(TamberGenerator, FewerThanSixNumbersNeverComplete) {
   for (int game_size : {-3, 0, 1, 5}) {
-    console::RandomSource random;
+    base::RandomSource random;
     tamber::CandidateGenerator generator(random, game_size);
     Combination c;
     int polls = 0;
     EXPECT_FALSE(generator.next(c, [&] { ++polls; })) << game_size;
     EXPECT_TRUE(generator.exhausted());
-    EXPECT_EQ(random.state(), console::RandomSource::initial_state);  // known from the answer: nothing drawn
+    EXPECT_EQ(random.state(), base::RandomSource::initial_state);  // known from the answer: nothing drawn
   }
 }
 

@@ -101,7 +101,7 @@ TEST_F(TamberProgram, F10OnAHelpScreenLeadsToTheParameterScreen) {
 // the rules print it (drawn for two periods of the random source, more than
 // a run takes to find its state repeated).
 std::vector<six_number::Combination> system_of(int game_size, double seconds) {
-  console::RandomSource random;
+  base::RandomSource random;
   random.reseed(static_cast<double>(static_cast<float>(seconds)));
   tamber::reference::ReferenceRun rules({static_cast<std::int16_t>(game_size), 0, 0, 0, 0, 0},
                                       drawings::DrawingsTable(6, 0), random);
@@ -146,7 +146,7 @@ struct PatientKeyboard : console::Keyboard {
 
 // TAMBER on the test platform with a PatientKeyboard, the keyboard looked at
 // every 2 ms, and the given starter of its threads.
-Outcome run_patiently(TestPlatform& test, console::WorkerStarter start_thread = console::start_worker) {
+Outcome run_patiently(TestPlatform& test, base::WorkerStarter start_thread = base::start_worker) {
   PatientKeyboard patient(test.keyboard, test.display);
   console::Platform platform{test.display, patient, test.speaker, test.clock, test.shell, test.printer};
   platform.keyboard_interval = std::chrono::milliseconds(2);
@@ -191,7 +191,7 @@ TEST_F(TamberProgram, ACompleteSystemWaitsWithItsNoteAndF10StillWorks) {
 TEST_F(TamberProgram, AShareThatCannotBeCountedIsReportedOnTheNote) {
   struct Case {
     const char* what;
-    console::WorkerStarter start;
+    base::WorkerStarter start;
     const char* why;
   } cases[] = {
       {"no thread", testkit::starter_without_thread(), "NO THREAD"},

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/real/io/termination_wakeup.h"
 #include "console/real/process/signals.h"
 
 namespace console {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "console/real/terminal/locale_info.h"
+#include "console/real/io/locale_info.h"
 #include "console/real/plain/output_writer.h"
 #include "console/real/process/signals.h"
 

@@ -30,7 +30,7 @@
 #include <array>
 #include <string>
 
-#include "console/real/terminal/glyph_table.h"
+#include "console/real/io/glyph_table.h"
 #include "console/real/terminal.h"
 #include "console/transcript.h"
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <chrono>
 
-#include "console/real/terminal/input_wait.h"
+#include "console/real/io/input_wait.h"
 
 namespace console {
 

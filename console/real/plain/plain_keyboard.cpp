@@ -1,7 +1,7 @@
 #include "console/real/plain/plain_keyboard.h"
 
 #include "console/cp437.h"
-#include "console/real/terminal/input_wait.h"
+#include "console/real/io/input_wait.h"
 #include "console/real/process/signals.h"
 
 namespace console {

@@ -15,7 +15,7 @@
 #include "console/answers.h"
 #include "console/platform.h"
 #include "console/real/plain/plain_input.h"
-#include "console/real/terminal/input_wait.h"
+#include "console/real/io/input_wait.h"
 
 namespace console {
 

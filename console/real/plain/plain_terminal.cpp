@@ -1,4 +1,4 @@
-#include "console/real/terminal.h"
+#include "console/real/plain/plain_terminal.h"
 
 #include <unistd.h>
 

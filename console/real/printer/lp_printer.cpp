@@ -78,9 +78,9 @@ struct LpPrinter::Closing {
   bool given_up = false;  // ended by the printer, not by lp
 };
 
-LpPrinter::LpPrinter(WorkerStarter start) : LpPrinter(std::move(start), Graces{}) {}
+LpPrinter::LpPrinter(base::WorkerStarter start) : LpPrinter(std::move(start), Graces{}) {}
 
-LpPrinter::LpPrinter(WorkerStarter start, Graces graces)
+LpPrinter::LpPrinter(base::WorkerStarter start, Graces graces)
     : start_(std::move(start)), graces_(graces), ended_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
       attention_(::epoll_create1(EPOLL_CLOEXEC)) {
   if (attention_ >= 0 && ended_ >= 0) {

@@ -1,4 +1,6 @@
 #pragma once
+// console/real/printer/: the printer through lp (this header) and its jobs.
+//
 // Printer echo through the system's `lp` command: one print job per open().
 // Nothing here blocks the program: text goes to a backlog that is handed to
 // lp as fast as it reads, a closed job is delivered by a thread of its own,
@@ -35,8 +37,8 @@ class LpPrinter : public Printer {
 
   // The thread that hands a closed job the rest of its text comes from
   // `start`. The graces of the real program, or shorter ones of a test.
-  explicit LpPrinter(WorkerStarter start = start_worker);
-  LpPrinter(WorkerStarter start, Graces graces);
+  explicit LpPrinter(base::WorkerStarter start = base::start_worker);
+  LpPrinter(base::WorkerStarter start, Graces graces);
   // Ends every job still under way (finish() first for their outcome).
   ~LpPrinter() override;
   LpPrinter(const LpPrinter&) = delete;
@@ -78,7 +80,7 @@ class LpPrinter : public Printer {
   // Brings what attention_ watches in line with the open job.
   void watch_open_job();
 
-  WorkerStarter start_;
+  base::WorkerStarter start_;
   Graces graces_;
   std::unique_ptr<LpJob> current_;
   bool failure_told_ = false;

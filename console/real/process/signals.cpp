@@ -1,23 +1,22 @@
 #include "console/real/process/signals.h"
 
-#include <fcntl.h>
 #include <pthread.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 
-#include "console/real/terminal/screen_dump.h"
+#include "base/fault_signals.h"
+#include "console/real/io/screen_dump.h"
+#include "console/real/io/termination_wakeup.h"
 
 namespace console {
 namespace {
 
 std::atomic<int> g_termination_signal{0};
 std::atomic<bool> g_continued{false};
-int g_wakeup_pipe[2] = {-1, -1};
 sigset_t g_ignored_at_start;  // empty until the handlers are installed
 
 // The crash restore data, written only while the handlers cannot run into
@@ -34,18 +33,11 @@ const GlyphTable* g_crash_glyphs = nullptr;
 const DumpStyle* g_crash_style = nullptr;
 
 const int termination_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-const int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 void on_termination(int signal) {
-  const int saved_errno = errno;
   int none = 0;
   g_termination_signal.compare_exchange_strong(none, signal);
-  if (g_wakeup_pipe[1] >= 0) {
-    const char byte = 1;
-    // The pipe is non-blocking: a full pipe already wakes the reader.
-    [[maybe_unused]] ssize_t ignored = ::write(g_wakeup_pipe[1], &byte, 1);
-  }
-  errno = saved_errno;
+  wake_for_termination();
 }
 
 void on_continue(int) { g_continued.store(true); }
@@ -109,9 +101,7 @@ void install_signal_handlers() {
   if (installed) return;
   installed = true;
 
-  if (::pipe2(g_wakeup_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    g_wakeup_pipe[0] = g_wakeup_pipe[1] = -1;
-  }
+  open_termination_wakeup();
 
   sigemptyset(&g_ignored_at_start);
   for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE}) {
@@ -133,7 +123,7 @@ void install_signal_handlers() {
   sigemptyset(&crash.sa_mask);
   crash.sa_handler = on_crash;
   crash.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (int signal : crash_signals) ::sigaction(signal, &crash, nullptr);
+  for (int signal : base::fault_signals) ::sigaction(signal, &crash, nullptr);
 
   struct sigaction ignore {};
   sigemptyset(&ignore.sa_mask);
@@ -169,8 +159,6 @@ bool termination_requested() {
 int termination_signal() { return g_termination_signal.load(); }
 
 bool take_continued() { return g_continued.exchange(false); }
-
-int termination_wakeup_fd() { return g_wakeup_pipe[0]; }
 
 void arm_crash_restore(int fd, const struct termios& modes, int output_fd,
                        const char* sequence, std::size_t length) {

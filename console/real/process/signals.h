@@ -1,11 +1,16 @@
 #pragma once
+// console/real/process/: what the programs do as processes. The signals
+// (this header), the child processes and the command interpreter as a job
+// under ours, the clock of the day and the one --clock and --date set.
+//
 // Signals of the real programs. Termination signals (SIGTERM, SIGHUP, SIGINT,
 // SIGQUIT) only set a flag: the keyboard reports them as a hangup and the
 // program ends through its normal path, which restores the terminal. One
 // that the program inherited as ignored (nohup, the background job of a
-// shell without job control) stays ignored, for its children too. Crash
-// signals restore the terminal as far as that can be done safely inside a
-// signal handler and then take their default action. SIGPIPE is ignored, so
+// shell without job control) stays ignored, for its children too. The
+// signals of a fault (base/fault_signals.h), in any thread, restore the
+// terminal as far as that can be done safely inside a signal handler and
+// then take their default action. SIGPIPE is ignored, so
 // that a printer or a reader of the output that went away shows up as EPIPE.
 // SIGCHLD takes its default action even when it was ignored at the start,
 // so that the children (lp, the command interpreter) can be waited for.
@@ -29,8 +34,10 @@ struct DumpStyle;
 
 namespace console {
 
-// Installs the handlers; call before the terminal is set up, so that the
-// curses library leaves them alone. Safe to call more than once.
+// Installs the handlers, and opens the descriptor a termination signal
+// wakes (console/real/io/termination_wakeup.h); call before the terminal
+// is set up, so that the curses library leaves them alone. Safe to call
+// more than once.
 void install_signal_handlers();
 
 // True for a signal that was ignored when install_signal_handlers ran and
@@ -44,10 +51,6 @@ int termination_signal();
 // True once after each SIGCONT: the job was stopped and has been continued,
 // and whoever had the terminal meanwhile may have changed it.
 bool take_continued();
-
-// A descriptor that becomes readable when a termination signal comes, for
-// waits that must end at once (poll on it beside the keyboard). -1 if none.
-int termination_wakeup_fd();
 
 // What a crash handler does to the terminal before the process dies: the
 // terminal modes to put back on `fd` and control strings to write to

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/real/io/termination_wakeup.h"
 #include "console/real/process/child_process.h"
 #include "console/real/process/interpreter_job.h"
 #include "console/real/process/interpreter_signals.h"

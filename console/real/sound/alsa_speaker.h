@@ -1,4 +1,7 @@
 #pragma once
+// console/real/sound/: the speaker through ALSA (this header) and the sound
+// process it starts, which plays the tunes.
+//
 // Tunes through ALSA: square-wave notes (see square_wave_samples), played
 // on the "default" device by a process of its own (SoundProcess). A tune
 // lasts its own length whatever the device does: the program waits by the
@@ -12,7 +15,7 @@
 
 #include "console/platform.h"
 #include "console/real/sound/sound_process.h"
-#include "console/real/terminal/input_wait.h"
+#include "console/real/io/input_wait.h"
 #include "console/tune.h"
 
 namespace console {

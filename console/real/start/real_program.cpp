@@ -15,14 +15,16 @@
 #include "console/format.h"
 #include "console/program.h"
 #include "console/real/sound/alsa_speaker.h"
-#include "console/real/terminal/input_wait.h"
+#include "console/real/io/input_wait.h"
 #include "console/real/printer/lp_printer.h"
 #include "console/real/plain/output_writer.h"
+#include "console/real/plain/plain_terminal.h"
 #include "console/real/process/signals.h"
 #include "console/real/plain/standard_descriptors.h"
 #include "console/real/process/set_clock.h"
 #include "console/real/process/system_clock.h"
 #include "console/real/terminal.h"
+#include "console/real/terminal/curses_terminal.h"
 #include "console/real/terminal/terminfo.h"
 
 namespace console {

@@ -1,4 +1,7 @@
 #pragma once
+// console/real/start/: the programs' start. The real program (this
+// header), the command line and the values of --clock and --date.
+//
 // The main() of every program: the real platform around the program's body.
 
 #include <functional>

@@ -11,7 +11,7 @@
 #include <cwchar>
 #include <string>
 
-#include "console/real/terminal/cell_style.h"
+#include "console/real/io/cell_style.h"
 
 namespace console {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "console/real/terminal/glyph_table.h"
-#include "console/real/terminal/screen_dump.h"
+#include "console/real/io/glyph_table.h"
+#include "console/real/io/screen_dump.h"
 #include "console/real/terminal.h"
 #include "console/real/terminal/timed_note.h"
 

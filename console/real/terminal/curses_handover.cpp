@@ -13,8 +13,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/real/terminal/cell_style.h"
-#include "console/real/terminal/locale_info.h"
+#include "console/real/io/cell_style.h"
+#include "console/real/io/locale_info.h"
 #include "console/real/process/signals.h"
 #include "console/real/terminal/terminfo.h"
 

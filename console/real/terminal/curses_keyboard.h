@@ -16,7 +16,7 @@
 
 #include "console/platform.h"
 #include "console/real/terminal/escape_sequences.h"
-#include "console/real/terminal/input_wait.h"
+#include "console/real/io/input_wait.h"
 #include "console/real/terminal/key_decoding.h"
 #include "console/real/terminal/small_window_keys.h"
 

@@ -1,4 +1,4 @@
-#include "console/real/terminal.h"
+#include "console/real/terminal/curses_terminal.h"
 
 #include "console/real/terminal/curses_display.h"
 #include "console/real/terminal/curses_keyboard.h"

@@ -14,8 +14,8 @@
 #include <csignal>
 #include <string>
 
-#include "console/real/terminal/glyph_table.h"
-#include "console/real/terminal/screen_dump.h"
+#include "console/real/io/glyph_table.h"
+#include "console/real/io/screen_dump.h"
 #include "console/real/process/signals.h"
 #include "base/worker_thread.h"
 
@@ -107,14 +107,15 @@ TEST(CrashDump, WritesTheScreenAsTheNormalEndDoes) {
 }
 
 // A fault in a worker thread (the count of a share, the printer's delivery)
-// restores the terminal as one in the main thread does.
+// restores the terminal as one in the main thread does, whichever fault it
+// is: the worker leaves open and the handler takes every signal of one.
 TEST(CrashDump, AFaultInAWorkerThreadRestoresTheTerminal) {
   const TerminalLook look;
   const Screen screen = sample_screen();
-  for (const int signal : {SIGSEGV, SIGFPE, SIGABRT}) {
+  for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
     EXPECT_EQ(written_by_crash(screen, look, signal,
                                [signal] {
-                                 start_worker([signal] { ::pthread_kill(::pthread_self(), signal); }).join();
+                                 base::start_worker([signal] { ::pthread_kill(::pthread_self(), signal); }).join();
                                }),
               "<restore>" + screen_as_text(screen, look.glyphs, look.style))
         << "signal " << signal;
@@ -125,7 +126,7 @@ TEST(CrashDump, AFaultInAWorkerThreadRestoresTheTerminal) {
 TEST(WorkerThread, TakesNoSignalFromOutside) {
   sigset_t mask;
   bool blocked = false;
-  start_worker([&] {
+  base::start_worker([&] {
     pthread_sigmask(SIG_SETMASK, nullptr, &mask);
     blocked = sigismember(&mask, SIGTERM) && sigismember(&mask, SIGINT) && sigismember(&mask, SIGHUP) &&
               sigismember(&mask, SIGWINCH) && sigismember(&mask, SIGCHLD) && !sigismember(&mask, SIGSEGV) &&

@@ -15,7 +15,7 @@
 
 #include "console/real/printer/lp_printer.h"
 #include "console/real/process/signals.h"
-#include "console/real/terminal/input_wait.h"
+#include "console/real/io/input_wait.h"
 #include "testkit/blocked_call.h"
 #include "testkit/gate.h"
 #include "testkit/scoped_settings.h"
@@ -189,7 +189,7 @@ TEST_F(LpPrinterTest, LpEndingEarlyIsNoticedAtFlush) {
 // the end gives up after its limit, ends lp and counts what lp never got.
 TEST_F(LpPrinterTest, AStalledLpNeverBlocksAndTheEndCountsWhatItMissed) {
   stalled_lp();
-  LpPrinter printer(start_worker, short_graces);
+  LpPrinter printer(base::start_worker, short_graces);
   ASSERT_EQ(printer.open(), std::nullopt);
   std::size_t total = 0;
   for (int n = 0; total < (std::size_t{2} << 20); ++n) {
@@ -223,7 +223,7 @@ TEST_F(LpPrinterTest, ATerminationSignalEndsTheEndsWait) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     install_signal_handlers();
-    LpPrinter printer(start_worker, short_graces);
+    LpPrinter printer(base::start_worker, short_graces);
     bool ok = !printer.open();
     printer.write("a line\n");
     ok = ok && !printer.flush();
@@ -271,7 +271,7 @@ TEST_F(LpPrinterTest, JobsThatLpNeverFinishesAreBoundedAndEndedAtTheEnd) {
     std::filesystem::remove(dir_ / "lp.pid");
     lp(c.body);
     const int threads_before = thread_count();
-    LpPrinter printer(start_worker, short_graces);
+    LpPrinter printer(base::start_worker, short_graces);
     std::optional<std::string> refused;
     int started = 0;
     for (int cycle = 0; cycle < 20; ++cycle) {

@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/real/terminal/cell_style.h"
+#include "console/real/io/cell_style.h"
 #include "console/real/terminal/escape_sequences.h"
-#include "console/real/terminal/glyph_table.h"
+#include "console/real/io/glyph_table.h"
 #include "console/real/terminal/key_decoding.h"
-#include "console/real/terminal/screen_dump.h"
+#include "console/real/io/screen_dump.h"
 #include "console/real/terminal/small_window_keys.h"
 
 namespace console {

@@ -1,4 +1,4 @@
-#include "console/real/terminal/locale_info.h"
+#include "console/real/io/locale_info.h"
 
 #include <langinfo.h>
 

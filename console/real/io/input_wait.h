@@ -1,7 +1,13 @@
 #pragma once
+// console/real/io/: what the real devices and the signal handlers share
+// below them. The wait for input (this header), the screen as text, the
+// glyph table and cell styles, the locale, and the descriptor a
+// termination signal wakes.
+//
 // The wait of both keyboards: for standard input, a termination signal,
 // the printer or a deadline, without using the processor meanwhile. A
-// continue of the job (SIGCONT) ends it too (see take_continued).
+// continue of the job (SIGCONT) ends it too (see take_continued in
+// console/real/process/signals.h).
 
 #include <array>
 #include <chrono>

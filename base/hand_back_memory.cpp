@@ -1,4 +1,4 @@
-#include "base/free_memory.h"
+#include "base/hand_back_memory.h"
 
 #include <cstdlib>  // defines __GLIBC__ with the GNU C library
 
@@ -6,12 +6,12 @@
 #include <malloc.h>
 #endif
 
-namespace console {
+namespace base {
 
-void return_free_memory() {
+void hand_back_freed_memory() {
 #if defined(__GLIBC__)
   ::malloc_trim(0);
 #endif
 }
 
-}  // namespace console
+}  // namespace base

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/real/terminal/cell_style.h"
+#include "console/real/io/cell_style.h"
 
 namespace console {
 

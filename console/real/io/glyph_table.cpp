@@ -1,4 +1,4 @@
-#include "console/real/terminal/glyph_table.h"
+#include "console/real/io/glyph_table.h"
 
 #include <climits>
 #include <cwchar>

@@ -1,10 +1,10 @@
-#include "console/real/terminal/screen_dump.h"
+#include "console/real/io/screen_dump.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "console/real/terminal/cell_style.h"
+#include "console/real/io/cell_style.h"
 
 namespace console {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/real/terminal/glyph_table.h"
+#include "console/real/io/glyph_table.h"
 #include "console/screen.h"
 
 namespace console {

@@ -1,4 +1,4 @@
-#include "console/real/terminal/cell_style.h"
+#include "console/real/io/cell_style.h"
 
 #include "console/cp437.h"
 

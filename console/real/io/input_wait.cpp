@@ -1,4 +1,4 @@
-#include "console/real/terminal/input_wait.h"
+#include "console/real/io/input_wait.h"
 
 #include <poll.h>
 #include <pthread.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <climits>
 
-#include "console/real/process/signals.h"
+#include "console/real/io/termination_wakeup.h"
 
 namespace console {
 
