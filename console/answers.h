@@ -24,8 +24,8 @@ namespace console {
 
 class Console;
 
-// What the user does to go on from a run that has nothing more to do, as
-// the note that says so ends.
+// What the user does to leave a run that has nothing more to do, as the
+// note that says so ends.
 inline constexpr std::string_view run_again_with_f10 = "F10: RUN AGAIN";
 inline constexpr std::string_view ends_with_the_input = "THE PROGRAM ENDS WITH THE INPUT";
 
@@ -48,7 +48,7 @@ class Answers {
   virtual void last_key(Console& console, std::string_view prompt) const = 0;
   // How a run that has nothing more to do is left (run_again_with_f10 or
   // ends_with_the_input).
-  virtual std::string_view way_on() const = 0;
+  virtual std::string_view way_out() const = 0;
 };
 
 const Answers& key_answers();

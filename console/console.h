@@ -180,7 +180,7 @@ class Console {
   // How a run that has nothing more to do is left, for the note that says
   // so: with F10, or, where the answers come as lines of a script, by the
   // end of the input.
-  std::string_view way_on() const;
+  std::string_view way_out() const;
   // The two notes on row 25, outside the 24-row screen (see Display): a
   // short note, shown for a few seconds, and the lasting note, which stays
   // until it is replaced or cleared.

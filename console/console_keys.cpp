@@ -166,7 +166,7 @@ void Console::end_of_input() {
 
 void Console::wait_while_working(std::chrono::milliseconds timeout) { answers().wait_while_working(*this, timeout); }
 
-std::string_view Console::way_on() const { return answers().way_on(); }
+std::string_view Console::way_out() const { return answers().way_out(); }
 
 void Console::pause(std::chrono::milliseconds duration) {
   render(true);

@@ -1,3 +1,5 @@
+#include "console/answers.h"
+
 // Answers key by key, as a terminal gives them: a key prompt takes the
 // next keystroke, a number entry is edited in place on the screen.
 
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "console/answers.h"
 #include "console/console.h"
 #include "console/line_editor.h"
 
@@ -28,7 +29,7 @@ class KeyAnswers final : public Answers {
     console.wait_for_events(timeout);
   }
   void last_key(Console& console, std::string_view prompt) const override;
-  std::string_view way_on() const override { return run_again_with_f10; }
+  std::string_view way_out() const override { return run_again_with_f10; }
 
  private:
   static std::optional<std::string> edited_line(Console& console, bool started_pending);

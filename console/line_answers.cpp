@@ -1,3 +1,5 @@
+#include "console/answers.h"
+
 // Answers a line of input each, as a script or a pipe gives them (plain
 // mode): the keyboard gives the characters of its input and a line end as
 // Enter; every prompt takes one line, and the end of the input ends the
@@ -6,7 +8,6 @@
 #include <string>
 #include <thread>
 
-#include "console/answers.h"
 #include "console/console.h"
 #include "console/line_editor.h"
 
@@ -22,7 +23,7 @@ class LineAnswers final : public Answers {
   void wait_while_working(Console& console, std::chrono::milliseconds timeout) const override;
   // A script has no key for the last wait.
   void last_key(Console&, std::string_view) const override {}
-  std::string_view way_on() const override { return ends_with_the_input; }
+  std::string_view way_out() const override { return ends_with_the_input; }
 
  private:
   // The next line of input, cut to what an entry takes.

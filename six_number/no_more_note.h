@@ -12,9 +12,9 @@
 
 namespace six_number {
 
-// The note, ending with `way_on` (see Console::way_on).
-inline std::string no_more_note_with(std::string_view way_on) {
-  return " NO FURTHER COMBINATION CAN BE GENERATED WITH THESE ANSWERS. " + std::string(way_on) + " ";
+// The note, ending with `way_out` (see Console::way_out).
+inline std::string no_more_note_with(std::string_view way_out) {
+  return " NO FURTHER COMBINATION CAN BE GENERATED WITH THESE ANSWERS. " + std::string(way_out) + " ";
 }
 
 // The note as it reads at a terminal and in plain mode.
@@ -22,6 +22,6 @@ inline const std::string no_more_note = no_more_note_with(console::run_again_wit
 inline const std::string plain_no_more_note = no_more_note_with(console::ends_with_the_input);
 
 // The note for a run on `console`.
-inline std::string no_more_note_for(const console::Console& console) { return no_more_note_with(console.way_on()); }
+inline std::string no_more_note_for(const console::Console& console) { return no_more_note_with(console.way_out()); }
 
 }  // namespace six_number
