@@ -19,6 +19,7 @@
 
 #include "bench/ratio_reporter.h"
 #include "console/console.h"
+#include "drawings/console_load_host.h"
 #include "drawings/drawings.h"
 #include "reference/drawing_reader.h"
 #include "testkit/test_platform.h"
@@ -73,9 +74,10 @@ Setup& setup() {
 void load(benchmark::State& state, const char* file) {
   Setup& s = setup();
   console::Console console(s.test.platform(), "TAMBER");
+  drawings::ConsoleLoadHost host(console);
   for (auto _ : state) {
     drawings::DrawingsTable table = drawings::allocate_drawings_table(6, drawings);
-    drawings::load_drawings_table(console, file, table);
+    drawings::load_drawings_table(host, file, table);
     benchmark::DoNotOptimize(table.at(drawings, 6));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.bytes));
@@ -96,7 +98,7 @@ void BM_PlainGetcUnlockedReader(benchmark::State& state) {
     drawings::DrawingsTable table = drawings::allocate_drawings_table(6, drawings);
     std::FILE* file = std::fopen("DATA", "rb");
     if (file == nullptr) std::abort();
-    drawings::plain::Reader reader(file);
+    drawings::reference::Reader reader(file);
     for (int row = 1; row <= drawings; ++row) {
       for (int p = 1; p <= 6; ++p) {
         console.step_boundary();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "console/dialogs.h"
+#include "drawings/console_load_host.h"
 #include "drawings/drawings.h"
 #include "console/layout.h"
 #include "dorvan/digit_filters.h"
@@ -124,10 +125,11 @@ void from_restart_point(Console& console) {
 
   console::date_header(console, false);
   // "data3" and "DATA3" are one name: one file serves the three tables.
-  drawings::DrawingsSource file = drawings::find_drawings_file(console, "data3");
-  drawings::load_drawings_table(console, file, drawings);
-  drawings::load_block_table(console, file, threes);
-  drawings::load_block_table(console, file, twos);
+  drawings::ConsoleLoadHost host(console);
+  drawings::DrawingsSource file = drawings::find_drawings_file(host, "data3");
+  drawings::load_drawings_table(host, file, drawings);
+  drawings::load_block_table(host, file, threes);
+  drawings::load_block_table(host, file, twos);
   console.end_line();
 
   const DigitFilters filters(parameters, drawings, threes, twos);

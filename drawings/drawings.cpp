@@ -49,10 +49,10 @@ struct DirectoryCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-// "Reading the file NAME", then " (not OTHERS)" when the name has other
-// files, then `rest`.
+// " Reading the file NAME", then " (not OTHERS)" when the name has other
+// files, then `rest`; with a blank before it, as every note of row 25.
 std::string reading_note(const std::string& name, const std::string& others, std::string_view rest) {
-  std::string note = "Reading the file " + name;
+  std::string note = " Reading the file " + name;
   if (!others.empty()) note += " (not " + others + ")";
   note += rest;
   return note;
@@ -87,7 +87,7 @@ std::string choose_file_name(std::string_view wanted, const std::vector<std::str
   return chosen != nullptr ? *chosen : std::string{};
 }
 
-DrawingsSource find_drawings_file(Console& console, std::string_view wanted) {
+DrawingsSource find_drawings_file(LoadHost& host, std::string_view wanted) {
   const std::string name(wanted);
   // A name with a path in it is taken as it is.
   if (name.empty() || name.find('/') != std::string::npos) return {name, name, {}};
@@ -96,7 +96,7 @@ DrawingsSource find_drawings_file(Console& console, std::string_view wanted) {
   std::vector<std::string> variants;
   std::size_t entries = 0;
   while (const dirent* entry = ::readdir(directory.get())) {
-    if (++entries % 4096 == 0) console.step_boundary();
+    if (++entries % 4096 == 0) host.step_boundary();
     if (same_but_case(entry->d_name, name)) variants.emplace_back(entry->d_name);
   }
   std::sort(variants.begin(), variants.end());
@@ -113,7 +113,7 @@ DrawingsSource find_drawings_file(Console& console, std::string_view wanted) {
   for (const std::string& file : readable) {
     if (file != chosen) others += (others.empty() ? "" : ", ") + file;
   }
-  console.short_note(reading_note(chosen, others, ""));
+  host.short_note(reading_note(chosen, others, ""));
   return {std::move(chosen), name, std::move(others)};
 }
 
@@ -121,10 +121,10 @@ namespace {
 
 // The note that the file is read as UTF-16 text, once per source; it
 // repeats the note on the other files of the name, which it replaces.
-void tell_if_utf16(Console& console, DrawingsSource& source, DrawingReader& file) {
+void tell_if_utf16(LoadHost& host, DrawingsSource& source, DrawingReader& file) {
   if (source.told_utf16 || !file.read_as_utf16()) return;
   source.told_utf16 = true;
-  console.short_note(reading_note(source.name, source.others, " as UTF-16 text"));
+  host.short_note(reading_note(source.name, source.others, " as UTF-16 text"));
 }
 
 // Where the user can see what such a file looks like: the examples
@@ -151,13 +151,13 @@ std::string example_of(std::string_view wanted) {
 // followed by where the file was looked for, that an empty file will do
 // when the run reads no drawings from it (`none_asked`), and where an
 // example is.
-DrawingReader open_source(Console& console, const DrawingsSource& source, std::uint16_t procedure,
+DrawingReader open_source(LoadHost& host, const DrawingsSource& source, std::uint16_t procedure,
                           bool none_asked) {
   try {
-    return DrawingReader(source.name, [&console] { console.step_boundary(); }, procedure);
+    return DrawingReader(source.name, [&host] { host.step_boundary(); }, procedure);
   } catch (FatalError& error) {
     if (error.address == drawing_address::make(procedure, drawing_address::not_found) && !source.wanted.empty()) {
-      const std::string command = console.command_name();
+      const std::string command = host.command_name();
       char directory[4096];
       const std::string here = ::getcwd(directory, sizeof directory) != nullptr ? directory : ".";
       error.advice = command + ": there is no file " + source.wanted + " (in any letter case) in " + here;
@@ -175,26 +175,10 @@ DrawingReader open_source(Console& console, const DrawingsSource& source, std::u
 
 }  // namespace
 
-void load_drawings_table(Console& console, std::string_view file_name, DrawingsTable& table) {
-  DrawingsSource source = find_drawings_file(console, file_name);
-  load_drawings_table(console, source, table);
-}
-
-void load_drawings_table(Console& console, DrawingsSource& source, DrawingsTable& table) {
-  DrawingReader file = open_source(console, source, drawing_address::load_drawings, table.count() == 0);
-  if (table.count() > 0) tell_if_utf16(console, source, file);
-  read_drawings(file, table, [&console] { console.step_boundary(); });
-}
-
-void load_block_table(Console& console, std::string_view file_name, BlockTable& table) {
-  DrawingsSource source = find_drawings_file(console, file_name);
-  load_block_table(console, source, table);
-}
-
-void load_block_table(Console& console, DrawingsSource& source, BlockTable& table) {
-  DrawingReader file = open_source(console, source, drawing_address::load_blocks, table.count() == 0);
-  if (table.count() > 0) tell_if_utf16(console, source, file);
-  read_blocks(file, table, [&console] { console.step_boundary(); });
+DrawingReader open_for_load(LoadHost& host, DrawingsSource& source, std::uint16_t procedure, int count) {
+  DrawingReader file = open_source(host, source, procedure, count == 0);
+  if (count > 0) tell_if_utf16(host, source, file);
+  return file;
 }
 
 }  // namespace drawings

@@ -3,20 +3,16 @@
 // and the block table, and their loaders (this header). Files are plain text
 // in the current directory, most recent drawing first.
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "drawings/drawing_reader.h"
-
-namespace console {
-class Console;
-}
+#include "drawings/load_host.h"
 
 namespace drawings {
-
-using console::Console;
 
 // k position columns of rows 0 to count; row 0 stays all zeros.
 // Column p (1 to k), row i (0 to count). Allocated with every entry 0 by
@@ -97,20 +93,7 @@ struct DrawingsSource {
   std::string others;  // the other files of the name, as the note gave them
   bool told_utf16 = false;
 };
-DrawingsSource find_drawings_file(Console& console, std::string_view wanted);
-
-// Opens the file (even for a count of 0), reads table.count() drawings of
-// table.positions() numbers into rows 1 to count, and closes it. A step
-// boundary (where F10 acts) comes once per number and inside long fields; a
-// restart thrown from there closes the file on its way out. When something is to be read
-// from a file of UTF-16 text, a note on row 25 says so before it is read.
-// A name is looked up with find_drawings_file first.
-void load_drawings_table(Console& console, std::string_view file_name, DrawingsTable& table);
-void load_drawings_table(Console& console, DrawingsSource& file, DrawingsTable& table);
-// Opens the file and, for b = 1 to count and j = 1 to block_size, reads one
-// drawing of three numbers into positions 1 to 3 of entry (b, j); closes it.
-void load_block_table(Console& console, std::string_view file_name, BlockTable& table);
-void load_block_table(Console& console, DrawingsSource& file, BlockTable& table);
+DrawingsSource find_drawings_file(LoadHost& host, std::string_view wanted);
 
 // The reading part of the two loaders, on a file already open; `step` is
 // called before every number.
@@ -134,6 +117,44 @@ void read_blocks(DrawingReader& file, BlockTable& table, Step&& step) {
       }
     }
   }
+}
+
+// The start of a load: opens the source's file for the loader `procedure`
+// (drawing_address::load_drawings or load_blocks), and when `count` (its
+// drawings or blocks) is more than 0 and the file holds UTF-16 text, says so
+// in a note on row 25 before anything is read.
+DrawingReader open_for_load(LoadHost& host, DrawingsSource& source, std::uint16_t procedure, int count);
+
+// Opens the file (even for a count of 0), reads table.count() drawings of
+// table.positions() numbers into rows 1 to count, and closes it. A step
+// boundary (where F10 acts) comes once per number and inside long fields; a
+// restart thrown from there closes the file on its way out. When something is to be read
+// from a file of UTF-16 text, a note on row 25 says so before it is read.
+// A name is looked up with find_drawings_file first. The loop over the
+// numbers is compiled for the host's own type, so that the step boundary
+// before each number costs no more than the host's own (a final class's is
+// inlined: ConsoleLoadHost's is the console's test of a flag).
+template <std::derived_from<LoadHost> Host>
+void load_drawings_table(Host& host, DrawingsSource& source, DrawingsTable& table) {
+  DrawingReader file = open_for_load(host, source, drawing_address::load_drawings, table.count());
+  read_drawings(file, table, [&host] { host.step_boundary(); });
+}
+template <std::derived_from<LoadHost> Host>
+void load_drawings_table(Host& host, std::string_view file_name, DrawingsTable& table) {
+  DrawingsSource source = find_drawings_file(host, file_name);
+  load_drawings_table(host, source, table);
+}
+// Opens the file and, for b = 1 to count and j = 1 to block_size, reads one
+// drawing of three numbers into positions 1 to 3 of entry (b, j); closes it.
+template <std::derived_from<LoadHost> Host>
+void load_block_table(Host& host, DrawingsSource& source, BlockTable& table) {
+  DrawingReader file = open_for_load(host, source, drawing_address::load_blocks, table.count());
+  read_blocks(file, table, [&host] { host.step_boundary(); });
+}
+template <std::derived_from<LoadHost> Host>
+void load_block_table(Host& host, std::string_view file_name, BlockTable& table) {
+  DrawingsSource source = find_drawings_file(host, file_name);
+  load_block_table(host, source, table);
 }
 
 }  // namespace drawings

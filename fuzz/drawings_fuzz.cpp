@@ -8,8 +8,8 @@
 //    decoded by each): from memory in the blocks of a file and in short
 //    blocks, and from DATA itself in the 64 KiB blocks a file is read in;
 //  - loaded into a drawings table and a block table from memory, and from
-//    DATA with load_drawings_table and load_block_table on a console over
-//    stub platform objects.
+//    DATA with load_drawings_table and load_block_table, whose host shows
+//    nothing.
 // Fatal errors ("Input past end of file", "Overflow", ...) are expected and
 // caught; F10 never comes. At its exit the target tells on standard error
 // how many inputs the reader of DATA read past its first block, so that a
@@ -20,20 +20,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "drawings/drawing_reader.h"
 #include "drawings/drawings.h"
-#include "console/platform.h"
+#include "drawings/load_host.h"
 #include "reference/drawing_reader.h"
 
 namespace {
@@ -41,76 +40,34 @@ namespace {
 using namespace console;
 using namespace drawings;
 
-class StubDisplay : public Display {
+// The loads' host: no F10 ever comes, the notes go nowhere, and the advice
+// of a report is DORVAN's.
+class QuietHost final : public LoadHost {
  public:
-  void render(Screen&, bool) override {}
+  void step_boundary() override {}
   void short_note(std::string_view) override {}
-  void lasting_note(std::string_view) override {}
-  void suspend() override {}
-  void resume(Screen&) override {}
-  void finish(const Screen&) override {}
-  void after_end(std::string_view) override {}
+  std::string command_name() const override { return "dorvan"; }
 };
 
-class StubKeyboard : public Keyboard {
- public:
-  std::optional<KeyEvent> read(std::chrono::milliseconds) override { return std::nullopt; }
-};
-
-class StubSpeaker : public Speaker {
- public:
-  void play(const std::vector<Note>&, const std::function<bool(std::chrono::milliseconds)>&) override {}
-};
-
-class StubClock : public Clock {
- public:
-  double seconds_since_midnight() override { return 0; }
-  Date today() override { return {}; }
-};
-
-class StubShell : public Shell {
- public:
-  std::optional<Failure> run_interactive() override { return std::nullopt; }
-};
-
-class StubPrinter : public Printer {
- public:
-  std::optional<std::string> open() override { return "no printer"; }
-  void write(std::string_view) override {}
-  std::optional<std::string> flush() override { return std::nullopt; }
-  std::size_t backlog() const override { return 0; }
-  void wait_writable(std::chrono::milliseconds) override {}
-  void close() override {}
-  std::vector<std::string> finish(std::chrono::milliseconds) override { return {}; }
-};
-
-struct Stubs {
-  // The loaders read from the current directory: a fresh one of our own,
-  // entered only for the loads, so that the fuzzer's own relative paths
-  // (corpus, artifacts) keep working.
-  Stubs() {
+// The loaders read from the current directory: a fresh one of our own,
+// entered only for the loads, so that the fuzzer's own relative paths
+// (corpus, artifacts) keep working.
+struct LoadDirectory {
+  LoadDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "drawings-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    directory = pattern;
+    path = pattern;
   }
-  ~Stubs() {
+  ~LoadDirectory() {
     std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
+    std::filesystem::remove_all(path, ignored);
   }
-  StubDisplay display;
-  StubKeyboard keyboard;
-  StubSpeaker speaker;
-  StubClock clock;
-  StubShell shell;
-  StubPrinter printer;
-  Platform platform{display, keyboard, speaker, clock, shell, printer, false};
-  Console console{platform, "DORVAN"};
-  std::filesystem::path directory;
+  std::filesystem::path path;
 };
 
-Stubs& stubs() {
-  static Stubs instance;
-  return instance;
+const std::filesystem::path& load_directory() {
+  static LoadDirectory instance;
+  return instance.path;
 }
 
 std::string fatal_message(const auto& action) {
@@ -134,7 +91,7 @@ Crossings crossings;
 // Reads `file` to its end (each number takes at least a byte of it, so
 // `limit` numbers are more than enough) and traps where it differs from
 // `expected`.
-void compare(DrawingReader& file, const plain::Numbers& expected, int limit) {
+void compare(DrawingReader& file, const reference::Numbers& expected, int limit) {
   int read = 0;
   const std::string failure = fatal_message([&] {
     for (; read < limit; ++read) {
@@ -152,7 +109,7 @@ void compare(DrawingReader& file, const plain::Numbers& expected, int limit) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  Stubs& s = stubs();
+  const std::filesystem::path& directory = load_directory();
   const int positions = 1 + data[0] % 6;
   const int count = data[0] / 6 % 40;       // 0 to 39 drawings
   const int block_size = 2 + data[1] % 2;   // 2 or 3
@@ -160,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
 
   const int home = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (home < 0 || ::chdir(s.directory.c_str()) != 0) std::abort();
+  if (home < 0 || ::chdir(directory.c_str()) != 0) std::abort();
   struct Return {
     int home;
     ~Return() {
@@ -177,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // and in short blocks (3 to 10 bytes) that put a boundary anywhere, from
   // memory; and from DATA, whose blocks are counted by the polls.
   const int limit = static_cast<int>(bytes.size()) + 1;
-  const plain::Numbers expected = plain::read_numbers(bytes, limit);
+  const reference::Numbers expected = reference::read_numbers(bytes, limit);
   for (const std::size_t block : {DrawingReader::block_size, std::size_t{3} + (data[0] ^ data[1]) % 8}) {
     DrawingReader file = DrawingReader::from_bytes(bytes, nullptr, drawing_address::memory, block);
     compare(file, expected, limit);
@@ -191,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (bytes.size() > DrawingReader::block_size && blocks_read >= 2) ++crossings.count;
 
   // Both loaders, from memory and from the file.
+  QuietHost host;
   std::string from_memory[2], from_file[2];
   DrawingsTable drawings[2];
   BlockTable block_tables[2];
@@ -206,11 +164,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   from_file[0] = fatal_message([&] {
     drawings[1] = allocate_drawings_table(positions, count);
-    load_drawings_table(s.console, "data", drawings[1]);
+    load_drawings_table(host, "data", drawings[1]);
   });
   from_file[1] = fatal_message([&] {
     block_tables[1] = allocate_block_table(block_size, blocks);
-    load_block_table(s.console, "Data", block_tables[1]);
+    load_block_table(host, "Data", block_tables[1]);
   });
   if (from_memory[0] != from_file[0] || from_memory[1] != from_file[1]) __builtin_trap();
   if (from_file[0].empty()) {

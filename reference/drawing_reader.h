@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace drawings::plain {
+namespace drawings::reference {
 
 struct Failure {
   std::string message;
@@ -210,4 +210,4 @@ inline Numbers read_numbers(const std::string& file_bytes, int limit) {
   return numbers;
 }
 
-}  // namespace drawings::plain
+}  // namespace drawings::reference

@@ -1,6 +1,7 @@
 #include "six_number/past_drawings.h"
 
 #include "console/layout.h"
+#include "drawings/console_load_host.h"
 
 namespace six_number {
 
@@ -8,7 +9,8 @@ drawings::DrawingsTable load_past_drawings(console::Console& console, int drawin
   drawings::DrawingsTable table = drawings::allocate_drawings_table(drawing_numbers, drawings_used);
   console.clear_screen();
   console::print_line_at(console, row, column, "RETRIEVING DATA...");
-  drawings::load_drawings_table(console, "DATA", table);
+  drawings::ConsoleLoadHost host(console);
+  drawings::load_drawings_table(host, "DATA", table);
   return table;
 }
 

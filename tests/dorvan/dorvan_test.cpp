@@ -217,7 +217,7 @@ TEST_F(DorvanProgram, OneFileServesAllThreeTablesWhateverTheLetterCase) {
     if (directory_beside) {
       EXPECT_TRUE(t.display.short_notes.empty());
     } else {
-      EXPECT_EQ(t.display.short_notes, std::vector<std::string>{"Reading the file data3 (not DATA3)"});
+      EXPECT_EQ(t.display.short_notes, std::vector<std::string>{" Reading the file data3 (not DATA3)"});
     }
   }
 }

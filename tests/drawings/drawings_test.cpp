@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "drawings/console_load_host.h"
 #include "drawings/drawing_reader.h"
 #include "reference/drawing_reader.h"
 #include "testkit/test_platform.h"
@@ -77,7 +78,8 @@ Loaded load_drawings(const std::string& name, int positions, int count) {
   Loaded loaded;
   try {
     DrawingsTable table = allocate_drawings_table(positions, count);
-    load_drawings_table(console, name, table);
+    ConsoleLoadHost host(console);
+    load_drawings_table(host, name, table);
     for (int row = 1; row <= count; ++row) {
       for (int p = 1; p <= positions; ++p) loaded.values.push_back(table.at(row, p));
     }
@@ -94,7 +96,8 @@ Loaded load_blocks(const std::string& name, int block_size, int count) {
   Loaded loaded;
   try {
     BlockTable table = allocate_block_table(block_size, count);
-    load_block_table(console, name, table);
+    ConsoleLoadHost host(console);
+    load_block_table(host, name, table);
     for (int b = 1; b <= count; ++b) {
       for (int j = 1; j <= block_size; ++j) {
         for (int p = 1; p <= 3; ++p) loaded.values.push_back(table.at(b, j, p));
@@ -420,7 +423,7 @@ TEST(DrawingsEquivalence, SameNumbersAsThePlainReader) {
     }
     if (seed % 50 == 0) bytes.replace(0, DrawingReader::block_size - 3 - seed % 5,
                                       DrawingReader::block_size - 3 - seed % 5, ' ');
-    const plain::Numbers expected = plain::read_numbers(bytes, 200);
+    const reference::Numbers expected = reference::read_numbers(bytes, 200);
     // In the blocks of a file, and in short blocks that put a boundary
     // inside every kind of separator and field.
     for (const std::size_t block : {DrawingReader::block_size, std::size_t{3} + seed % 5}) {
@@ -477,7 +480,7 @@ TEST(DrawingsEquivalence, SameNumbersAsThePlainReaderForUtf16Files) {
     // character beyond one byte stands in its first block.
     std::string bytes = utf16_file(text, seed % 2 == 0, seed % 3 != 0);
     if (seed % 7 == 0) bytes += static_cast<char>(rng() % 256);  // an odd byte count
-    const plain::Numbers expected = plain::read_numbers(bytes, 200);
+    const reference::Numbers expected = reference::read_numbers(bytes, 200);
     for (const std::size_t block : {DrawingReader::block_size, std::size_t{3} + seed % 6}) {
       const Stream got = read_all(bytes, 200, block);
       ASSERT_EQ(got.numbers, expected.values) << "seed " << seed << ", block " << block;
@@ -583,12 +586,12 @@ TEST_F(DrawingsFiles, AUtf16FileIsReadAsItsTextWithANote) {
     bool mark = true;
   };
   const Case cases[] = {
-      {"little endian", true, false, 2, {"Reading the file DATA as UTF-16 text"}},
-      {"big endian", false, false, 2, {"Reading the file DATA as UTF-16 text"}},
-      {"little endian without a mark", true, false, 2, {"Reading the file DATA as UTF-16 text"}, false},
-      {"big endian without a mark", false, false, 2, {"Reading the file DATA as UTF-16 text"}, false},
+      {"little endian", true, false, 2, {" Reading the file DATA as UTF-16 text"}},
+      {"big endian", false, false, 2, {" Reading the file DATA as UTF-16 text"}},
+      {"little endian without a mark", true, false, 2, {" Reading the file DATA as UTF-16 text"}, false},
+      {"big endian without a mark", false, false, 2, {" Reading the file DATA as UTF-16 text"}, false},
       {"beside another file", true, true, 2,
-       {"Reading the file DATA (not Data)", "Reading the file DATA (not Data) as UTF-16 text"}},
+       {" Reading the file DATA (not Data)", " Reading the file DATA (not Data) as UTF-16 text"}},
       {"nothing read", true, false, 0, {}},
   };
   for (const Case& c : cases) {
@@ -597,13 +600,14 @@ TEST_F(DrawingsFiles, AUtf16FileIsReadAsItsTextWithANote) {
     if (c.other_file) write_file("Data", "9,9,9\r\n");
     TestPlatform test;
     Console console(test.platform(), "DORVAN");
-    DrawingsSource source = find_drawings_file(console, "DATA");
+    ConsoleLoadHost host(console);
+    DrawingsSource source = find_drawings_file(host, "DATA");
     DrawingsTable drawings = allocate_drawings_table(3, c.count);
     BlockTable threes = allocate_block_table(3, c.count / 2);
     BlockTable twos = allocate_block_table(2, c.count / 2);
-    load_drawings_table(console, source, drawings);
-    load_block_table(console, source, threes);
-    load_block_table(console, source, twos);
+    load_drawings_table(host, source, drawings);
+    load_block_table(host, source, threes);
+    load_block_table(host, source, twos);
     EXPECT_EQ(test.display.short_notes, c.notes);
     if (c.count > 0) {
       EXPECT_EQ(drawings.at(2, 1), 1);
@@ -617,7 +621,8 @@ TEST_F(DrawingsFiles, AUtf16FileIsReadAsItsTextWithANote) {
   TestPlatform test;
   Console console(test.platform(), "TAMBER");
   DrawingsTable table = allocate_drawings_table(3, 1);
-  load_drawings_table(console, "DATA", table);
+  ConsoleLoadHost host(console);
+  load_drawings_table(host, "DATA", table);
   EXPECT_TRUE(test.display.short_notes.empty());
 }
 
@@ -795,14 +800,16 @@ class OpenFilesUsedUp {
 std::function<void(Console&)> load(const char* name, int count) {
   return [=](Console& console) {
     DrawingsTable table = allocate_drawings_table(6, count);
-    load_drawings_table(console, name, table);
+    ConsoleLoadHost host(console);
+    load_drawings_table(host, name, table);
   };
 }
 
 std::function<void(Console&)> load_blocks(const char* name, int block_size, int count) {
   return [=](Console& console) {
     BlockTable table = allocate_block_table(block_size, count);
-    load_block_table(console, name, table);
+    ConsoleLoadHost host(console);
+    load_block_table(host, name, table);
   };
 }
 
@@ -899,8 +906,15 @@ INSTANTIATE_TEST_SUITE_P(
         // The process has used up its open files (ulimit -n).
         ReportCase{"OpenFilesUsedUp", "DORVAN", [](Scene& s) { s.write("data3", three_digit_file(1, 3)); },
                    [](Console& console) {
+                     // The host comes first: the undefined behaviour
+                     // sanitizer checks the type of an object with virtual
+                     // functions, the first time it meets one, through a
+                     // pipe, which it could not open once the files are
+                     // used up.
+                     ConsoleLoadHost host(console);
+                     DrawingsTable table = allocate_drawings_table(6, 1);
                      const OpenFilesUsedUp used_up;
-                     load("data3", 1)(console);
+                     load_drawings_table(host, "data3", table);
                    },
                    "Path/File access error in module DORVAN   at address 2C10:0130", nullptr, nullptr, nullptr,
                    "data3: Too many open files"},
@@ -1033,7 +1047,8 @@ class DrawingsRestart : public DrawingsFiles {
     });
     try {
       DrawingsTable table = allocate_drawings_table(6, count);
-      load_drawings_table(console, "DATA", table);
+      ConsoleLoadHost host(console);
+      load_drawings_table(host, "DATA", table);
     } catch (const Restart&) {
       return at;
     }

@@ -43,6 +43,11 @@ expect_narrow_box() {
   expect_row 24 ""
 }
 
+# The run in the small terminal starts at once with the first, in a session
+# of its own, so that their opening tunes play side by side (it asks for
+# no file).
+e2e_start -s small -x 60 -y 20 -t xterm-256color -- "$BUILD_DIR/dorvan"
+
 # ---------------------------------------------------------------- a whole run
 step "help screen and the data-file question"
 printf '1,2,3\r\n4,5,6\r\n7,8,9\r\n' >"$WORK/data3"
@@ -119,24 +124,24 @@ tm kill-session -t e2e
 
 # ---------------------------------------------------------------- small terminal
 step "a 60 x 20 terminal shows a request instead of the screen"
-e2e_start -x 60 -y 20 -t xterm-256color -- "$BUILD_DIR/dorvan"
+use_session small
 wait_for "Please enlarge the terminal to at least 80 x 24"
 expect_row 3 "(it is 60 x 20 now)"
 # Still so once the tune has sounded and the program waits at its question.
-sleep 5
+expect_no_wakeups "DORVAN does not come to wait at its question"
 expect_row 1 "Please enlarge the terminal to at least 80 x 24"
 expect_not_shown "IS data3 CREATED"
 
 step "enlarged to 80 x 25, the screen is drawn"
-tm resize-window -t e2e -x 80 -y 25
+tm resize-window -t small -x 80 -y 25
 wait_for "$DORVAN_DATA_QUESTION"
 expect_not_shown "Please enlarge"
 expect_help_screen
 
 step "shrunk while asking, enlarged again"
-tm resize-window -t e2e -x 70 -y 25
+tm resize-window -t small -x 70 -y 25
 wait_for "Please enlarge the terminal to at least 80 x 24"
-tm resize-window -t e2e -x 80 -y 25
+tm resize-window -t small -x 80 -y 25
 wait_for "$DORVAN_DATA_QUESTION"
 expect_help_screen
 send_keys y

@@ -82,7 +82,7 @@ wait_for "$DORVAN_DATA_QUESTION"
 send_keys n
 wait_for "STAND-IN SHELL: waiting"
 kill -TERM "$(program_pid)"
-expect_exit 143 10
+expect_exit 143
 [ -e "$WORK/got-hangup" ] || fail "the interpreter was not told"
 expect_sane_modes "$(stty -a -F "$(pane_tty)")"
 tm kill-session -t e2e
@@ -111,7 +111,7 @@ EOF
   send_keys Enter
   wait_for_file "$WORK/job-ready" "the job did not start"
   kill -TERM "$(program_pid)"
-  expect_exit 143 10
+  expect_exit 143
   wait_for_file "$WORK/got-hangup" "the job was not hung up"
   expect_sane_modes "$(stty -a -F "$(pane_tty)")"
   tm kill-session -t e2e

@@ -10,7 +10,7 @@ need_program dorvan
 need_command iconv
 
 EXAMPLES="$(cd "$(dirname "$0")/../../examples" && pwd)"
-NOTE="Reading the file data3 as UTF-16 text"
+NOTE=" Reading the file data3 as UTF-16 text"
 
 # utf16 ENCODING MARK: the example file as UTF-16 with the mark given in
 # hexadecimal escapes.

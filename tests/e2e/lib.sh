@@ -2,8 +2,10 @@
 #
 # Each script runs the built programs in a private tmux server (its own
 # socket), 80 x 25 unless told otherwise, in a temporary working directory,
-# and reads the pane with capture-pane. All waiting is polling with a
-# generous timeout, so that a slow machine only makes the checks slower.
+# and reads the pane with capture-pane. All waiting is polling for an event
+# (a text shown, a file written, a state of the program) with a generous
+# timeout, so that a slow or busy machine only makes the checks slower;
+# nothing is a fixed pause or a count in a window of time.
 #
 #   e2e_init "$@"              once, with the script's arguments (BUILD_DIR)
 #   e2e_start [options] CMD... run CMD in the pane (see e2e_start)
@@ -12,6 +14,8 @@
 #   send_keys KEY...           tmux key names (F10, Enter, C-c) or words
 #   type_text TEXT             literal characters
 #   press_until KEY CMD...     KEY once a second until CMD succeeds
+#   still_running WHAT         the program has taken the keys and waits
+#   expect_no_wakeups MESSAGE  the program waits without a time-out
 #   fail MESSAGE               report, show the pane, exit 1
 # and further down the ways through each program's questions and boxes, and
 # a stand-in lp (stand_in_lp).
@@ -27,11 +31,25 @@ e2e_init() {
   E2E_NAME=$(basename "$0" .sh)
   E2E_SOCKET="lotto-${E2E_NAME}-$$-${RANDOM}"
   WORK=$(mktemp -d "${TMPDIR:-/tmp}/${E2E_NAME}.XXXXXX")
-  E2E_TARGET="e2e:0.0"
+  E2E_SESSION="" E2E_STATUS_FILE=""
+  use_session e2e
   E2E_STEP="start"
   unset TMUX TMUX_PANE
   trap e2e_cleanup EXIT
   command -v tmux >/dev/null || { echo "$E2E_NAME: tmux is not installed" >&2; exit 1; }
+  watch_over_script
+}
+
+# A script ended from outside without a chance to clean up (ctest's time
+# limit kills it) would leave its tmux server and the programs in it
+# running: a watcher in a session of its own ends the server, and removes
+# the working directory unless E2E_KEEP is set, once the script is gone.
+watch_over_script() {
+  # shellcheck disable=SC2016 # expanded by the watcher's shell
+  setsid sh -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done
+    tmux -L "$2" kill-server 2>/dev/null
+    [ -n "$4" ] || rm -rf "$3"' watcher "$$" "$E2E_SOCKET" "$WORK" "${E2E_KEEP:-}" \
+    </dev/null >/dev/null 2>&1 &
 }
 
 # e2e_on_exit COMMAND: COMMAND (a line of shell) runs when the script ends,
@@ -107,17 +125,22 @@ libfaketime_path() {
   exit 1
 }
 
-# e2e_start [-x COLUMNS] [-y ROWS] [-t TERM] [-e NAME=VALUE]... [-m] -- CMD...
+# e2e_start [-s SESSION] [-x COLUMNS] [-y ROWS] [-t TERM] [-e NAME=VALUE]...
+#           [-m] -- CMD...
 # Runs CMD in a fresh session with the working directory $WORK, a UTF-8
-# locale, and after it "EXIT=<status>" on a line of its own; the pane then
-# stays open (the shell sleeps) so that its last screen can be read. The
-# process id of CMD (the same process after exec) is in $WORK/program.pid.
-# With -m the terminal modes (stty -a) and "MODES-SHOWN" follow the marker,
-# for expect_end.
+# locale, and after it "EXIT=<status>"; the pane then stays open (the shell
+# sleeps) so that its last screen can be read. The marker follows whatever
+# CMD wrote last, a line cut off by a signal too; the status also goes to a
+# file (exited, wait_for_exit). The process id of CMD (the same process
+# after exec) is in $WORK/program.pid. With -m the terminal modes (stty -a)
+# and "MODES-SHOWN" follow the marker, for expect_end. The session is "e2e"
+# unless -s names another, for a second program beside the first; the
+# checks then look at the session started last (use_session switches).
 e2e_start() {
-  local columns=80 rows=25 term="" env_lines="" after=":"
+  local session=e2e columns=80 rows=25 term="" env_lines="" after=":"
   while [ $# -gt 0 ]; do
     case "$1" in
+      -s) session=$2; shift 2 ;;
       -x) columns=$2; shift 2 ;;
       -y) rows=$2; shift 2 ;;
       -t) term=$2; shift 2 ;;
@@ -127,21 +150,42 @@ e2e_start() {
       *) break ;;
     esac
   done
-  local command
+  use_session "$session"
+  E2E_RUNS=$((E2E_RUNS + 1))
+  local command driver="$WORK/$session.driver.sh" status_name="$session.exit.$E2E_RUNS"
+  E2E_STATUS_FILE="$WORK/$status_name"
   command=$(printf '%q ' "$@")
   {
     echo "cd $(printf '%q' "$WORK")"
     echo "export LANG=C.UTF-8 LC_ALL=C.UTF-8"
     [ -n "$term" ] && echo "export TERM=$(printf '%q' "$term")"
     printf '%s' "$env_lines"
-    echo "sh -c 'echo \$\$ > program.pid; exec \"\$@\"' program $command"
-    echo "echo EXIT=\$?"
+    echo "sh -c 'echo \$\$ > $(session_pid_name); exec \"\$@\"' program $command"
+    echo "status=\$?"
+    echo "echo EXIT=\$status"
     echo "$after"
+    echo "echo \$status > $status_name.new && mv $status_name.new $status_name"
     echo "exec sleep 100000"
-  } >"$WORK/driver.sh"
-  rm -f "$WORK/program.pid"
-  tm new-session -d -s e2e -x "$columns" -y "$rows" "sh $(printf '%q' "$WORK/driver.sh")"
-  tm set-option -t e2e status off >/dev/null
+  } >"$driver"
+  rm -f "$WORK/$(session_pid_name)"
+  tm new-session -d -s "$session" -x "$columns" -y "$rows" "sh $(printf '%q' "$driver")"
+  tm set-option -t "$session" status off >/dev/null
+}
+E2E_RUNS=0
+
+# use_session SESSION: the checks look at SESSION (e2e_start's -s) from now
+# on: its pane, its program, its status.
+declare -A E2E_STATUS_FILES=()
+use_session() {
+  [ -n "${E2E_SESSION:-}" ] && E2E_STATUS_FILES[$E2E_SESSION]=${E2E_STATUS_FILE:-}
+  E2E_SESSION=$1
+  E2E_TARGET="$1:0.0"
+  E2E_STATUS_FILE=${E2E_STATUS_FILES[$1]:-}
+}
+# The file in $WORK where the program of the current session notes its
+# process id.
+session_pid_name() {
+  if [ "$E2E_SESSION" = e2e ]; then echo program.pid; else echo "$E2E_SESSION.pid"; fi
 }
 
 # The pane as text, trailing blanks removed (tmux does that).
@@ -182,8 +226,14 @@ rows_like() { [ "$(pane | grep -E -c -- "$1" || true)" -ge "$2" ]; }
 # The screen's rows 1 to 23, and whether they are no longer ROWS.
 screen_rows() { pane | sed -n '1,23p'; }
 screen_moved_from() { [ "$(screen_rows)" != "$1" ]; }
-# The program has ended: its status marker is in the pane's history.
-exited() { pane_history | grep -q '^EXIT=[0-9]*$'; }
+# The program has ended: the shell after it has noted its status.
+exited() { [ -n "$E2E_STATUS_FILE" ] && [ -s "$E2E_STATUS_FILE" ]; }
+# The pane's history with the rows a long line wraps into joined, so that
+# the marker can be found after a line the program did not end.
+joined_history() { tm capture-pane -p -J -S - -t "$E2E_TARGET"; }
+# The pane shows the marker "EXIT=STATUS" (at the end of a row, after a line
+# cut off by a signal too).
+marker_shown() { joined_history | grep -q -- "EXIT=$1\$"; }
 # A file matching the glob PATTERN exists.
 file_exists() {
   local file
@@ -227,18 +277,28 @@ expect_row() {
   [ "$actual" = "$2" ] || fail "row $1 is \"$actual\", expected \"$2\""
 }
 
-send_keys() { tm send-keys -t "$E2E_TARGET" "$@"; }
-type_text() { tm send-keys -t "$E2E_TARGET" -l -- "$1"; }
+send_keys() {
+  note_keys_sent
+  tm send-keys -t "$E2E_TARGET" "$@"
+}
+type_text() {
+  note_keys_sent
+  tm send-keys -t "$E2E_TARGET" -l -- "$1"
+}
 # A number answer: the digits, then Enter.
 answer() {
   type_text "$1"
   send_keys Enter
 }
 
-# The status the program ended with, once the marker is shown.
+# The status the program ended with, once it has ended and what it wrote
+# before is in the pane (the marker is shown).
 wait_for_exit() {
-  wait_for "EXIT=" "${1:-$E2E_TIMEOUT}"
-  pane_history | sed -n 's/^EXIT=\([0-9]*\)$/\1/p' | tail -n 1
+  local timeout=${1:-$E2E_TIMEOUT} status
+  wait_until "$timeout" "the program has not ended within ${timeout}s" exited
+  status=$(cat "$E2E_STATUS_FILE")
+  wait_until "$timeout" "no marker EXIT=$status in the pane" marker_shown "$status"
+  echo "$status"
 }
 
 # expect_exit STATUS [TIMEOUT]: the program ends with STATUS.
@@ -252,12 +312,11 @@ expect_exit() {
 # ended with STATUS, and the terminal modes shown after it are the ones a
 # shell expects.
 expect_end() {
+  local status
+  status=$(wait_for_exit "${2:-$E2E_TIMEOUT}")
   wait_for "MODES-SHOWN" "${2:-$E2E_TIMEOUT}"
-  local history status
-  history=$(pane_history)
-  status=$(sed -n 's/^EXIT=\([0-9]*\)$/\1/p' <<<"$history" | tail -n 1)
   [ "$status" = "$1" ] || fail "exit status $status, expected $1"
-  expect_sane_modes "$(sed -n '/^EXIT=/,/^MODES-SHOWN$/p' <<<"$history" | tr '\n' ' ')"
+  expect_sane_modes "$(joined_history | sed -n '/EXIT=[0-9]*$/,/^MODES-SHOWN$/p' | tr '\n' ' ')"
 }
 
 # press_until KEY COMMAND...: for a key wait that first discards what was
@@ -283,12 +342,6 @@ press_until_exit() {
   wait_for_exit
 }
 
-# still_running WHAT: half a second on, the program has not ended (on WHAT).
-still_running() {
-  sleep 0.5
-  if exited; then fail "the program ended on $1"; fi
-}
-
 # end_with_n: "n" (in the run-again box) ends the program with status 0 and
 # leaves the terminal in the modes a shell expects.
 end_with_n() {
@@ -298,20 +351,119 @@ end_with_n() {
 }
 
 program_pid() {
-  wait_until "$E2E_TIMEOUT" "the program did not start" test -s "$WORK/program.pid"
-  cat "$WORK/program.pid"
+  local file
+  file="$WORK/$(session_pid_name)"
+  wait_until "$E2E_TIMEOUT" "the program did not start" test -s "$file"
+  cat "$file"
 }
 
+# ---------------------------------------------------------------- what the program waits for
+# A program that waits asks the kernel for it: each of its threads sleeps in
+# a system call, which /proc/PID/task/TID/syscall shows with its arguments.
+# It makes no wake-ups of its own when every thread sleeps in a call that
+# has no time-out (a poll or ppoll without one, a futex wait without one, a
+# read, a wait for a child), and so it is seen at two looks in a row, each
+# thread in the same call and not woken in between. The checks below wait
+# for that state, with the usual generous time-out: on a slow or busy
+# machine it only comes later.
 
-# expect_idle MAX_TICKS MESSAGE: the program uses at most MAX_TICKS clock
-# ticks of the processor (user and system) in one second.
-expect_idle() {
-  local pid ticks_before ticks_after
-  pid=$(program_pid)
-  ticks_before=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
-  sleep 1
-  ticks_after=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
-  [ $((ticks_after - ticks_before)) -le "$1" ] || fail "$2 ($((ticks_after - ticks_before)) ticks in 1 s)"
+# The system calls a thread may wait in, by number: the numbers differ
+# between architectures, so they come from the C library's headers.
+declare -A E2E_CALL_NAMES=()
+E2E_WAIT_CALLS=(read readv pread64 recvfrom recvmsg pause rt_sigsuspend rt_sigtimedwait wait4 waitid
+  poll ppoll select pselect6 epoll_wait epoll_pwait epoll_pwait2 futex)
+load_call_names() {
+  [ "${#E2E_CALL_NAMES[@]}" -gt 0 ] && return 0
+  local name number
+  need_command "${CC:-cc}"
+  while read -r name number; do
+    [[ "$number" =~ ^[0-9]+$ ]] && E2E_CALL_NAMES[$number]=$name
+  done < <({
+    echo '#include <sys/syscall.h>'
+    for name in "${E2E_WAIT_CALLS[@]}"; do printf '#ifdef SYS_%s\n%s SYS_%s\n#endif\n' "$name" "$name" "$name"; done
+  } | "${CC:-cc}" -E -P -x c -)
+  [ "${#E2E_CALL_NAMES[@]}" -gt 0 ] || { echo "$E2E_NAME: no system call numbers from <sys/syscall.h>" >&2; exit 1; }
+}
+
+# endless_call NUMBER ARG1 ... ARG6: the call waits until something
+# happens, with no time of its own (a negative int or a null pointer where
+# the call takes a time-out).
+endless_call() {
+  local name=${E2E_CALL_NAMES[$(($1))]:-}
+  case "$name" in
+    read | readv | pread64 | recvfrom | recvmsg | pause | rt_sigsuspend | wait4 | waitid) return 0 ;;
+    poll) (($4 & 0x80000000)) ;;
+    epoll_wait | epoll_pwait) (($5 & 0x80000000)) ;;
+    ppoll | rt_sigtimedwait) (($4 == 0)) ;;
+    epoll_pwait2) (($5 == 0)) ;;
+    select | pselect6) (($6 == 0)) ;;
+    # FUTEX_WAIT and FUTEX_WAIT_BITSET (the private and clock flags masked).
+    futex) (( (($3 & 0x7f) == 0 || ($3 & 0x7f) == 9) && $5 == 0 )) ;;
+    *) return 1 ;;
+  esac
+}
+
+# thread_waits PID: one line per thread of process PID, its call and its
+# context switches so far; fails (and says why on standard error) unless
+# each thread sleeps in a call without a time-out.
+thread_waits() {
+  local task call switches found=""
+  for task in /proc/"$1"/task/*; do
+    read -r -a call <"$task/syscall" 2>/dev/null || {
+      echo "$task/syscall cannot be read: the program is gone, or this user may not trace it (kernel.yama.ptrace_scope)" >&2
+      return 1
+    }
+    if [ "${call[0]}" = running ]; then
+      echo "thread ${task##*/} is running" >&2
+      return 1
+    fi
+    if ! endless_call "${call[@]:0:7}"; then
+      if [ -n "${E2E_CALL_NAMES[$((call[0]))]:-}" ]; then
+        echo "thread ${task##*/} waits in ${E2E_CALL_NAMES[$((call[0]))]} with a time-out (${call[*]:1:6})" >&2
+      else
+        echo "thread ${task##*/} sleeps in system call ${call[0]}, no wait for input (${call[*]:1:6})" >&2
+      fi
+      return 1
+    fi
+    switches=$(awk '/ctxt_switches:/ { n += $2 } END { print n }' "$task/status" 2>/dev/null) || return 1
+    echo "${task##*/} ${call[*]:0:7} $switches"
+    found=1
+  done
+  [ -n "$found" ]
+}
+
+# waits_without_time_out PID: every thread of PID sleeps in a call without
+# a time-out, and did so in the same call at the previous look, not woken in
+# between (forget_waits before the first look).
+forget_waits() { E2E_LAST_WAITS=""; E2E_WAIT_WHY=""; }
+waits_without_time_out() {
+  local waits
+  if ! waits=$(thread_waits "$1" 2>"$WORK/waits.why"); then
+    E2E_LAST_WAITS=""
+    E2E_WAIT_WHY=$(cat "$WORK/waits.why")
+    return 1
+  fi
+  [ "$waits" = "$E2E_LAST_WAITS" ] && return 0
+  E2E_LAST_WAITS=$waits
+  E2E_WAIT_WHY="it woke up between two looks"
+  return 1
+}
+
+# The bytes the program has read so far (from its terminal and any other
+# file), and what it had read when keys were last sent to it (send_keys and
+# type_text note it, when its process id is known).
+bytes_read() { awk '/^rchar:/ { print $2 }' "/proc/$1/io" 2>/dev/null; }
+E2E_KEYS_PID="" E2E_READ_BEFORE_KEYS=""
+note_keys_sent() {
+  E2E_KEYS_PID="" E2E_READ_BEFORE_KEYS=""
+  E2E_KEYS_PID=$(cat "$WORK/$(session_pid_name)" 2>/dev/null) || return 0
+  E2E_READ_BEFORE_KEYS=$(bytes_read "$E2E_KEYS_PID") || true
+}
+# The program PID has read since keys were last sent to it (or none were).
+keys_read() {
+  [ "$1" = "$E2E_KEYS_PID" ] && [ -n "$E2E_READ_BEFORE_KEYS" ] || return 0
+  local now
+  now=$(bytes_read "$1") && [ -n "$now" ] && [ "$now" -gt "$E2E_READ_BEFORE_KEYS" ]
 }
 
 # The wake-ups of all the threads of process PID so far: their voluntary
@@ -321,18 +473,55 @@ context_switches() {
     awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { n += $2 } END { print n + 0 }'
 }
 
-# expect_no_wakeups MESSAGE: a program that waits wakes up at most once in
-# two seconds, all its threads together (anything periodic, even once a
-# second, fails).
-expect_no_wakeups() {
-  local pid before after
-  pid=$(program_pid)
-  sleep 0.3  # the wait begins once what led to it is drawn
-  before=$(context_switches "$pid")
-  sleep 2
-  after=$(context_switches "$pid")
-  [ $((after - before)) -le 1 ] || fail "$1 ($((after - before)) wake-ups in 2 s)"
+# wait_for_rest MESSAGE COMMAND...: wait_until COMMAND (one of the checks
+# above) succeeds; the failure tells what the last look saw.
+wait_for_rest() {
+  local message=$1 deadline=$((SECONDS + E2E_TIMEOUT))
+  shift
+  load_call_names
+  forget_waits
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$message (at the last look: $E2E_WAIT_WHY)"
+    sleep "$E2E_POLL"
+  done
 }
+
+# expect_no_wakeups MESSAGE: the program comes to wait without waking up by
+# itself: every thread in a call without a time-out (anything periodic,
+# however seldom, waits with one).
+expect_no_wakeups() {
+  local pid
+  pid=$(program_pid)
+  wait_for_rest "$1" waits_without_time_out "$pid"
+}
+
+# expect_idle MAX_TICKS MESSAGE: the program comes to rest. A program at
+# rest waits without a time-out (expect_no_wakeups) and so uses no processor
+# at all; MAX_TICKS, the limit of a count of clock ticks in a window, is
+# not needed for that.
+expect_idle() { expect_no_wakeups "$2"; }
+
+# wait_for_keys_read: until the program has read since the keys sent last
+# (a key of its own, before the next is sent).
+wait_for_keys_read() {
+  local pid
+  pid=$(program_pid)
+  wait_until "$E2E_TIMEOUT" "the program did not read the keys sent last" keys_read "$pid"
+}
+
+# rests_after_keys PID: the program has read since the keys were last sent,
+# and waits without a time-out.
+rests_after_keys() { keys_read "$1" && waits_without_time_out "$1"; }
+# still_running WHAT: the program has read the keys sent last and, having
+# done with them, waits without a time-out (a tune or a note's time first
+# runs out); it has not ended (on WHAT).
+still_running() {
+  local pid
+  pid=$(program_pid)
+  wait_for_rest "the program does not come to wait after $1" ended_or_rests "$pid"
+  if exited; then fail "the program ended on $1"; fi
+}
+ended_or_rests() { exited || rests_after_keys "$1"; }
 
 # The terminal modes of the pane, read from outside.
 pane_tty() { tm display-message -p -t "$E2E_TARGET" '#{pane_tty}'; }
@@ -365,11 +554,11 @@ ENLARGE="Please enlarge the terminal to at least 80 x 24"
 # ROWS, too small, is held; once the window is 80 x 25 again it ends the
 # program with "*Break*", status 130 and the terminal restored.
 expect_break_held() {
-  tm resize-window -t e2e -x "$1" -y "$2"
+  tm resize-window -t "$E2E_SESSION" -x "$1" -y "$2"
   wait_for "$ENLARGE"
   send_keys C-c
   still_running "Ctrl-C while too small"
-  tm resize-window -t e2e -x 80 -y 25
+  tm resize-window -t "$E2E_SESSION" -x 80 -y 25
   expect_exit 130
   pane_history | grep -q -F "*Break*" || fail "no *Break* shown"
   expect_sane_modes "$(stty -a -F "$(pane_tty)")"

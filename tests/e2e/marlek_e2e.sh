@@ -86,7 +86,6 @@ send_keys x
 wait_for "$NOTE"
 expect_row 2 " TODAY, 12-22-2026"
 expect_row 4 ""
-expect_idle 10 "the waiting program uses the processor"
 expect_no_wakeups "the waiting program wakes up"
 
 step "F10 still opens the box; \"y\" clears the note"

@@ -26,6 +26,11 @@ COUNT_LIMIT_KIB=55000
 # share's count): with one arena for all threads the limit measures what
 # the program allocates.
 export GLIBC_TUNABLES=glibc.malloc.arena_max=1
+# The count of the share runs at the idle scheduling class: on a machine
+# whose processors are all busy it gets almost none of them (a third of a
+# second of work took two minutes beside four busy loops on two), so the
+# waits for its end only end a hung check.
+COUNT_TIMEOUT=$((30 * E2E_TIMEOUT))
 
 # plain_run LIMIT_KIB ANSWERS...: TAMBER in plain mode under the limit, the
 # answers one a line after the two help screens; output in run.out and
@@ -34,7 +39,8 @@ plain_run() {
   local limit=$1
   shift
   { printf '\ny\n'; printf '%s\n' "$@"; printf '\n'; } >answers.txt
-  (ulimit -v "$limit" && exec timeout 60 "$BUILD_DIR/tamber" <answers.txt >run.out 2>run.err) && status=0 || status=$?
+  (ulimit -v "$limit" && exec timeout "$COUNT_TIMEOUT" "$BUILD_DIR/tamber" <answers.txt >run.out 2>run.err) &&
+    status=0 || status=$?
 }
 
 no_escape() {
@@ -78,7 +84,7 @@ done
 
 step "in a terminal: the report, its key wait, the terminal restored"
 terminal_run "$SYSTEM_LIMIT_KIB" 1000
-wait_for "$REPORT" 60
+wait_for "$REPORT" "$COUNT_TIMEOUT"
 wait_for "Hit any key to return to system"
 press_until x exited
 expect_exit 1
@@ -88,7 +94,7 @@ tm kill-session -t e2e
 
 step "in a terminal: the note of a share that cannot be counted, then F10"
 terminal_run "$COUNT_LIMIT_KIB" 200
-wait_for "DRAWS COVERED NOT COUNTED (" 60
+wait_for "DRAWS COVERED NOT COUNTED (" "$COUNT_TIMEOUT"
 pane_row 25 | grep -q -E '^ SYSTEM COMPLETE: [0-9]+ LINES, DRAWS COVERED NOT COUNTED \((OUT OF MEMORY|NO THREAD)\)' ||
   fail "row 25 is \"$(pane_row 25)\""
 send_keys F10

@@ -16,16 +16,24 @@ REVERSE=$'\e\\[([0-9;]*;)?7[;m]'
 # row_sequences ROW: row ROW of the pane with its control sequences.
 row_sequences() { tm capture-pane -p -e -t "$E2E_TARGET" | sed -n "${1}p"; }
 
-for case in "unset:colours" "empty:colours" "1:reverse" "no:reverse"; do
-  value=${case%%:*}
-  looks=${case#*:}
-  step "NO_COLOR $value: the data-file question in $looks"
+CASES=("unset:colours" "empty:colours" "1:reverse" "no:reverse")
+# Each case in a session of its own, all started at once, so that their
+# opening tunes play side by side.
+for i in "${!CASES[@]}"; do
+  value=${CASES[$i]%%:*}
   if [ "$value" = unset ]; then
-    e2e_start -t xterm-256color -- env -u NO_COLOR "$BUILD_DIR/tamber"
+    e2e_start -s "case$i" -t xterm-256color -- env -u NO_COLOR "$BUILD_DIR/tamber"
   else
     [ "$value" = empty ] && value=""
-    e2e_start -t xterm-256color -e "NO_COLOR=$value" -- "$BUILD_DIR/tamber"
+    e2e_start -s "case$i" -t xterm-256color -e "NO_COLOR=$value" -- "$BUILD_DIR/tamber"
   fi
+done
+
+for i in "${!CASES[@]}"; do
+  value=${CASES[$i]%%:*}
+  looks=${CASES[$i]#*:}
+  step "NO_COLOR $value: the data-file question in $looks"
+  use_session "case$i"
   wait_for "(Press a key to continue...)"
   press_until x shows "$TAMBER_DATA_QUESTION"
   question=$(row_sequences 20)
@@ -40,7 +48,7 @@ for case in "unset:colours" "empty:colours" "1:reverse" "no:reverse"; do
   fi
   send_keys n
   expect_exit 0
-  tm kill-session -t e2e
+  tm kill-session -t "case$i"
 done
 
 step "plain mode: the same output with NO_COLOR"

@@ -95,7 +95,7 @@ if grep -q -F 'File not found' nodata/fatal.txt; then fail "the report is in the
 
 # ---------------------------------------------------------------- SPRALIN
 step "SPRALIN through head: the count and combinations at once"
-timeout 10 bash -c "\"$BUILD_DIR/spralin\" <\"$EXAMPLES/spralin.answers\" | head -n 16 >head.txt; echo \${PIPESTATUS[0]} >status.txt" ||
+timeout "$E2E_TIMEOUT" bash -c "\"$BUILD_DIR/spralin\" <\"$EXAMPLES/spralin.answers\" | head -n 16 >head.txt; echo \${PIPESTATUS[0]} >status.txt" ||
   fail "the pipe did not end"
 grep -q -F ' TOTAL COMBINATIONS OF  49  TAKEN  6  AT A TIME IS :  13983816' head.txt || fail "no count"
 [ "$(grep -c -E '^( +[0-9]+){6} *$' head.txt)" -ge 4 ] || fail "too few combinations: $(cat head.txt)"
@@ -103,7 +103,7 @@ grep -q -F ' TOTAL COMBINATIONS OF  49  TAKEN  6  AT A TIME IS :  13983816' head
 
 step "SPRALIN with no numbers through head: empty lines"
 for answers in '49\n0\n\n' '0\n6\n\n'; do
-  timeout 10 bash -c "printf '$answers' | \"$BUILD_DIR/spralin\" | head -n 30 >empty.txt; echo \${PIPESTATUS[1]} >status.txt" ||
+  timeout "$E2E_TIMEOUT" bash -c "printf '$answers' | \"$BUILD_DIR/spralin\" | head -n 30 >empty.txt; echo \${PIPESTATUS[1]} >status.txt" ||
     fail "the pipe did not end for $answers"
   [ "$(cat status.txt)" = 141 ] || fail "a closed pipe gave status $(cat status.txt)"
   [ "$(sed -n '/Press any key to proceed/,$p' empty.txt | tail -n +2 | grep -c -x '')" -ge 15 ] ||
@@ -111,30 +111,42 @@ for answers in '49\n0\n\n' '0\n6\n\n'; do
 done
 
 step "the end of the input"
-printf '49\n' | timeout 10 "$BUILD_DIR/spralin" >ended.txt 2>ended.err && status=0 || status=$?
+printf '49\n' | timeout "$E2E_TIMEOUT" "$BUILD_DIR/spralin" >ended.txt 2>ended.err && status=0 || status=$?
 [ "$status" = 0 ] || fail "the end of the input gave status $status"
 grep -q -x 'spralin: the input has ended' ended.err || fail "no note on standard error: $(cat ended.err)"
 grep -q -F '? 49' ended.txt || fail "the first answer is missing"
 
-step "the end of the input after a pause"
-{ printf '49\n'; sleep 1; } | timeout 10 "$BUILD_DIR/spralin" >ended.txt 2>ended.err && status=0 || status=$?
+step "the end of the input while the program waits for the next answer"
+rm -f pause.fifo
+mkfifo pause.fifo
+"$BUILD_DIR/spralin" <pause.fifo >ended.txt 2>ended.err &
+program=$!
+exec 3>pause.fifo
+printf '49\n' >&3
+# The second question is written (after the first answer) and the program
+# waits for its answer.
+SECOND_QUESTION="    $SPRALIN_PROMPT2 "
+second_question_awaited() { [ "$(tail -c ${#SECOND_QUESTION} ended.txt)" = "$SECOND_QUESTION" ] && waits_without_time_out "$1"; }
+wait_for_rest "spralin does not come to wait for its second answer" second_question_awaited "$program"
+exec 3>&-
+wait "$program" && status=0 || status=$?
 [ "$status" = 0 ] || fail "a pipe closed after a pause gave status $status"
 grep -q -x 'spralin: the input has ended' ended.err || fail "no note on standard error: $(cat ended.err)"
 
 step "a closed standard input is an empty one"
 for program in "${PROGRAMS[@]}"; do
-  timeout 10 "$BUILD_DIR/$program" <&- >closed.txt 2>closed.err && status=0 || status=$?
+  timeout "$E2E_TIMEOUT" "$BUILD_DIR/$program" <&- >closed.txt 2>closed.err && status=0 || status=$?
   [ "$status" = 0 ] || fail "$program with standard input closed gave status $status"
   grep -q -x "$program: the input has ended" closed.err || fail "$program: no note: $(cat closed.err)"
 done
-timeout 10 "$BUILD_DIR/spralin" <&- 2>&- >closed.txt && status=0 || status=$?
+timeout "$E2E_TIMEOUT" "$BUILD_DIR/spralin" <&- 2>&- >closed.txt && status=0 || status=$?
 [ "$status" = 0 ] || fail "spralin with standard input and error closed gave status $status"
 
 step "a closed standard output: a write error at the first write, status 1"
 for program in "${PROGRAMS[@]}"; do
   for option in --version --help ""; do
     # shellcheck disable=SC2086
-    timeout 10 "$BUILD_DIR/$program" $option <"$EXAMPLES/spralin.answers" >&- 2>closed.err && status=0 || status=$?
+    timeout "$E2E_TIMEOUT" "$BUILD_DIR/$program" $option <"$EXAMPLES/spralin.answers" >&- 2>closed.err && status=0 || status=$?
     [ "$status" = 1 ] || fail "$program $option with standard output closed gave status $status"
     [ "$(cat closed.err)" = "$program: write error: Bad file descriptor" ] || fail "$program $option: $(cat closed.err)"
   done
@@ -149,18 +161,18 @@ exec 3>answers.fifo
 printf '49\n' >&3
 QUESTION="    $SPRALIN_PROMPT2 "
 asked() { [ "$(tail -c ${#QUESTION} asked.txt)" = "$QUESTION" ]; }
-wait_until 10 "the second question is not written" asked
+wait_until "$E2E_TIMEOUT" "the second question is not written" asked
 exec 3>&-
 wait "$program" && status=0 || status=$?
 [ "$status" = 0 ] || fail "status $status after the question"
 
 step "an answer too long for an entry is cut with a note"
-printf '%0300d\n6\n' 0 | timeout 10 "$BUILD_DIR/spralin" >long.txt 2>long.err || true
+printf '%0300d\n6\n' 0 | timeout "$E2E_TIMEOUT" "$BUILD_DIR/spralin" >long.txt 2>long.err || true
 grep -q -x 'spralin: an input line of more than 255 characters was cut to 255' long.err ||
   fail "no note of the cut: $(cat long.err)"
 
 step "write errors: status 1 and the error named"
-timeout 10 "$BUILD_DIR/spralin" <"$EXAMPLES/spralin.answers" >/dev/full 2>full.err && status=0 || status=$?
+timeout "$E2E_TIMEOUT" "$BUILD_DIR/spralin" <"$EXAMPLES/spralin.answers" >/dev/full 2>full.err && status=0 || status=$?
 [ "$status" = 1 ] || fail "a full device gave status $status"
 grep -q -x 'spralin: write error: No space left on device' full.err || fail "no report: $(cat full.err)"
 for program in "${PROGRAMS[@]}"; do
@@ -172,7 +184,9 @@ for program in "${PROGRAMS[@]}"; do
 done
 
 step "answers typed at a terminal, the output to a file: the questions show there"
-e2e_start -- sh -c 'exec "$0" >combos.txt' "$BUILD_DIR/spralin"
+# (At most some 100 MB of combinations, should the check stop before it
+# ends the program.)
+e2e_start -- sh -c 'ulimit -f 200000 && exec "$0" >combos.txt' "$BUILD_DIR/spralin"
 wait_for "HOW MANY NUMBERS HAS YOUR LOTTO GAME...."
 wait_for_last_row "    $SPRALIN_PROMPT1"
 answer 49
@@ -181,8 +195,10 @@ answer 6
 wait_for "Press any key to proceed..."
 expect_shown " TOTAL COMBINATIONS OF  49  TAKEN  6  AT A TIME IS :  13983816"
 send_keys Enter
-in_file() { [ "$(grep -c -E '^( +[0-9]+){6} *$' combos.txt)" -ge 5 ]; }
-wait_until 10 "no combinations in the file" in_file
+# (The file grows as fast as SPRALIN can write: only its start is read, or
+# on a busy machine the count could chase its end for ever.)
+in_file() { [ "$(head -n 100 combos.txt | grep -c -E '^( +[0-9]+){6} *$')" -ge 5 ]; }
+wait_until "$E2E_TIMEOUT" "no combinations in the file" in_file
 kill -TERM "$(program_pid)"
 expect_exit 143
 if pane | grep -q -E '^( +[0-9]+){6} *$'; then fail "combinations on the terminal"; fi
@@ -198,7 +214,7 @@ for signal in TERM INT; do
   program=$!
   exec 3>signal.fifo
   printf '49\n6\n\n' >&3
-  wait_until 10 "no combinations before SIG$signal" grep -q -E '^( +[0-9]+){6} *$' signal.txt
+  wait_until "$E2E_TIMEOUT" "no combinations before SIG$signal" grep -q -E '^( +[0-9]+){6} *$' signal.txt
   kill -"$signal" "$program"
   wait "$program" && status=0 || status=$?
   exec 3>&-
@@ -216,7 +232,7 @@ for signal in HUP INT QUIT TERM; do
   (trap '' "$signal" && exec "$BUILD_DIR/spralin" <ignored.fifo >ignored.txt 2>ignored.err) &
   program=$!
   exec 3>ignored.fifo
-  wait_until 10 "no first question before SIG$signal" grep -q -F "$SPRALIN_PROMPT1" ignored.txt
+  wait_until "$E2E_TIMEOUT" "no first question before SIG$signal" grep -q -F "$SPRALIN_PROMPT1" ignored.txt
   kill -"$signal" "$program"
   printf '49\n' >&3
   exec 3>&-

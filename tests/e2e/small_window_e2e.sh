@@ -28,7 +28,8 @@ tm resize-window -t e2e -x 60 -y 20
 wait_for "$ENLARGE"
 send_keys F10
 send_keys n
-sleep 5
+# The program waits without a time-out once it has taken the keys and the
+# note's time over the small screen is up.
 still_running "keys while too small"
 expect_not_shown "RUN THE PROGRAM"
 expect_not_shown "SYSTEM COMPLETE"

@@ -19,7 +19,7 @@ need_program tamber
 # which then finds no server ("server exited unexpectedly").
 tm start-server \; set-option -g exit-empty off
 
-SOUND_OFF="Sound is off: the sound device took nothing for a second"
+SOUND_OFF=" Sound is off: the sound device took nothing for a second"
 
 mkdir "$WORK/home"
 # use_device LINES: ALSA's default device in the scratch HOME.

@@ -22,7 +22,7 @@ kill_at_exit "$BUILD_DIR/spralin"
 tm start-server \; set-option -g exit-empty off
 
 PROMPT1=$SPRALIN_PROMPT1
-SOUND_OFF="Sound is off: the sound device took nothing for a second"
+SOUND_OFF=" Sound is off: the sound device took nothing for a second"
 
 mkdir "$WORK/home"
 cat >"$WORK/home/.asoundrc" <<EOF

@@ -73,7 +73,7 @@ pane | sed -n '1,20p' | number_rows >"$WORK/under_box.txt"
 [ "$(wc -l <"$WORK/under_box.txt")" -eq 20 ] || fail "rows 1 to 20 are not all combinations"
 expect_combinations 49 6 "$WORK/under_box.txt"
 # Nothing moves while the box waits.
-sleep 0.3
+expect_no_wakeups "the box wakes up"
 pane | sed -n '1,20p' | number_rows | cmp -s - "$WORK/under_box.txt" || fail "the screen changed under the box"
 pane >"$WORK/last_screen.txt"
 

@@ -11,6 +11,12 @@ PROMPT1="    $SPRALIN_PROMPT1"
 QUESTION2="    HOW MANY NUMBERS IN A COMBINATION WOULD YOU LIKE ..."
 PROMPT2="    $SPRALIN_PROMPT2"
 
+# The runs of the later steps start at once with the first, in sessions of
+# their own, so that their opening tunes play side by side.
+e2e_start -s held -- "$BUILD_DIR/spralin"
+SIGNAL_CASES=(TERM:143 HUP:129 SEGV:139)
+for case in "${SIGNAL_CASES[@]}"; do e2e_start -s "${case%%:*}" -m -- "$BUILD_DIR/spralin"; done
+
 # ---------------------------------------------------------------- restart
 step "restart: F10 and y leave only the two questions"
 e2e_start -- "$BUILD_DIR/spralin"
@@ -37,8 +43,9 @@ step "a wrong key in the box draws it again; y restarts"
 open_wide_box
 pane | sed -n '1,20p' >"$WORK/before_wrong_key.txt"
 send_keys z
-# The box stays where it is and nothing scrolls; the second tune plays.
-sleep 0.5
+# The box stays where it is and nothing scrolls; the second tune plays, and
+# then the box waits again.
+still_running "a wrong key in the box"
 expect_row_part 21 10 "$WIDE_BOX_TOP"
 expect_row_part 22 10 "$WIDE_BOX_TEXT"
 expect_row_part 23 10 "$WIDE_BOX_BOTTOM"
@@ -74,7 +81,7 @@ expect_sane_modes "$(stty -a -F "$(pane_tty)")"
 tm kill-session -t e2e
 
 step "Ctrl-C held through the box ends at its wrong-key tune"
-e2e_start -- "$BUILD_DIR/spralin"
+use_session held
 spralin_generation 49 6
 send_keys C-c
 open_wide_box
@@ -87,17 +94,17 @@ status=$(wait_for_exit)
 # that line, which stays whole.
 grep -A2 -F "$WIDE_BOX_BOTTOM" <<<"$(pane_history)" | tail -n +2 | grep -q -x -F '*Break*' ||
   fail "\"*Break*\" does not follow the box on a row of its own"
-tm kill-session -t e2e
+tm kill-session -t held
 
 # ---------------------------------------------------------------- signals
 # A termination signal ends the program through its normal way out; a crash
 # signal through the crash handler. Either way the terminal modes come back
 # and the last screen stays above the shell's next line.
-for case in TERM:143 HUP:129 SEGV:139; do
+for case in "${SIGNAL_CASES[@]}"; do
   signal=${case%%:*}
   expected=${case##*:}
   step "SIG$signal during generation restores the terminal"
-  e2e_start -m -- "$BUILD_DIR/spralin"
+  use_session "$signal"
   spralin_generation 49 6
   pid=$(program_pid)
   kill "-$signal" "$pid"
@@ -106,5 +113,5 @@ for case in TERM:143 HUP:129 SEGV:139; do
   # may report a crash on a line of its own in between).
   above=$(grep -B3 -x "EXIT=$expected" <<<"$(pane_history)" | head -n 3 | number_rows | wc -l)
   [ "$above" -ge 2 ] || fail "the last screen is not above the shell marker after SIG$signal"
-  tm kill-session -t e2e
+  tm kill-session -t "$signal"
 done

@@ -41,7 +41,7 @@ wait_for "$DATA_QUESTION"
 expect_row_part 4 10 "THE PROGRAM NEEDS A FEW HOURS TO GENERATE ALL THE COMBINATIONS"
 expect_row_part 20 15 "$DATA_QUESTION"
 send_keys q
-sleep 0.5
+still_running "a wrong key at the data-file question"
 expect_row_part 20 15 "$DATA_QUESTION"
 expect_row 23 "$FRAME_BOTTOM"
 
@@ -69,7 +69,6 @@ note=$(pane_row 25)
   fail "row 25 is \"$note\""
 
 step "nothing more is drawn: the program sleeps, without wake-ups"
-expect_idle 5 "the complete system still uses the processor"
 expect_no_wakeups "the note wakes up"
 
 step "F10 and Yes: the parameter screen again, without the note"

@@ -18,10 +18,15 @@ box_drawn() {
   [ "${#row}" -eq 76 ]
 }
 
-# box_screen LOCALE: DORVAN with its box up; the drawn screen (text, and
-# text with attributes) saved as drawn.txt and drawn_attributes.txt.
+# start_dorvan SESSION LOCALE: DORVAN in a session of its own.
+start_dorvan() {
+  e2e_start -s "$1" -e LANG=$2 -e LC_ALL=$2 -- sh -c 'ulimit -c 0; exec "$0"' "$BUILD_DIR/dorvan"
+}
+# box_screen SESSION: the DORVAN of SESSION with its box up; the drawn
+# screen (text, and text with attributes) saved as drawn.txt and
+# drawn_attributes.txt.
 box_screen() {
-  e2e_start -e LANG=$1 -e LC_ALL=$1 -- sh -c 'ulimit -c 0; exec "$0"' "$BUILD_DIR/dorvan"
+  use_session "$1"
   wait_for "$DORVAN_DATA_QUESTION"
   send_keys F10
   send_keys x  # F10 acts once the key wait is over
@@ -46,24 +51,33 @@ same() {
   cmp -s "$WORK/$1" "$WORK/$2" || fail "$1 and $2 differ: $(diff "$WORK/$1" "$WORK/$2" | cat -v)"
 }
 
+# The four runs all started at once, so that their opening tunes play side
+# by side.
+# The session names: the locale without its dot.
+session_of() { echo "${1//./}"; }
+for locale in C.UTF-8 C; do
+  start_dorvan "$(session_of $locale)-end" "$locale"
+  start_dorvan "$(session_of $locale)-crash" "$locale"
+done
+
 for locale in C.UTF-8 C; do
   step "$locale: the end on No"
-  box_screen $locale
+  box_screen "$(session_of $locale)-end"
   end_with_n
   written_out finished
   grep -q "\[7m" "$WORK/finished_attributes.txt" || fail "no reverse video in the last screen"
   # The drawn screen down to the box, then the written one.
   sed -n '1,23p' "$WORK/drawn.txt" >"$WORK/drawn_rows.txt"
   same drawn_rows.txt finished.txt
-  tm kill-session -t e2e
+  tm kill-session -t "$E2E_SESSION"
 
   step "$locale: a crash writes the same screen"
-  box_screen $locale
+  box_screen "$(session_of $locale)-crash"
   kill -SEGV "$(program_pid)"
   expect_exit 139
   written_out crashed
   same finished.txt crashed.txt
   same finished_attributes.txt crashed_attributes.txt
   expect_sane_modes "$(stty -a -F "$(pane_tty)")"
-  tm kill-session -t e2e
+  tm kill-session -t "$E2E_SESSION"
 done

@@ -23,25 +23,29 @@ end_in_box() {
   wait_for "$WIDE_BOX_TEXT"
   wait_for "$WIDE_BOX_BOTTOM"
   end_with_n
-  tm kill-session -t e2e
+  tm kill-session -t "$E2E_SESSION"
 }
 
-step "Esc, then 0 a moment later, opens the box during generation"
-e2e_start -- "$BUILD_DIR/spralin"
+# Every run starts at once, each in a session of its own, so that their
+# opening tunes play side by side.
+for session in separate together entry; do e2e_start -s "$session" -- "$BUILD_DIR/spralin"; done
+
+step "Esc, then 0 once the Esc is read, opens the box during generation"
+use_session separate
 start_generation
 send_keys Escape
-sleep 0.3
+wait_for_keys_read
 send_keys 0
 end_in_box
 
 step "Alt-0, the two bytes at once, opens it too"
-e2e_start -- "$BUILD_DIR/spralin"
+use_session together
 start_generation
 send_keys M-0
 end_in_box
 
 step "Esc alone clears a number entry"
-e2e_start -- "$BUILD_DIR/spralin"
+use_session entry
 wait_for_entry ""
 type_text 12
 wait_for_entry " 12"
@@ -49,7 +53,9 @@ send_keys Escape
 wait_for_entry ""
 
 step "a 0 typed after the Escape's second is a digit"
-sleep 1.2
+# The entry waits with a time-out while an Esc may begin F10, and without
+# one once its second is over.
+still_running "Esc in an entry"
 type_text 0
 wait_for_entry " 0"
 
@@ -59,7 +65,7 @@ wait_for_entry " 5"
 
 step "Esc then 0 in an entry is F10: held until the entry is taken"
 send_keys Escape 0
-sleep 1.5
+still_running "Esc then 0 in an entry"
 wait_for_entry " 5"
 expect_not_shown "$WIDE_BOX_TEXT"
 send_keys BSpace

@@ -12,9 +12,19 @@ QUESTION2="HOW MANY NUMBERS IN A COMBINATION WOULD YOU LIKE ..."
 PROMPT1=$SPRALIN_PROMPT1
 BOX_TEXT="RUN THE PROGRAM FOR ANOTHER SET OF NUMBERS (Yes/No) ?"
 
-for locale in C.UTF-8 C; do
+# Every run starts at once, each in a session of its own, so that their
+# opening tunes play side by side.
+e2e_start -s utf8 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -- "$BUILD_DIR/spralin"
+e2e_start -s c -e LANG=C -e LC_ALL=C -- "$BUILD_DIR/spralin"
+e2e_start -s small -- "$BUILD_DIR/spralin"
+# In a session of its own the program gets no SIGHUP when the terminal
+# goes: the terminal's hang-up alone must end it.
+e2e_start -s hangup -- setsid "$BUILD_DIR/spralin"
+
+for case in C.UTF-8:utf8 C:c; do
+  locale=${case%%:*}
   step "$locale: bytes that are no character answer the box as wrong keys"
-  e2e_start -e LANG=$locale -e LC_ALL=$locale -- "$BUILD_DIR/spralin"
+  use_session "${case#*:}"
   spralin_generation 49 6
   send_keys F10
   wait_for "$BOX_TEXT"
@@ -22,25 +32,25 @@ for locale in C.UTF-8 C; do
   # stray byte: each a key of its own, far more than three of them.
   for bytes in e9 e1 "c3 28" ff e9 e9; do
     send_keys -H $bytes
-    sleep 0.2
+    wait_for_keys_read
   done
   still_running "bytes that are no character"
   expect_shown "$BOX_TEXT"
   end_with_n
-  tm kill-session -t e2e
+  tm kill-session -t "$E2E_SESSION"
 done
 
 step "too small: keys typed meanwhile are dropped, F10 is held"
-e2e_start -- "$BUILD_DIR/spralin"
+use_session small
 wait_for "$PROMPT1"
-tm resize-window -t e2e -x 79 -y 24
+tm resize-window -t small -x 79 -y 24
 wait_for "$ENLARGE"
 send_keys F10
 answer 49
 send_keys C-p
 answer 6
 still_running "keys while too small"
-tm resize-window -t e2e -x 80 -y 25
+tm resize-window -t small -x 80 -y 25
 wait_for "$PROMPT1"
 expect_row_part 11 5 "$PROMPT1    "
 expect_not_shown "$QUESTION2"
@@ -60,15 +70,13 @@ wait_for "$QUESTION2"
 
 step "too small again: Ctrl-C is held until the screen shows"
 expect_break_held 60 24
-tm kill-session -t e2e
+tm kill-session -t small
 
 step "a real hang-up still ends the program, without a signal too"
-# In a session of its own the program gets no SIGHUP when the terminal
-# goes: the terminal's hang-up alone must end it.
-e2e_start -- setsid "$BUILD_DIR/spralin"
+use_session hangup
 wait_for "$PROMPT1"
 pid=$(program_pid)
-tm kill-session -t e2e
+tm kill-session -t hangup
 gone() { ! kill -0 "$pid" 2>/dev/null; }
 # A program that outlives the check is ended.
 e2e_on_exit 'gone || kill "$pid"'

@@ -31,7 +31,7 @@ plain_in_terminal() {
   answer 6
   wait_for "Press any key to proceed..."
   send_keys Enter
-  wait_until 10 "no combinations" rows_like "$COMBINATION_ROW" 5
+  wait_until "$E2E_TIMEOUT" "no combinations" rows_like "$COMBINATION_ROW" 5
   kill -INT "$(program_pid)"
   expect_exit 130
   expect_sane_modes "$(stty -a -F "$(pane_tty)")"

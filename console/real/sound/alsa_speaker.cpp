@@ -23,7 +23,7 @@ AlsaSpeaker::~AlsaSpeaker() {
 void AlsaSpeaker::give_up(std::string_view why) {
   off_ = true;
   sound_.end(std::chrono::milliseconds(0));
-  if (tell_) tell_(std::string("Sound is off: ") + std::string(why));
+  if (tell_) tell_(std::string(" Sound is off: ") + std::string(why));
 }
 
 void AlsaSpeaker::take_reports() {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -291,8 +292,11 @@ TEST(SystemShell, StopsAndGoesOnTogetherWithTheInterpreter) {
     const std::string report = (dir / "report").string();
     const std::string ready = (dir / "ready").string();
     const std::string release = (dir / "release").string();
-    const std::string wait_for_release =
-        "i=0\nwhile [ ! -e " + release + " ] && [ $i -lt 200 ]; do sleep 0.1; i=$((i + 1)); done\n";
+    // The stand-in waits in the shell itself, with no child of its own, so
+    // that the stop finds it asleep in open() of the FIFO (a shell that
+    // starts a command may be caught in vfork, and is never seen stopped).
+    ASSERT_EQ(::mkfifo(release.c_str(), 0600), 0);
+    const std::string wait_for_release = "read line < " + release + "\n";
     const auto shell = dir.script(
         "stand-in", "echo $$ > " + ready + ".new && mv " + ready + ".new " + ready + "\n" +
                         (by_itself ? std::string("kill -STOP $$\n") : wait_for_release) +
@@ -314,11 +318,11 @@ TEST(SystemShell, StopsAndGoesOnTogetherWithTheInterpreter) {
     const auto stopped = wait_for_change(child, WUNTRACED);
     ASSERT_TRUE(stopped && WIFSTOPPED(*stopped)) << "not stopped";
     EXPECT_EQ(WSTOPSIG(*stopped), SIGTSTP);
-    EXPECT_EQ(state_of(stand_in), 'T');
+    EXPECT_TRUE(testkit::wait_until([&] { return state_of(stand_in) == 'T'; })) << "state " << state_of(stand_in);
     EXPECT_FALSE(std::filesystem::exists(report));
 
-    std::ofstream(release).close();
     ::kill(-child, SIGCONT);  // as fg does
+    if (!by_itself) std::ofstream(release) << "go\n";  // opens once the stand-in reads it
     const auto ended = wait_for_change(child, 0);
     ASSERT_TRUE(ended && WIFEXITED(*ended)) << "not ended";
     EXPECT_EQ(WEXITSTATUS(*ended), 0);

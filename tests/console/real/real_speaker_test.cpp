@@ -397,7 +397,7 @@ TEST_F(RealSpeaker, ASlowDeviceNeverKeepsTheProgramPastTheTunesEnd) {
 // the rest of the tune and the next tune pass in silence, each one wait
 // until its end.
 TEST_F(RealSpeaker, ADeviceThatTakesNothingOrFailsIsGivenUpOnce) {
-  const std::string took_nothing = "note Sound is off: the sound device took nothing for a second";
+  const std::string took_nothing = "note  Sound is off: the sound device took nothing for a second";
   const struct {
     const char* name;
     std::function<void()> set_up;
@@ -405,7 +405,7 @@ TEST_F(RealSpeaker, ADeviceThatTakesNothingOrFailsIsGivenUpOnce) {
   } cases[] = {
       {"a FIFO nobody opens", [&] { use_fifo(Fifo::unopened); }, took_nothing},
       {"a full FIFO", [&] { use_fifo(Fifo::full); }, took_nothing},
-      {"a full disk", [&] { use_device(file_device("/dev/full")); }, "note Sound is off: the sound device failed ("},
+      {"a full disk", [&] { use_device(file_device("/dev/full")); }, "note  Sound is off: the sound device failed ("},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -432,7 +432,7 @@ TEST_F(RealSpeaker, ADeviceThatStallsWhileItDrainsIsGivenUp) {
     TestSpeaker speaker;
     EXPECT_EQ(speaker.play_held(one_quarter),
               (Events{{0, wait_of(500ms)},
-                      {1, "note Sound is off: the sound device took nothing for a second"},
+                      {1, "note  Sound is off: the sound device took nothing for a second"},
                       {1, wait_of(499ms)},
                       {500, "end"}}));
     for (int tune = 2; tune <= 3; ++tune) {

@@ -91,7 +91,7 @@ TEST(SoundDescendants, NothingTheDeviceStartedOutlivesTheSound) {
       if (!c.reads) {
         // The sound process has given the device up and ended by itself.
         ASSERT_EQ(notes.size(), 1u);
-        EXPECT_EQ(notes[0], "Sound is off: the sound device took nothing for a second");
+        EXPECT_EQ(notes[0], " Sound is off: the sound device took nothing for a second");
         for (const pid_t pid : started) EXPECT_TRUE(wait_until([&] { return !living(pid); })) << pid;
       }
     }
