@@ -146,9 +146,7 @@ void BM_SpralinPlainOutput(benchmark::State& state) {
   {
     console::PlainDisplay display("spralin", null);
     BenchPlatform platform;
-    platform.test.platform().plain = true;
-    platform.test.platform().interactive = false;
-    platform.test.platform().transcript = &display.transcript();
+    platform.test.plain_mode(display.transcript());
     Console console(platform.test.platform(), "SPRALIN");
     for (auto _ : state) console_combination(console, game_size, combination_size);
     display.finish(console.screen());

@@ -24,7 +24,7 @@ Console::Console(Platform& platform, std::string program_name)
       program_name_(std::move(program_name)),
       ticker_(look_due_, platform.keyboard_interval, platform.start_thread),
       echo_(screen_, platform.printer, platform.display, look_due_) {
-  screen_.add_observer(platform.transcript);
+  platform.display.observe(screen_);
 }
 
 std::string Console::command_name() const { return command_name_of(program_name_); }
@@ -97,12 +97,32 @@ void Console::render(bool now) {
 
 void Console::lasting_note(std::string_view text) {
   lasting_note_ = text;
+  lasting_note_provisional_ = false;
   platform_.display.lasting_note(text);
+}
+
+void Console::provisional_note(std::string_view text) {
+  lasting_note_ = text;
+  lasting_note_provisional_ = true;
+  platform_.display.provisional_note(text);
 }
 
 void Console::clear_lasting_note() {
   lasting_note_.clear();
+  lasting_note_provisional_ = false;
   platform_.display.lasting_note({});
+}
+
+void Console::show_lasting_note_again() {
+  if (lasting_note_provisional_) {
+    platform_.display.provisional_note(lasting_note_);
+  } else {
+    platform_.display.lasting_note(lasting_note_);
+  }
+}
+
+void Console::report(std::string_view line, const std::function<void()>& on_screen) {
+  platform_.display.report(line, on_screen);
 }
 
 void Console::short_note(std::string_view text) { platform_.display.short_note(text); }
@@ -115,6 +135,11 @@ LastingNote::~LastingNote() {
 
 void LastingNote::show(std::string_view text) {
   console_.lasting_note(text);
+  shown_ = true;
+}
+
+void LastingNote::show_provisional(std::string_view text) {
+  console_.provisional_note(text);
   shown_ = true;
 }
 
@@ -178,15 +203,12 @@ void Console::shell() {
   rendered_version_ = screen_.version();
   if (failure) {
     // Why the interpreter did not start, on a row of its own just above
-    // the report (whose line end closes it); in plain mode, where printed
-    // text is the transcript, a note.
+    // the report (whose line end closes it).
     if (!failure->why.empty()) {
-      if (platform_.plain) {
-        short_note(failure->why);
-      } else {
+      report(failure->why, [&] {
         if (screen_.column() != 1 || screen_.pending()) say("", true);
         say(utf8_to_cp437(failure->why), false);
-      }
+      });
     }
     raise_fatal(failure->cause == Shell::Failure::Cause::out_of_memory ? "Out of memory" : "Illegal function call",
                 shell_address);

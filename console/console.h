@@ -11,7 +11,9 @@
 // queue, the line editor of each entry and the ticker of the step boundary.
 // Its own code is in console.cpp (output, notes, sound, clock, shell),
 // console_keys.cpp (step boundary, keyboard events, waits) and
-// console_entry.cpp (lines and numbers typed at prompts).
+// console_entry.cpp (lines and numbers typed at prompts); how a prompt takes
+// its answer is the keyboard's answers' (answers.h: key_answers.cpp,
+// line_answers.cpp).
 
 #include <atomic>
 #include <chrono>
@@ -22,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/answers.h"
 #include "console/input_queue.h"
 #include "console/number_entry.h"
 #include "console/platform.h"
@@ -45,6 +48,9 @@ class LastingNote {
   LastingNote(const LastingNote&) = delete;
   LastingNote& operator=(const LastingNote&) = delete;
   void show(std::string_view text);
+  // A note that only tells what goes on until show() replaces it (see
+  // Console::provisional_note).
+  void show_provisional(std::string_view text);
 
  private:
   Console& console_;
@@ -88,10 +94,6 @@ class Console {
   std::string command_name() const;
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
-  bool interactive() const { return platform_.interactive; }
-  // Plain mode: no F10 and no keys but the lines that answer prompts.
-  bool plain() const { return platform_.plain; }
-  std::chrono::milliseconds report_pause() const { return platform_.report_pause; }
 
   // --- screen output (text in code page 437) ---
   void clear_screen();
@@ -104,7 +106,7 @@ class Console {
   void print_real(double value);
   void end_line();
   // The line end after a line of output (a combination): as end_line, and
-  // in plain mode a line of the output even when the line is empty.
+  // a line of a transcript even when the line is empty.
   void end_output_line();
 
   // --- keyboard ---
@@ -117,7 +119,13 @@ class Console {
   // Any key at all, F10, Ctrl-C and Ctrl-P included, each taken as a plain
   // key (for the last key wait of a program).
   KeyEvent read_any_key();
+  // The keys typed ahead, before a key prompt.
   void discard_keys();
+  // The last wait of a program, for the user to read what it shows before
+  // it ends: an empty row, the prompt, a brief pause, then any key (as
+  // read_any_key) and a line end; answers that come as lines of a script
+  // have no key for it, and nothing is shown or waited for.
+  void wait_for_last_key(std::string_view prompt);
 
   // --- the F10 event ---
   // Names the handler and enables the event. A held F10 acts at once.
@@ -165,16 +173,28 @@ class Console {
   // program that has nothing left to do but wait for F10.
   void wait_for_events(std::chrono::milliseconds timeout = no_timeout);
   // Lets the given time pass while other work goes on (a thread of the
-  // program's): F10 acts as in wait_for_events. In plain mode, where there
-  // are no keys, only a signal can come, and the input is left for the
-  // prompts and the final wait.
+  // program's): F10 acts as in wait_for_events. Answers that come as lines
+  // of a script are left for the prompts and the final wait: only a signal
+  // can come then.
   void wait_while_working(std::chrono::milliseconds timeout);
+  // How a run that has nothing more to do is left, for the note that says
+  // so: with F10, or, where the answers come as lines of a script, by the
+  // end of the input.
+  std::string_view way_out() const;
   // The two notes on row 25, outside the 24-row screen (see Display): a
   // short note, shown for a few seconds, and the lasting note, which stays
   // until it is replaced or cleared.
   void short_note(std::string_view text);
   void lasting_note(std::string_view text);
+  // A lasting note that only tells what goes on until the next one replaces
+  // it (a count under way); a display of notes that cannot be taken back
+  // leaves it out (see Display::provisional_note).
+  void provisional_note(std::string_view text);
   void clear_lasting_note();
+  // A line the user must read (an error report), which `on_screen` prints
+  // on the screen, or a note where the screen's text is the program's
+  // output (see Display::report).
+  void report(std::string_view line, const std::function<void()>& on_screen);
   // A line for standard error that the user reads after the program has
   // ended (once the terminal is restored).
   void tell_after_end(std::string_view text);
@@ -185,6 +205,12 @@ class Console {
   void pause(std::chrono::milliseconds duration);
 
  private:
+  // How a prompt takes its answer: the keyboard's way. Both ways work with
+  // the console's input queue, waits and screen.
+  friend class KeyAnswers;
+  friend class LineAnswers;
+  const Answers& answers() const { return platform_.keyboard.answering(); }
+
   // The look of a step boundary when one is due: keyboard, render, printer,
   // F10. Out of line and marked cold, so that a hot loop keeps its values
   // in registers around the flag test.
@@ -196,21 +222,15 @@ class Console {
   void check_break();
   [[noreturn]] void do_break();
   std::string read_line();
-  std::optional<std::string> edit_line(bool started_pending);
-  // Plain mode: the next line of input, cut to what an entry takes, and
-  // its first character as a key.
-  struct PlainLine {
-    std::string text;
-    bool cut = false;  // the line was longer than an entry takes
-  };
-  PlainLine plain_line();
-  KeyEvent plain_key();
   [[noreturn]] void end_of_input();
   void read_entry(const std::function<EntryVerdict(std::string_view)>& accept);
   // Print without a step boundary (inside a line entry or a report).
   void say(std::string_view text, bool line_end);
   void sound(const std::vector<Note>& notes);
   void wait_for_printer();
+  // The program's lasting note once more, as it was shown (after the
+  // printer's wait note).
+  void show_lasting_note_again();
   void render(bool now);
 
   Platform& platform_;
@@ -225,8 +245,10 @@ class Console {
   bool f10_suspended_ = false;
   bool f10_kept_suspended_ = false;  // see keep_f10_suspended
   bool cursor_visible_ = false;
-  // The lasting note the program shows (see lasting_note), "" when none.
+  // The lasting note the program shows (see lasting_note), "" when none,
+  // and whether it is a provisional one.
   std::string lasting_note_;
+  bool lasting_note_provisional_ = false;
 
   // Set by the ticker every keyboard interval (always set without one).
   // Every wait pauses the ticker (LookTicker::Paused), so that a waiting

@@ -1,7 +1,5 @@
 #include "console/console.h"
 
-#include <thread>
-
 // The console's side of the keyboard: the step boundary, the events that
 // are never keys (F10, Ctrl-Break, Ctrl-P, a resize, a hangup), the keys the
 // program reads, and every wait, the wait for the printer included.
@@ -51,7 +49,7 @@ void Console::wait_for_printer() {
     Console& console;
     bool shown = false;
     ~WaitNote() {
-      if (shown) console.platform_.display.lasting_note(console.lasting_note_);
+      if (shown) console.show_lasting_note_again();
     }
   } note{*this};
   const auto note_at = std::chrono::steady_clock::now() + platform_.printer_note_delay;
@@ -140,51 +138,16 @@ void Console::do_break() {
 }
 
 KeyEvent Console::read_key() {
-  if (platform_.plain) {
-    const KeyEvent key = plain_key();
-    check_f10();
-    return key;
-  }
-  render(true);
-  {
-    const LookTicker::Paused waiting(ticker_);
-    while (!input_.has_key()) take_keyboard_events(no_timeout);
-  }
-  const KeyEvent key = input_.take_key();
+  const KeyEvent key = answers().key(*this);
   check_f10();
   return key;
 }
 
-KeyEvent Console::read_any_key() {
-  if (platform_.plain) return plain_key();
-  render(true);
-  const LookTicker::Paused waiting(ticker_);
-  for (;;) {
-    if (input_.has_key()) return input_.take_key();
-    const auto event = platform_.keyboard.read(no_timeout);
-    if (!event) {
-      echo_.flush();
-      continue;
-    }
-    switch (event->kind) {
-      case KeyEvent::Kind::resize:
-        render(true);
-        continue;
-      case KeyEvent::Kind::hangup:
-        throw ProgramEnd{hangup_status};
-      default:
-        return *event;
-    }
-  }
-}
+KeyEvent Console::read_any_key() { return answers().any_key(*this); }
 
-void Console::discard_keys() {
-  // The lines of a script are answers, never keys typed ahead.
-  if (platform_.plain) return;
-  take_keyboard_events(std::chrono::milliseconds(0));
-  input_.discard_keys();
-  step_boundary();
-}
+void Console::discard_keys() { answers().discard_typed_ahead(*this); }
+
+void Console::wait_for_last_key(std::string_view prompt) { answers().last_key(*this, prompt); }
 
 void Console::wait_for_events(std::chrono::milliseconds timeout) {
   render(true);
@@ -196,15 +159,14 @@ void Console::wait_for_events(std::chrono::milliseconds timeout) {
   check_f10();
 }
 
-void Console::wait_while_working(std::chrono::milliseconds timeout) {
-  if (!platform_.plain) {
-    wait_for_events(timeout);
-    return;
-  }
-  render(true);
-  std::this_thread::sleep_for(timeout);
-  step_boundary();
+void Console::end_of_input() {
+  platform_.display.short_note(command_name() + ": the input has ended");
+  end(0);
 }
+
+void Console::wait_while_working(std::chrono::milliseconds timeout) { answers().wait_while_working(*this, timeout); }
+
+std::string_view Console::way_out() const { return answers().way_out(); }
 
 void Console::pause(std::chrono::milliseconds duration) {
   render(true);

@@ -29,22 +29,12 @@ int fatal_error_report(Console& console, const FatalError& error) {
       }
     }
   } advice{console, error};
-  if (console.plain()) {
-    // Standard error, so that it is seen and is no part of the output.
-    console.short_note(line);
-    return 1;
-  }
-  console.end_line();
-  console.print(line);
-  console.end_line();
-  if (console.interactive()) {
+  console.report(line, [&] {
     console.end_line();
-    console.print("Hit any key to return to system");
-    console.pause(console.report_pause());
-    console.discard_keys();
-    console.read_any_key();
+    console.print(line);
     console.end_line();
-  }
+  });
+  console.wait_for_last_key("Hit any key to return to system");
   return 1;
 }
 

@@ -19,9 +19,10 @@ int format_fatal_line(char* out, std::size_t size, const char* message, const ch
 // names are short), its terminating null included.
 inline constexpr std::size_t fatal_line_size = 256;
 
-// Prints the report at the cursor, waits for a key when the console is the
-// terminal, and returns the exit status the program ends with (non-zero).
-// In plain mode the report is one line on standard error (a note).
+// Prints the report at the cursor (or where the screen's text is the
+// program's output, a note: see Console::report), waits for a key where the
+// keys are typed (see Console::wait_for_last_key), and returns the exit
+// status the program ends with (non-zero).
 int fatal_error_report(Console& console, const FatalError& error);
 
 }  // namespace console

@@ -5,11 +5,11 @@
 
 namespace console {
 
-LookTicker::LookTicker(std::atomic<bool>& due, std::chrono::milliseconds interval,
+LookTicker::LookTicker(std::atomic<bool>& due, std::optional<std::chrono::milliseconds> interval,
                        const base::WorkerStarter& start)
-    : due_(due), interval_(interval) {
+    : due_(due), interval_(interval.value_or(std::chrono::milliseconds(0))) {
   due_.store(true);
-  if (interval_.count() <= 0) return;
+  if (!interval) return;
   try {
     thread_ = start([this] { tick(); });
   } catch (const std::system_error&) {

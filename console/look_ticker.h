@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "base/worker_thread.h"
@@ -17,10 +18,10 @@ namespace console {
 
 class LookTicker {
  public:
-  // Its thread comes from `start`. No thread for an interval of zero, nor
+  // Its thread comes from `start`. No thread without an interval, nor
   // when the thread cannot start: the flag is then left set for good, so
   // that every step boundary looks.
-  LookTicker(std::atomic<bool>& due, std::chrono::milliseconds interval,
+  LookTicker(std::atomic<bool>& due, std::optional<std::chrono::milliseconds> interval,
              const base::WorkerStarter& start = base::start_worker);
   ~LookTicker();
   LookTicker(const LookTicker&) = delete;

@@ -44,6 +44,12 @@ struct KeyEvent {
 class Display {
  public:
   virtual ~Display() = default;
+  // The screen the console draws on, once, before anything is drawn on it.
+  // A display that passes on what is printed as it is printed (the
+  // transcript of plain mode, lines in the order they are printed) observes
+  // it from here; one that mirrors the screen as it stands has nothing to
+  // do.
+  virtual void observe(Screen& screen) { (void)screen; }
   // Mirror the screen model: draw what changed since the last call.
   virtual void render(Screen& screen, bool cursor_visible) = 0;
   // A short note to the user outside the 24-row screen, shown for a few
@@ -55,6 +61,18 @@ class Display {
   // a few seconds, as it shows the short notes. Never part of the screen
   // model, the printer echo or the last screen.
   virtual void lasting_note(std::string_view message) = 0;
+  // A lasting note that only tells what goes on until the program replaces
+  // it (a count under way): a display whose notes cannot be taken back (a
+  // stream of them) leaves it out.
+  virtual void provisional_note(std::string_view message) { lasting_note(message); }
+  // A line the user must read (an error report): a display of the screen
+  // has `on_screen` print it there; one through which the screen's text is
+  // the program's output (plain mode) shows it as a note instead, so that
+  // it is seen and is no part of that output.
+  virtual void report(std::string_view line, const std::function<void()>& on_screen) {
+    (void)line;
+    on_screen();
+  }
   // The program waits for an answer now (a line or a key): a display that
   // holds back the line begun so far shows it, as a question must be seen.
   virtual void awaiting_answer() {}
@@ -72,12 +90,18 @@ class Display {
 // A wait without a time limit: it ends only with what it waits for.
 inline constexpr std::chrono::milliseconds no_timeout{-1};
 
+class Answers;
+const Answers& key_answers();
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
   // The next event, waiting at most `timeout` (zero: do not wait at all;
   // no_timeout, or any negative time: until an event comes).
   virtual std::optional<KeyEvent> read(std::chrono::milliseconds timeout) = 0;
+  // How the prompts take their answers from this keyboard (see answers.h):
+  // key by key, unless it gives a line of input for every prompt.
+  virtual const Answers& answering() const { return key_answers(); }
 };
 
 class Speaker {
@@ -164,18 +188,11 @@ struct Platform {
   Clock& clock;
   Shell& shell;
   Printer& printer;
-  // True when standard input and standard output are both the terminal.
-  bool interactive = true;
-  // Plain mode, for scripts and pipes: every prompt takes one line of
-  // input (a key prompt the line's first character, an empty line is
-  // Enter), printed text goes to `transcript` as lines, and the end of the
-  // input ends the program.
-  bool plain = false;
-  ScreenObserver* transcript = nullptr;
   // Time between two looks at the keyboard from the program's steps: a
   // ticker marks a look as due, so a step boundary costs one flag test.
-  // Zero: every step boundary looks (the tests' deterministic mode).
-  std::chrono::milliseconds keyboard_interval{0};
+  // None: no ticker, every step boundary looks (the tests' deterministic
+  // mode).
+  std::optional<std::chrono::milliseconds> keyboard_interval = std::nullopt;
   // Shortest time between two renders while output streams.
   std::chrono::milliseconds render_interval{0};
   // The brief pause of the fatal error report before it waits for its key.

@@ -85,7 +85,7 @@ void from_restart_point(Console& console) {
 
   // Nothing more can come: wait for F10 without using the processor.
   console::LastingNote note(console);
-  note.show(six_number::no_more_note_for(console.plain()));
+  note.show(six_number::no_more_note_for(console));
   for (;;) console.wait_for_events();
 }
 

@@ -105,10 +105,11 @@ std::string count_note(std::int64_t lines, const BackgroundCoverage& coverage) {
   } else if (lines.empty()) {
     // No system at all: the generator's steps trapped it before a first
     // line (a game of six at some clocks), or the eliminations left none.
-    note.show(six_number::no_more_note_for(console.plain()));
+    note.show(six_number::no_more_note_for(console));
   } else {
-    // A script reads only the note with the share, on standard error.
-    if (!console.plain()) note.show(counting_note(count));
+    // Until the share is counted; a script reads only the note with the
+    // share, on standard error.
+    note.show_provisional(counting_note(count));
     const BackgroundCoverage coverage(parameters.game_size, std::move(lines), console.worker_starter());
     while (coverage.state() == BackgroundCoverage::State::counting) console.wait_while_working(20ms);
     note.show(count_note(count, coverage));

@@ -106,7 +106,7 @@ std::function<bool()> TestPlatform::shows(std::string text) const {
 std::function<bool()> TestPlatform::lines_printed(long count) {
   // The count stands between the screen and the transcript only for the
   // tests that ask for it: the benchmarks on this platform pay nothing.
-  platform_.transcript = &output_lines;
+  display.observer = &output_lines;
   return [this, count] { return output_lines.count >= count; };
 }
 
@@ -116,11 +116,15 @@ std::function<bool()> TestPlatform::tune_begun(std::size_t tune, std::size_t not
   };
 }
 
+void TestPlatform::plain_mode() {
+  keyboard.answering_with = &console::line_answers();
+  display.screen_is_output = true;
+}
+
 void TestPlatform::plain_mode(console::ScreenObserver& transcript) {
-  platform_.plain = true;
-  platform_.interactive = false;
+  plain_mode();
   output_lines.transcript = &transcript;
-  if (platform_.transcript != &output_lines) platform_.transcript = &transcript;
+  if (display.observer != &output_lines) display.observer = &transcript;
 }
 
 std::string readable_row(const console::Screen& screen, int row) {

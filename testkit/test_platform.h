@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/answers.h"
 #include "console/console.h"
 #include "console/platform.h"
 
@@ -48,7 +49,12 @@ class ScriptedKeyboard : public console::Keyboard {
   }
 
   std::optional<console::KeyEvent> read(std::chrono::milliseconds timeout) override;
+  const console::Answers& answering() const override { return *answering_with; }
   bool empty() const { return script_.empty(); }
+
+  // How the prompts take their answers: key by key, or a line each as the
+  // keyboard of plain mode gives them (console::line_answers()).
+  const console::Answers* answering_with = &console::key_answers();
 
   // How many non-waiting reads may pass with no key taken before the run
   // is taken as stuck.
@@ -69,6 +75,7 @@ class ScriptedKeyboard : public console::Keyboard {
 
 class RecordingDisplay : public console::Display {
  public:
+  void observe(console::Screen& screen) override { screen.add_observer(observer); }
   void render(console::Screen& screen, bool) override {
     ++renders;
     shown = &screen;
@@ -77,6 +84,16 @@ class RecordingDisplay : public console::Display {
   void lasting_note(std::string_view message) override {
     lasting = message;
     lasting_notes.emplace_back(message);
+  }
+  void provisional_note(std::string_view message) override {
+    if (!screen_is_output) lasting_note(message);
+  }
+  void report(std::string_view line, const std::function<void()>& on_screen) override {
+    if (screen_is_output) {
+      short_note(line);
+    } else {
+      on_screen();
+    }
   }
   void awaiting_answer() override {
     ++answers_awaited;
@@ -89,6 +106,13 @@ class RecordingDisplay : public console::Display {
     last_screen = screen;
   }
   void after_end(std::string_view message) override { told_after_end.emplace_back(message); }
+
+  // What observes the screen the program draws on, if anything (the
+  // transcript of plain mode, a count of output lines).
+  console::ScreenObserver* observer = nullptr;
+  // As the display of plain mode: the screen's text is the program's
+  // output, so a report is a short note and a provisional note is left out.
+  bool screen_is_output = false;
 
   long renders = 0;
   int suspends = 0, resumes = 0, finishes = 0;
@@ -237,7 +261,10 @@ class TestPlatform {
   // has begun, and this many of its notes have sounded.
   std::function<bool()> tune_begun(std::size_t tune, std::size_t notes_sounded = 0) const;
 
-  // Puts the platform in plain mode with this transcript.
+  // Puts the platform in plain mode, as the real program sets it up where
+  // the input or the output is no terminal: the answers a line each, the
+  // screen's text the output (to this transcript, or to none).
+  void plain_mode();
   void plain_mode(console::ScreenObserver& transcript);
 
   ScriptedKeyboard keyboard;

@@ -32,8 +32,6 @@ struct Terminal {
   std::unique_ptr<TerminalDisplay> display;
   std::unique_ptr<Keyboard> keyboard;
   std::unique_ptr<Shell> shell;
-  // Plain mode: what the console's screen reports its output to.
-  ScreenObserver* transcript = nullptr;
 };
 
 }  // namespace console

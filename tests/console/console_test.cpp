@@ -556,7 +556,7 @@ TEST(ConsolePrinterEcho, PromptsAndEntriesReachThePrinterOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestPlatform test;
-    test.platform().plain = c.plain;
+    if (c.plain) test.plain_mode();
     test.keyboard.press_ahead(key(KeyEvent::Kind::printer_echo));
     test.keyboard.keys(c.keys);
     const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
@@ -625,8 +625,7 @@ TEST(ConsoleShell, SaysWhyTheInterpreterDidNotStartBeforeTheReport) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestPlatform test;
-    test.platform().plain = c.plain;
-    test.platform().interactive = !c.plain;
+    if (c.plain) test.plain_mode();
     test.shell.failure = console::Shell::Failure{console::Shell::Failure::Cause::cannot_start, why};
     test.keyboard.type("k\r");
     const Outcome out = run_scenario(test, "DORVAN", [&](Console& console) {
@@ -686,7 +685,7 @@ TEST(FatalErrorReport, LinesAndTheKeyWait) {
   }
 
   TestPlatform redirected;
-  redirected.platform().interactive = false;
+  redirected.keyboard.answering_with = &console::line_answers();
   const Outcome quiet = run_scenario(redirected, "DORVAN", [&](Console&) { console::raise_fatal("Overflow", 0x12); });
   EXPECT_EQ(quiet.status, 1);
   EXPECT_EQ(quiet.row(2), "Overflow in module DORVAN   at address 0000:0012");

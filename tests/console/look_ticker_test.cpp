@@ -140,7 +140,7 @@ TEST(ConsoleWaits, NoTimeLimitAndNoTicksWhileWaiting) {
     SCOPED_TRACE(c.name);
     testkit::TestPlatform test;
     test.platform().keyboard_interval = 5ms;
-    test.platform().plain = c.plain;
+    if (c.plain) test.plain_mode();
     std::atomic<long> ticker_thread{0};
     test.platform().start_thread = noting_thread(ticker_thread);
     test.keyboard.keys(c.keys);

@@ -74,7 +74,7 @@ TEST(OutOfMemory, AnyFailedAllocationEndsThroughTheReport) {
 // Without the terminal on both sides there is no key wait.
 TEST(OutOfMemory, RedirectedTheReportEndsAtOnce) {
   TestPlatform test;
-  test.platform().interactive = false;
+  test.keyboard.answering_with = &console::line_answers();
   const Outcome out = run_scenario(test, "DORVAN", [](Console&) { throw std::bad_alloc(); });
   EXPECT_EQ(out.status, 1);
   EXPECT_EQ(out.row(2), "Out of memory in module DORVAN   at address 1A20:0410");

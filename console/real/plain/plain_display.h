@@ -7,7 +7,9 @@
 // a note, while output streams now and then (as a screen is drawn), and at
 // the end. A question goes out as soon as the program waits for its answer,
 // without its line end, as `read -p` shows its prompt. Notes go to standard
-// error, after what was printed before them.
+// error, after what was printed before them, and so do reports (the fatal
+// error report): the screen's text is the output. A provisional note is
+// left out, as a note once written cannot be taken back.
 //
 // Where the answers are typed at the terminal that the output goes to, the
 // terminal shows them as they are typed: the rest of a question's line is
@@ -41,9 +43,12 @@ class PlainDisplay final : public TerminalDisplay {
   // write fails); `questions`: where questions are also shown, or -1;
   // `echoed`: the answers are typed at the terminal of `out`.
   PlainDisplay(std::string command, int out, int questions = -1, bool echoed = false);
+  void observe(Screen& screen) override { screen.add_observer(&transcript_); }
   void render(Screen&, bool) override { transcript_.deliver(); }
   void short_note(std::string_view message) override;
   void lasting_note(std::string_view message) override;
+  void provisional_note(std::string_view) override {}
+  void report(std::string_view line, const std::function<void()>&) override { short_note(line); }
   void awaiting_answer() override;
   void suspend() override;
   void resume(Screen&) override {}
@@ -52,7 +57,7 @@ class PlainDisplay final : public TerminalDisplay {
   void restore() override;
   int output_status() const override { return failed_status_; }
 
-  // What the console's screen reports to.
+  // What the console's screen reports to (see observe).
   ScreenObserver& transcript() { return transcript_; }
 
   static constexpr int closed_output_status = 128 + 13;

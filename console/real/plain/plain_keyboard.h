@@ -12,6 +12,7 @@
 #include <cwchar>
 #include <memory>
 
+#include "console/answers.h"
 #include "console/platform.h"
 #include "console/real/plain/plain_input.h"
 #include "console/real/io/input_wait.h"
@@ -23,6 +24,8 @@ class PlainKeyboard final : public Keyboard {
   // Its waits also end when a descriptor of `beside` is readable.
   explicit PlainKeyboard(std::shared_ptr<PlainInput> input, const InputWatch& beside = InputWatch::none());
   std::optional<KeyEvent> read(std::chrono::milliseconds timeout) override;
+  // Every prompt takes one line of the input.
+  const Answers& answering() const override { return line_answers(); }
 
  private:
   std::optional<KeyEvent> take_key();

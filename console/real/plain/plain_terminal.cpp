@@ -18,12 +18,11 @@ Terminal plain_terminal(const std::string& command, bool output_closed, const In
   const int questions = typed && !output_is_terminal && ::isatty(STDERR_FILENO) ? STDERR_FILENO : -1;
   auto display = std::make_unique<PlainDisplay>(command, output_closed ? -1 : STDOUT_FILENO, questions,
                                                 typed && output_is_terminal);
-  ScreenObserver* transcript = &display->transcript();
   auto input = std::make_shared<PlainInput>(STDIN_FILENO);
   // A terminal gives a shell one line a read, and keeps it interactive.
   auto shell = ::isatty(STDIN_FILENO) ? std::make_unique<SystemShell>()
                                       : std::make_unique<SystemShell>(std::make_unique<ShellFeed>(input));
-  return {std::move(display), std::make_unique<PlainKeyboard>(input, beside), std::move(shell), transcript};
+  return {std::move(display), std::make_unique<PlainKeyboard>(input, beside), std::move(shell)};
 }
 
 }  // namespace console

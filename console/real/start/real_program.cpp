@@ -154,9 +154,6 @@ int run_real_program(const std::string& name, const ClosedAtStart& closed, const
     SetClock set_clock(clock_setting, system_clock, system_time_nanoseconds);
     Clock& clock = clock_setting.empty() ? static_cast<Clock&>(system_clock) : set_clock;
     Platform platform{*terminal.display, *terminal.keyboard, speaker, clock, *terminal.shell, printer};
-    platform.interactive = interactive;
-    platform.plain = !interactive;
-    platform.transcript = terminal.transcript;
     platform.keyboard_interval = 5ms;
     platform.render_interval = 30ms;
     platform.report_pause = 500ms;

@@ -283,6 +283,34 @@ TEST(PlainDisplay, TypedAnswersSeeTheirQuestionsOnTheTerminal) {
   EXPECT_EQ(out.take(), "GAME: ? 49\nSIZE: ? 6\nPress any key to proceed...\n");
 }
 
+// The screen's text is the output: the display follows the screen it is
+// given, a report (the fatal error report) goes to standard error as a
+// note, after what was printed before it, and never on the screen; a
+// provisional note (a count under way) is left out, as a note written to
+// standard error cannot be taken back.
+TEST(PlainDisplay, ReportsAreNotesAndProvisionalNotesAreLeftOut) {
+  Pipe out;
+  ::testing::internal::CaptureStderr();
+  bool on_screen = false;
+  {
+    PlainDisplay display("tamber", out.write);
+    Screen screen;
+    display.observe(screen);
+    screen.put_text("RETRIEVING DATA...");
+    screen.line_end();
+    display.provisional_note(" SYSTEM COMPLETE: 3 LINES, COUNTING THE DRAWS COVERED... ");
+    display.report("File not found in module TAMBER   at address 2C10:0110", [&] { on_screen = true; });
+    EXPECT_EQ(out.take(), "RETRIEVING DATA...\n");
+    display.lasting_note(" SYSTEM COMPLETE: 3 LINES, 4 OF 6 GUARANTEED FOR 100.000% OF ALL DRAWS ");
+    display.finish(screen);
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "File not found in module TAMBER   at address 2C10:0110\n"
+            " SYSTEM COMPLETE: 3 LINES, 4 OF 6 GUARANTEED FOR 100.000% OF ALL DRAWS \n");
+  EXPECT_FALSE(on_screen);
+  EXPECT_EQ(out.take(), "");
+}
+
 // A closed pipe ends the program quietly with the status SIGPIPE would
 // give; any other failure to write says why and ends it with status 1,
 // also when it shows only at the end. The failure shows where what is held
