@@ -39,15 +39,15 @@
 #include <thread>
 #include <vector>
 
+#include "base/bit_count.h"
 #include "bench/memory_figures.h"
 #include "bench/ratio_reporter.h"
 #include "bench/tamber_runs.h"
-#include "base/bit_count.h"
+#include "reference/sets_of_six.h"
+#include "reference/tamber_coverage.h"
 #include "tamber/coverage/background_coverage.h"
 #include "tamber/coverage/methods.h"
 #include "tamber/engine.h"
-#include "reference/sets_of_six.h"
-#include "reference/tamber_coverage.h"
 #include "testkit/random_systems.h"
 
 namespace {
@@ -322,7 +322,15 @@ void BM_Plain100_DrawsFrom1234_Scaled(benchmark::State& s) { plain(s, 100, syste
 void BM_Fast300(benchmark::State& s) { fast(s, 300, system300()); }
 void BM_Lines300(benchmark::State& s) { one_method(s, 300, system300(), tamber::coverage::count_by_lines); }
 
-BENCHMARK(BM_CountOfTheRun)->Arg(49)->Arg(90)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CountOfTheRun)
+    ->Arg(49)
+    ->Arg(90)
+    ->Arg(200)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(BM_Fast49)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Prefixes49)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lines49)->Unit(benchmark::kMillisecond);

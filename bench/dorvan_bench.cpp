@@ -58,7 +58,8 @@ void BM_DorvanWalk(benchmark::State& state) {
   for (auto _ : state) {
     const dorvan::DigitFilters filters(s.parameters, s.drawings, s.threes, s.twos);
     int printed = 0;
-    dorvan::generate(filters, [&](int, int, int) { ++printed; }, [&] { benchmark::DoNotOptimize(++polls); });
+    dorvan::generate(
+        filters, [&](int, int, int) { ++printed; }, [&] { benchmark::DoNotOptimize(++polls); });
     benchmark::DoNotOptimize(printed);
   }
 }
@@ -80,7 +81,8 @@ void BM_DorvanWalkOnly(benchmark::State& state) {
   int polls = 0;
   for (auto _ : state) {
     int printed = 0;
-    dorvan::generate(filters, [&](int, int, int) { ++printed; }, [&] { benchmark::DoNotOptimize(++polls); });
+    dorvan::generate(
+        filters, [&](int, int, int) { ++printed; }, [&] { benchmark::DoNotOptimize(++polls); });
     benchmark::DoNotOptimize(printed);
   }
 }
@@ -106,6 +108,6 @@ BENCHMARK(BM_DorvanScheduledScans);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::run_with_ratios(argc, argv,
-                                {{"BM_DorvanWalk", "BM_DorvanPlainConditions"}, {"BM_DorvanWalk", "BM_DorvanScheduledScans"}});
+  return bench::run_with_ratios(
+      argc, argv, {{"BM_DorvanWalk", "BM_DorvanPlainConditions"}, {"BM_DorvanWalk", "BM_DorvanScheduledScans"}});
 }

@@ -5,9 +5,9 @@
 // ratio is printed after the table. A third row loads the same drawings
 // from the file saved as UTF-16 text.
 
-#include <benchmark/benchmark.h>
-
 #include <unistd.h>
+
+#include <benchmark/benchmark.h>
 
 #include <climits>
 #include <cstdio>
@@ -42,7 +42,8 @@ struct Setup {
       bool used[50] = {};
       for (int p = 0; p < 6; ++p) {
         int n;
-        do n = 1 + static_cast<int>(rng() % 49); while (used[n]);
+        do n = 1 + static_cast<int>(rng() % 49);
+        while (used[n]);
         used[n] = true;
         text += std::to_string(n);
         text += p < 5 ? "," : "\r\n";

@@ -20,7 +20,8 @@ class OrdinaryEliminations {
  public:
   // The rows of each block (within the table's rows), as the engine is
   // given them.
-  OrdinaryEliminations(const drawings::DrawingsTable& table, int game_size, const six_number::EliminationBlocks& blocks) {
+  OrdinaryEliminations(const drawings::DrawingsTable& table, int game_size,
+                       const six_number::EliminationBlocks& blocks) {
     std::vector<int> thresholds(static_cast<std::size_t>(table.count()) + 1, 7);  // [row]: 7 where no block reaches it
     for (int count = 1; count <= 5; ++count) {
       const six_number::RowRange& rows = blocks[static_cast<std::size_t>(count - 1)];

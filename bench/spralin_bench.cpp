@@ -14,10 +14,10 @@
 // on their way out (the blocks, the writes) beside the loop into the screen
 // alone.
 
-#include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <benchmark/benchmark.h>
 
 #include <bit>
 #include <chrono>
@@ -25,11 +25,11 @@
 #include <cstdint>
 #include <string>
 
+#include "base/random.h"
 #include "bench/ratio_reporter.h"
 #include "console/console.h"
 #include "console/format.h"
 #include "console/real/plain/plain_display.h"
-#include "base/random.h"
 #include "console/screen.h"
 #include "spralin/sampling.h"
 #include "testkit/test_platform.h"

@@ -43,14 +43,14 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/bit_count.h"
+#include "base/hand_back_memory.h"
 #include "bench/memory_figures.h"
 #include "bench/ordinary_eliminations.h"
 #include "bench/ratio_reporter.h"
 #include "bench/tamber_runs.h"
-#include "base/bit_count.h"
-#include "base/hand_back_memory.h"
-#include "tamber/engine.h"
 #include "reference/tamber.h"
+#include "tamber/engine.h"
 #include "testkit/tamber_drawings.h"
 
 namespace {
@@ -93,8 +93,8 @@ const Workload& system1000() {
   return w;
 }
 const Workload& eliminated49() {
-  static const Workload w{{49, 500, 2, 10, 40, 100},
-                          testkit::drawings_table(testkit::random_drawings(500, 49, 500)), 0};
+  static const Workload w{
+      {49, 500, 2, 10, 40, 100}, testkit::drawings_table(testkit::random_drawings(500, 49, 500)), 0};
   return w;
 }
 
@@ -272,20 +272,14 @@ BENCHMARK(BM_Tamber20System)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_Tamber20SystemStraightforwardEqualWork(benchmark::State& state) {
   straightforward_benchmark(state, system20(), 100, 500, engine_draws(system20()));
 }
-BENCHMARK(BM_Tamber20SystemStraightforwardEqualWork)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1);
+BENCHMARK(BM_Tamber20SystemStraightforwardEqualWork)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // The straightforward loop as it runs by itself: up to the repeat of the
 // random state at D1, where it too knows that nothing more can come.
 void BM_Tamber20SystemStraightforwardToItsRepeat(benchmark::State& state) {
   straightforward_benchmark(state, system20(), 100, 500);
 }
-BENCHMARK(BM_Tamber20SystemStraightforwardToItsRepeat)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1);
+BENCHMARK(BM_Tamber20SystemStraightforwardToItsRepeat)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // The ordinary competent four-in-common test: each line a mask of its
 // numbers, number x as bit x - 1 of as many 64-bit words as the game needs.
@@ -425,8 +419,8 @@ BENCHMARK(BM_TamberGenerator)->Arg(49)->Arg(1000);
 
 void BM_TamberGeneratorStraightforward(benchmark::State& state) {
   const int game_size = static_cast<int>(state.range(0));
-  tamber::reference::ReferenceRun reference({static_cast<std::int16_t>(game_size), 0, 0, 0, 0, 0},
-                                          system49().drawings, seeded());
+  tamber::reference::ReferenceRun reference({static_cast<std::int16_t>(game_size), 0, 0, 0, 0, 0}, system49().drawings,
+                                            seeded());
   Combination c;
   for (auto _ : state)
     for (int i = 0; i < generated_per_iteration; ++i) {
@@ -459,8 +453,7 @@ const std::vector<Combination>& candidates() {
 }
 
 const Workload& quads400of49() {
-  static const Workload w{{49, 400, 0, 0, 0, 400},
-                          testkit::drawings_table(testkit::random_drawings(400, 49, 400)), 0};
+  static const Workload w{{49, 400, 0, 0, 0, 400}, testkit::drawings_table(testkit::random_drawings(400, 49, 400)), 0};
   return w;
 }
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "drawings/drawings.h"
 #include "base/random.h"
+#include "drawings/drawings.h"
 #include "six_number/combination.h"
 #include "tamber/engine.h"
 

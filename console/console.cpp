@@ -15,9 +15,7 @@ constexpr std::uint32_t shell_address = 0x1A20'03C4;
 
 }  // namespace
 
-void raise_fatal(std::string_view message, std::uint32_t address) {
-  throw FatalError{std::string(message), address};
-}
+void raise_fatal(std::string_view message, std::uint32_t address) { throw FatalError{std::string(message), address}; }
 
 Console::Console(Platform& platform, std::string program_name)
     : platform_(platform),

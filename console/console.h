@@ -24,13 +24,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/random.h"
 #include "console/answers.h"
 #include "console/input_queue.h"
+#include "console/look_ticker.h"
 #include "console/number_entry.h"
 #include "console/platform.h"
 #include "console/printer_echo.h"
-#include "base/random.h"
-#include "console/look_ticker.h"
 #include "console/screen.h"
 #include "console/tune.h"
 
@@ -154,7 +154,8 @@ class Console {
   // A step boundary: cheap; looks at the keyboard now and then and runs the
   // F10 handler when the event is pending.
   void step_boundary() {
-    if (look_due_.load(std::memory_order_relaxed)) [[unlikely]] look();
+    if (look_due_.load(std::memory_order_relaxed)) [[unlikely]]
+      look();
   }
 
   // --- sound, clock, random source, command interpreter ---

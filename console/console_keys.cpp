@@ -84,23 +84,12 @@ void Console::take_event(const KeyEvent& event) {
     case KeyEvent::Kind::f10:
       if (f10_handler_) input_.hold_f10();
       return;
-    case KeyEvent::Kind::ctrl_break:
-      input_.hold_break();
-      return;
-    case KeyEvent::Kind::printer_echo:
-      echo_.toggle();
-      return;
-    case KeyEvent::Kind::resize:
-      render(true);
-      return;
-    case KeyEvent::Kind::hangup:
-      throw ProgramEnd{hangup_status};
-    case KeyEvent::Kind::input_ended:
-      input_.mark_input_ended();
-      return;
-    default:
-      input_.add_key(event);
-      return;
+    case KeyEvent::Kind::ctrl_break: input_.hold_break(); return;
+    case KeyEvent::Kind::printer_echo: echo_.toggle(); return;
+    case KeyEvent::Kind::resize: render(true); return;
+    case KeyEvent::Kind::hangup: throw ProgramEnd{hangup_status};
+    case KeyEvent::Kind::input_ended: input_.mark_input_ended(); return;
+    default: input_.add_key(event); return;
   }
 }
 

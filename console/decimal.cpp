@@ -72,8 +72,7 @@ bool DecimalReader::feed(unsigned char c) {
         return true;
       }
       break;
-    case State::done:
-      break;
+    case State::done: break;
   }
   state_ = State::done;
   return false;
@@ -88,9 +87,7 @@ std::int64_t DecimalReader::exponent() const {
   return exponent_negative_ ? -exponent_ : exponent_;
 }
 
-long long DecimalReader::power() const {
-  return point_ + exponent() - significant_count_;
-}
+long long DecimalReader::power() const { return point_ + exponent() - significant_count_; }
 
 void DecimalReader::integer_digit(unsigned digit) {
   if (significant_count_ == 0 && digit == 0) return;  // a leading zero

@@ -42,7 +42,15 @@ class DecimalReader {
 
  private:
   enum class State : std::uint8_t {
-    start, sign, integer, bare_point, fraction, exponent_mark, exponent_sign, exponent, done
+    start,
+    sign,
+    integer,
+    bare_point,
+    fraction,
+    exponent_mark,
+    exponent_sign,
+    exponent,
+    done
   };
   // Six significant digits decide a value below 10^5 and its rounding (five
   // whole digits and the first one dropped; later ones only count as

@@ -40,15 +40,9 @@ void draw_wide_box(Console& console, int row1, int row2, int row3) {
 
 void draw_box(Console& console, BoxLayout layout) {
   switch (layout) {
-    case BoxLayout::narrow:
-      draw_narrow_box(console);
-      break;
-    case BoxLayout::wide_scrolling:
-      draw_wide_box(console, 23, 24, 24);
-      break;
-    case BoxLayout::wide_fixed:
-      draw_wide_box(console, 21, 22, 23);
-      break;
+    case BoxLayout::narrow: draw_narrow_box(console); break;
+    case BoxLayout::wide_scrolling: draw_wide_box(console, 23, 24, 24); break;
+    case BoxLayout::wide_fixed: draw_wide_box(console, 21, 22, 23); break;
   }
 }
 
@@ -114,8 +108,7 @@ bool yes_no_prompt(Console& console, std::string_view music, const std::function
   }
 }
 
-bool yes_no_question_at(Console& console, int row, int column, std::string_view question,
-                        std::string_view music) {
+bool yes_no_question_at(Console& console, int row, int column, std::string_view question, std::string_view music) {
   const auto ask = [&] { print_line_at(console, row, column, question); };
   ask();
   return yes_no_prompt(console, music, ask);
@@ -139,8 +132,7 @@ void date_header(Console& console, bool second_empty_line) {
   if (second_empty_line) console.end_line();
 }
 
-void run_with_restarts(const std::function<void()>& opening,
-                       const std::function<void()>& from_restart_point) {
+void run_with_restarts(const std::function<void()>& opening, const std::function<void()>& from_restart_point) {
   try {
     opening();
     from_restart_point();

@@ -45,8 +45,7 @@ bool yes_no_prompt(Console& console, std::string_view music, const std::function
 
 // The question at its place (the line ended), then the yes/no key prompt;
 // a wrong key plays the music and asks the question again at its place.
-bool yes_no_question_at(Console& console, int row, int column, std::string_view question,
-                        std::string_view music);
+bool yes_no_question_at(Console& console, int row, int column, std::string_view question, std::string_view music);
 
 // Key pause: discard pending keys, then wait for any key.
 void key_pause(Console& console);
@@ -59,7 +58,6 @@ void date_header(Console& console, bool second_empty_line);
 // Runs the opening (start sequence, help screens, data-file question) and
 // then the restart point; a Restart anywhere, the opening included, goes on
 // at the restart point.
-void run_with_restarts(const std::function<void()>& opening,
-                       const std::function<void()>& from_restart_point);
+void run_with_restarts(const std::function<void()>& opening, const std::function<void()>& from_restart_point);
 
 }  // namespace console

@@ -4,8 +4,7 @@
 
 namespace console {
 
-int format_fatal_line(char* out, std::size_t size, const char* message, const char* module,
-                      std::uint32_t address) {
+int format_fatal_line(char* out, std::size_t size, const char* message, const char* module, std::uint32_t address) {
   return std::snprintf(out, size, "%s in module %-8s at address %04X:%04X", message, module,
                        static_cast<unsigned>(address >> 16), static_cast<unsigned>(address & 0xFFFFu));
 }

@@ -13,8 +13,7 @@ namespace console {
 // into `out` as snprintf writes (cut to `size`; the length of the whole
 // line is returned). Allocates nothing, so it also serves where memory has
 // run out.
-int format_fatal_line(char* out, std::size_t size, const char* message, const char* module,
-                      std::uint32_t address);
+int format_fatal_line(char* out, std::size_t size, const char* message, const char* module, std::uint32_t address);
 // Room for the line of any of the programs' reports (their messages and
 // names are short), its terminating null included.
 inline constexpr std::size_t fatal_line_size = 256;

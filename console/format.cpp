@@ -54,8 +54,8 @@ std::string format_real(double value) {
   std::size_t e = text.find('e');
   const std::size_t shortest_digits = e - (e > 1 ? 1 : 0);  // without the point
   if (shortest_digits > static_cast<std::size_t>(significant_digits)) {
-    result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
-                           significant_digits - 1);
+    result =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, significant_digits - 1);
     text = std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
     e = text.find('e');
   }
@@ -65,8 +65,7 @@ std::string format_real(double value) {
     if (c != '.') digits += c;
   }
   int exponent = 0;  // value = d.ddd... x 10^exponent
-  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(),
-                  exponent);
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   const int count = static_cast<int>(digits.size());
 
@@ -77,8 +76,7 @@ std::string format_real(double value) {
     if (count <= whole) {
       body = digits + std::string(static_cast<std::size_t>(whole - count), '0');
     } else {
-      body = digits.substr(0, static_cast<std::size_t>(whole)) + "." +
-             digits.substr(static_cast<std::size_t>(whole));
+      body = digits.substr(0, static_cast<std::size_t>(whole)) + "." + digits.substr(static_cast<std::size_t>(whole));
     }
   } else if (exponent < 0 && -exponent - 1 + count <= significant_digits) {
     // A fraction whose digits after the point, leading zeros included, still

@@ -63,8 +63,7 @@ KeyEvent KeyAnswers::any_key(Console& console) const {
       case KeyEvent::Kind::hangup:
         console.take_event(*event);  // a redraw, or the end of the program
         continue;
-      default:
-        return *event;
+      default: return *event;
     }
   }
 }
@@ -112,11 +111,8 @@ std::optional<std::string> KeyAnswers::edited_line(Console& console, bool starte
         editor.finish();
         if (!(started_pending && editor.text().empty())) console.screen_.line_end();
         return editor.text();
-      case LineEditor::Outcome::refused:
-        refuse();
-        break;
-      case LineEditor::Outcome::edited:
-        break;
+      case LineEditor::Outcome::refused: refuse(); break;
+      case LineEditor::Outcome::edited: break;
     }
   }
 }

@@ -21,8 +21,7 @@ std::int16_t ask_integer_at(Console& console, int row, int column, std::string_v
   return console.read_integer();
 }
 
-void print_combination(Console& console, std::span<const std::int16_t> numbers,
-                       std::int64_t running_number) {
+void print_combination(Console& console, std::span<const std::int16_t> numbers, std::int64_t running_number) {
   for (const std::int16_t number : numbers) console.print_integer(number);
   console.print(" (");
   console.print_integer(running_number);

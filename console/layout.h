@@ -32,7 +32,6 @@ std::int16_t ask_integer_at(Console& console, int row, int column, std::string_v
 // One output line: each number in the integer format, " (", the running
 // number in the same format, ")" and a line end. The running number is
 // wide, so that it keeps counting in runs of any length.
-void print_combination(Console& console, std::span<const std::int16_t> numbers,
-                       std::int64_t running_number);
+void print_combination(Console& console, std::span<const std::int16_t> numbers, std::int64_t running_number);
 
 }  // namespace console

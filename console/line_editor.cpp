@@ -11,8 +11,7 @@ bool is_printable(std::uint8_t c) { return c >= 32 && c != 127; }
 }  // namespace
 
 LineEditor::LineEditor(Screen& screen)
-    : screen_(screen),
-      origin_(static_cast<long>(screen.row() - 1) * Screen::columns + (screen.column() - 1)) {}
+    : screen_(screen), origin_(static_cast<long>(screen.row() - 1) * Screen::columns + (screen.column() - 1)) {}
 
 LineEditor::Outcome LineEditor::press(const KeyEvent& key) {
   Outcome outcome = Outcome::edited;
@@ -38,17 +37,12 @@ LineEditor::Outcome LineEditor::press(const KeyEvent& key) {
     case KeyEvent::Kind::right:
       if (cursor_ < text_.size()) ++cursor_;
       break;
-    case KeyEvent::Kind::home:
-      cursor_ = 0;
-      break;
-    case KeyEvent::Kind::end:
-      cursor_ = text_.size();
-      break;
+    case KeyEvent::Kind::home: cursor_ = 0; break;
+    case KeyEvent::Kind::end: cursor_ = text_.size(); break;
     case KeyEvent::Kind::delete_key:
       if (cursor_ < text_.size()) text_.erase(cursor_, 1);
       break;
-    default:
-      break;
+    default: break;
   }
   redraw();
   return outcome;

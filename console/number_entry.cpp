@@ -1,11 +1,11 @@
 #include "console/number_entry.h"
 
-#include "console/decimal.h"
-
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <system_error>
+
+#include "console/decimal.h"
 
 namespace console {
 

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/worker_thread.h"
 #include "console/screen.h"
 #include "console/tune.h"
-#include "base/worker_thread.h"
 
 namespace console {
 
@@ -25,9 +25,13 @@ struct KeyEvent {
   enum class Kind {
     character,
     f10,
-    ctrl_break,     // Ctrl-C in the raw terminal
-    printer_echo,   // Ctrl-P, the switch of printer echo
-    left, right, home, end, delete_key,
+    ctrl_break,    // Ctrl-C in the raw terminal
+    printer_echo,  // Ctrl-P, the switch of printer echo
+    left,
+    right,
+    home,
+    end,
+    delete_key,
     other_extended,  // any other function or cursor key
     resize,          // the terminal changed size; redraw
     hangup,          // the terminal is gone or a termination signal came
@@ -112,8 +116,7 @@ class Speaker {
   // takes the keyboard's events, waiting at most the time it is given (zero:
   // not at all), and says whether to go on; once it says no, the sound
   // stops at once and play returns.
-  virtual void play(const std::vector<Note>& notes,
-                    const std::function<bool(std::chrono::milliseconds)>& listen) = 0;
+  virtual void play(const std::vector<Note>& notes, const std::function<bool(std::chrono::milliseconds)>& listen) = 0;
 };
 
 struct Date {

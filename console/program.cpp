@@ -20,8 +20,7 @@ FatalError out_of_memory() { return FatalError{"Out of memory", out_of_memory_ad
 
 }  // namespace
 
-int run_program(Platform& platform, const std::string& name,
-                const std::function<void(Console&)>& body) {
+int run_program(Platform& platform, const std::string& name, const std::function<void(Console&)>& body) {
   std::unique_ptr<char[]> reserve(new (std::nothrow) char[report_reserve_bytes]);
   Console console(platform, name);
   struct Finish {

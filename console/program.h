@@ -22,7 +22,6 @@ inline constexpr std::uint32_t out_of_memory_address = 0x1A20'0410;
 // given back before the report is printed. The display is always finished
 // (terminal restored), whatever ends the body; other exceptions pass on
 // after that.
-int run_program(Platform& platform, const std::string& name,
-                const std::function<void(Console&)>& body);
+int run_program(Platform& platform, const std::string& name, const std::function<void(Console&)>& body);
 
 }  // namespace console

@@ -47,7 +47,8 @@ void Screen::put_char(std::uint8_t glyph) {
   if (pending_) advance_row();
   cells_[index(row_, column_)] = Cell{glyph, attribute_};
   mark_changed();
-  if (observers_.any) [[unlikely]] tell_glyph(glyph);
+  if (observers_.any) [[unlikely]]
+    tell_glyph(glyph);
   if (column_ == columns) {
     pending_ = true;
   } else {
@@ -70,7 +71,8 @@ void Screen::put_text(std::string_view text) {
       column_ = columns;
       pending_ = true;
     }
-    if (observers_.any) [[unlikely]] tell_text(first, run);
+    if (observers_.any) [[unlikely]]
+      tell_text(first, run);
   }
 }
 
@@ -87,12 +89,14 @@ void Screen::put_number(std::string_view text) {
 
 void Screen::line_end() {
   advance_row();
-  if (observers_.any) [[unlikely]] tell_line_end(false);
+  if (observers_.any) [[unlikely]]
+    tell_line_end(false);
 }
 
 void Screen::output_line_end() {
   advance_row();
-  if (observers_.any) [[unlikely]] tell_line_end(true);
+  if (observers_.any) [[unlikely]]
+    tell_line_end(true);
 }
 
 void Screen::add_observer(ScreenObserver* observer) {

@@ -56,9 +56,7 @@ class Transcript final : public ScreenObserver {
   void show_begun(bool echoed = false);
   // The begun line as it stands (past the part shown), empty when it holds
   // only blanks.
-  std::string_view begun() const {
-    return has_text_ ? held().substr(line_start_) : std::string_view();
-  }
+  std::string_view begun() const { return has_text_ ? held().substr(line_start_) : std::string_view(); }
 
  private:
   void start_piece(int row, int column);
@@ -67,7 +65,8 @@ class Transcript final : public ScreenObserver {
   std::string_view held() const { return {buffer_.data(), used_}; }
   // Room for `count` more bytes at the end of the block, now taken.
   char* take_room(std::size_t count) {
-    if (used_ + count > buffer_.size()) [[unlikely]] buffer_.resize(2 * (used_ + count));
+    if (used_ + count > buffer_.size()) [[unlikely]]
+      buffer_.resize(2 * (used_ + count));
     char* room = buffer_.data() + used_;
     used_ += count;
     return room;
@@ -85,8 +84,8 @@ class Transcript final : public ScreenObserver {
   std::size_t used_ = 0;
   std::size_t line_start_ = 0;
   bool rest_echoed_ = false;  // the rest of the begun line is not written
-  bool fresh_ = true;  // nothing written on the current line yet
-  bool has_text_ = false;  // the line holds more than blanks
+  bool fresh_ = true;         // nothing written on the current line yet
+  bool has_text_ = false;     // the line holds more than blanks
   int row_ = 1;
   int column_ = 1;  // the screen column the next character of the line takes
 };

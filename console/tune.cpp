@@ -88,8 +88,7 @@ std::vector<Note> parse_tune(std::string_view music, TuneState& state) {
       } else if (command == 'L') {
         state.length = std::clamp(*value, min_length, max_length);
       } else {
-        const double duration =
-            dotted(reader, duration_of(std::clamp(*value, min_length, max_length), state.tempo));
+        const double duration = dotted(reader, duration_of(std::clamp(*value, min_length, max_length), state.tempo));
         notes.push_back(Note{0, 0, duration});
       }
     } else if (command >= 'A' && command <= 'G') {

@@ -11,9 +11,9 @@
 namespace console {
 
 struct Note {
-  double frequency = 0;   // hertz; 0 for a rest
-  double sounding = 0;    // seconds of tone
-  double duration = 0;    // seconds in all, silence included
+  double frequency = 0;  // hertz; 0 for a rest
+  double sounding = 0;   // seconds of tone
+  double duration = 0;   // seconds in all, silence included
   bool operator==(const Note&) const = default;
 };
 

@@ -70,8 +70,7 @@ class DigitFilters {
 
   // True when no filter rejects the combination d1 d2 d3 (each 0 to 9).
   bool passes_digit_filters(int d1, int d2, int d3) const {
-    return !rejects_first_digit(d1) && !rejects_second_digit(d2) &&
-           judge_third_digit(d1, d2, d3) == Verdict::accept;
+    return !rejects_first_digit(d1) && !rejects_second_digit(d2) && judge_third_digit(d1, d2, d3) == Verdict::accept;
   }
 
   // The walk's evaluation schedule. First digit level: filters 1 (column 1)

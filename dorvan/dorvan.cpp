@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "console/dialogs.h"
-#include "drawings/console_load_host.h"
-#include "drawings/drawings.h"
 #include "console/layout.h"
 #include "dorvan/digit_filters.h"
 #include "dorvan/walk.h"
+#include "drawings/console_load_host.h"
+#include "drawings/drawings.h"
 
 namespace dorvan {
 

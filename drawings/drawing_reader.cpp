@@ -16,9 +16,9 @@
 
 namespace drawings {
 
+using console::DecimalReader;
 using console::FatalError;
 using console::raise_fatal;
-using console::DecimalReader;
 
 namespace {
 
@@ -42,15 +42,12 @@ class DecimalField {
 std::pair<std::string_view, std::uint16_t> open_failure(int error) {
   switch (error) {
     case ENOENT:
-    case ENOTDIR:
-      return {"File not found", drawing_address::not_found};
+    case ENOTDIR: return {"File not found", drawing_address::not_found};
     case EACCES:
     case EPERM:
-    case EAGAIN:   // another process holds a lease on the file (its own exclusive use)
-    case ETXTBSY:
-      return {"Permission denied", drawing_address::permission};
-    default:
-      return {"Path/File access error", drawing_address::access};
+    case EAGAIN:  // another process holds a lease on the file (its own exclusive use)
+    case ETXTBSY: return {"Permission denied", drawing_address::permission};
+    default: return {"Path/File access error", drawing_address::access};
   }
 }
 
@@ -107,8 +104,7 @@ DrawingReader::DrawingReader(std::string_view name, Step step, std::uint16_t pro
   fd_ = fd;
 }
 
-DrawingReader DrawingReader::from_bytes(std::string bytes, Step step, std::uint16_t procedure,
-                                    std::size_t block) {
+DrawingReader DrawingReader::from_bytes(std::string bytes, Step step, std::uint16_t procedure, std::size_t block) {
   DrawingReader file;
   file.memory_ = std::make_unique<std::string>(std::move(bytes));
   file.memory_block_ = std::clamp<std::size_t>(block, 3, block_size);
@@ -204,8 +200,7 @@ bool DrawingReader::fetch() {
 void DrawingReader::take_encoding() {
   started_ = true;
   const auto starts_with = [&](std::initializer_list<unsigned char> mark) {
-    return static_cast<std::size_t>(end_ - position_) >= mark.size() &&
-           std::equal(mark.begin(), mark.end(), position_);
+    return static_cast<std::size_t>(end_ - position_) >= mark.size() && std::equal(mark.begin(), mark.end(), position_);
   };
   if (starts_with({0xEF, 0xBB, 0xBF})) {
     position_ += 3;
@@ -276,16 +271,13 @@ std::int16_t DrawingReader::read_number() {
     c = next();
   } while (c == ' ');
   switch (c) {
-    case end_of_file:
-      fail("Input past end of file", drawing_address::past_end);
+    case end_of_file: fail("Input past end of file", drawing_address::past_end);
     case ',':
-    case '\n':
-      return 0;  // an empty field
+    case '\n': return 0;  // an empty field
     case '\r':
       if (peek() == '\n') next();
       return 0;
-    default:
-      break;
+    default: break;
   }
   // The common field, up to five digits and a comma or line end, straight
   // from the block; anything else goes the general way from its start.

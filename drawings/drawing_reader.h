@@ -91,14 +91,14 @@ inline constexpr std::uint16_t alloc_drawings = 0x2C30;  // allocate_drawings_ta
 inline constexpr std::uint16_t alloc_blocks = 0x2C40;    // allocate_block_table
 inline constexpr std::uint16_t memory = 0x2C50;          // a file held in memory
 // Low words.
-inline constexpr std::uint16_t not_found = 0x0110;          // "File not found"
-inline constexpr std::uint16_t permission = 0x0120;         // "Permission denied"
-inline constexpr std::uint16_t access = 0x0130;             // "Path/File access error" at the open
-inline constexpr std::uint16_t read_failed = 0x0140;        // "Path/File access error" while reading
-inline constexpr std::uint16_t past_end = 0x0210;           // "Input past end of file"
-inline constexpr std::uint16_t overflow = 0x0220;           // "Overflow"
-inline constexpr std::uint16_t subscript = 0x0310;          // "Subscript out of range"
-inline constexpr std::uint16_t out_of_memory = 0x0320;      // "Out of memory"
+inline constexpr std::uint16_t not_found = 0x0110;      // "File not found"
+inline constexpr std::uint16_t permission = 0x0120;     // "Permission denied"
+inline constexpr std::uint16_t access = 0x0130;         // "Path/File access error" at the open
+inline constexpr std::uint16_t read_failed = 0x0140;    // "Path/File access error" while reading
+inline constexpr std::uint16_t past_end = 0x0210;       // "Input past end of file"
+inline constexpr std::uint16_t overflow = 0x0220;       // "Overflow"
+inline constexpr std::uint16_t subscript = 0x0310;      // "Subscript out of range"
+inline constexpr std::uint16_t out_of_memory = 0x0320;  // "Out of memory"
 
 constexpr std::uint32_t make(std::uint16_t high, std::uint16_t low) {
   return (static_cast<std::uint32_t>(high) << 16) | low;
@@ -119,9 +119,8 @@ class DrawingReader {
   // blocks like a file, with the same step boundaries. Blocks shorter than a file's
   // (at least 3 bytes, so that a byte-order mark fits in the first) put the
   // block boundaries anywhere.
-  static DrawingReader from_bytes(std::string bytes, Step step,
-                                std::uint16_t procedure = drawing_address::memory,
-                                std::size_t block = block_size);
+  static DrawingReader from_bytes(std::string bytes, Step step, std::uint16_t procedure = drawing_address::memory,
+                                  std::size_t block = block_size);
 
   DrawingReader(DrawingReader&& other) noexcept;
   DrawingReader& operator=(DrawingReader&& other) noexcept;
@@ -186,7 +185,7 @@ class DrawingReader {
   std::string cause_of(int error) const;
 
   int fd_ = -1;
-  std::string name_;  // of the file opened
+  std::string name_;                     // of the file opened
   std::unique_ptr<std::string> memory_;  // a file held in memory; stays put when moved
   std::size_t memory_offset_ = 0;
   std::size_t memory_block_ = block_size;

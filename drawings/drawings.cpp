@@ -21,15 +21,13 @@ namespace {
 
 // Entries of `columns` arrays of `entries` each, all zero; the checks of
 // the array size and of the memory come first.
-std::vector<std::int16_t> allocate_zeros(long entries, long columns, long count,
-                                         std::uint16_t procedure) {
+std::vector<std::int16_t> allocate_zeros(long entries, long columns, long count, std::uint16_t procedure) {
   using namespace drawing_address;
   if (count < 0 || columns < 0 || entries > max_array_entries) {
     raise_fatal("Subscript out of range", make(procedure, subscript));
   }
   try {
-    return std::vector<std::int16_t>(static_cast<std::size_t>(entries) *
-                                     static_cast<std::size_t>(columns));
+    return std::vector<std::int16_t>(static_cast<std::size_t>(entries) * static_cast<std::size_t>(columns));
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
@@ -63,8 +61,7 @@ std::string reading_note(const std::string& name, const std::string& others, std
 DrawingsTable::DrawingsTable(int positions, int count)
     : positions_(positions),
       count_(count),
-      cells_(allocate_zeros(static_cast<long>(count) + 1, positions, count,
-                            drawing_address::alloc_drawings)) {}
+      cells_(allocate_zeros(static_cast<long>(count) + 1, positions, count, drawing_address::alloc_drawings)) {}
 
 BlockTable::BlockTable(int block_size, int count)
     : block_size_(block_size),
@@ -72,9 +69,7 @@ BlockTable::BlockTable(int block_size, int count)
       cells_(allocate_zeros((static_cast<long>(count) + 1) * (static_cast<long>(block_size) + 1),
                             block_size < 0 ? -1 : 3, count, drawing_address::alloc_blocks)) {}
 
-DrawingsTable allocate_drawings_table(int positions, int count) {
-  return DrawingsTable(positions, count);
-}
+DrawingsTable allocate_drawings_table(int positions, int count) { return DrawingsTable(positions, count); }
 
 BlockTable allocate_block_table(int block_size, int count) { return BlockTable(block_size, count); }
 
@@ -151,10 +146,10 @@ std::string example_of(std::string_view wanted) {
 // followed by where the file was looked for, that an empty file will do
 // when the run reads no drawings from it (`none_asked`), and where an
 // example is.
-DrawingReader open_source(LoadHost& host, const DrawingsSource& source, std::uint16_t procedure,
-                          bool none_asked) {
+DrawingReader open_source(LoadHost& host, const DrawingsSource& source, std::uint16_t procedure, bool none_asked) {
   try {
-    return DrawingReader(source.name, [&host] { host.step_boundary(); }, procedure);
+    return DrawingReader(
+        source.name, [&host] { host.step_boundary(); }, procedure);
   } catch (FatalError& error) {
     if (error.address == drawing_address::make(procedure, drawing_address::not_found) && !source.wanted.empty()) {
       const std::string command = host.command_name();

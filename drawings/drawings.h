@@ -52,8 +52,9 @@ class BlockTable {
 
  private:
   std::size_t index(int block, int j, int position) const {
-    return (static_cast<std::size_t>(block) * static_cast<std::size_t>(block_size_ + 1) +
-            static_cast<std::size_t>(j)) * 3 + static_cast<std::size_t>(position - 1);
+    return (static_cast<std::size_t>(block) * static_cast<std::size_t>(block_size_ + 1) + static_cast<std::size_t>(j)) *
+               3 +
+           static_cast<std::size_t>(position - 1);
   }
   int block_size_ = 0;
   int count_ = 0;

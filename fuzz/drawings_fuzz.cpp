@@ -111,9 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   const std::filesystem::path& directory = load_directory();
   const int positions = 1 + data[0] % 6;
-  const int count = data[0] / 6 % 40;       // 0 to 39 drawings
-  const int block_size = 2 + data[1] % 2;   // 2 or 3
-  const int blocks = data[1] / 2 % 20;      // 0 to 19 blocks
+  const int count = data[0] / 6 % 40;      // 0 to 39 drawings
+  const int block_size = 2 + data[1] % 2;  // 2 or 3
+  const int blocks = data[1] / 2 % 20;     // 0 to 19 blocks
   const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
 
   const int home = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -141,7 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   long blocks_read = 0;
   {
-    DrawingReader file("DATA", [&] { ++blocks_read; }, drawing_address::load_drawings);
+    DrawingReader file(
+        "DATA", [&] { ++blocks_read; }, drawing_address::load_drawings);
     compare(file, expected, limit);
   }
   // A second block asked for exists when the file is longer than one.

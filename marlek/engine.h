@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "drawings/drawings.h"
 #include "base/random.h"
+#include "drawings/drawings.h"
 #include "marlek/eliminations.h"
 #include "marlek/generator.h"
 #include "marlek/parameters.h"
@@ -31,8 +31,8 @@ bool nothing_can_be_printed(const Parameters& parameters, const Eliminations& el
 // comes back with no line printed since it was first seen, the same
 // fruitless round follows for ever. A printed line starts the watch afresh.
 template <class Print, class Step>
-void generate(const Parameters& parameters, const Eliminations& eliminations, base::RandomSource& random,
-              Print&& print, Step&& step) {
+void generate(const Parameters& parameters, const Eliminations& eliminations, base::RandomSource& random, Print&& print,
+              Step&& step) {
   if (nothing_can_be_printed(parameters, eliminations)) return;
   CandidateGenerator generator(parameters, random);
   six_number::CycleWatch<std::uint32_t> starts;

@@ -1,8 +1,8 @@
 #include "marlek/marlek.h"
 
 #include "console/dialogs.h"
-#include "drawings/drawings.h"
 #include "console/layout.h"
+#include "drawings/drawings.h"
 #include "marlek/eliminations.h"
 #include "marlek/engine.h"
 #include "marlek/parameters.h"

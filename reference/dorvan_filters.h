@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "drawings/drawings.h"
 #include "dorvan/digit_filters.h"
+#include "drawings/drawings.h"
 
 namespace dorvan::reference {
 
@@ -108,10 +108,9 @@ inline bool synchronism_rejects(const drawings::BlockTable& blocks, int d1, int 
 // No filter rejects the candidate.
 inline bool passes(const Tables& t, int d1, int d2, int d3) {
   return !verticality_rejects(t, d1, d2, d3) && !every_digit_rejects(t, d1, d2, d3) &&
-         !no_repeat_rejects(t, d1, d2, d3) && !front_back_rejects(t, d1, d2, d3) &&
-         !straight_rejects(t, d1, d2, d3) && !double_column_first_rejects(t, d1, d2) &&
-         !double_column_second_rejects(t, d2, d3) && !synchronism_rejects(t.threes, d1, d2, d3) &&
-         !synchronism_rejects(t.twos, d1, d2, d3);
+         !no_repeat_rejects(t, d1, d2, d3) && !front_back_rejects(t, d1, d2, d3) && !straight_rejects(t, d1, d2, d3) &&
+         !double_column_first_rejects(t, d1, d2) && !double_column_second_rejects(t, d2, d3) &&
+         !synchronism_rejects(t.threes, d1, d2, d3) && !synchronism_rejects(t.twos, d1, d2, d3);
 }
 
 // Every candidate 000 to 999 tested on its own.

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "drawings/drawings.h"
 #include "base/random.h"
+#include "drawings/drawings.h"
 #include "marlek/parameters.h"
 
 namespace marlek::reference {

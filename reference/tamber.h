@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "drawings/drawings.h"
 #include "base/random.h"
+#include "drawings/drawings.h"
 #include "six_number/combination.h"
 #include "tamber/parameters.h"
 
@@ -25,7 +25,9 @@ namespace tamber::reference {
 class ReferenceRun {
  public:
   ReferenceRun(const RunParameters& parameters, const drawings::DrawingsTable& drawings, base::RandomSource random)
-      : p_(parameters), drawings_(drawings), random_(random),
+      : p_(parameters),
+        drawings_(drawings),
+        random_(random),
         blocks_(elimination_blocks(parameters, drawings.count())) {}
 
   // Generates until `max_lines` lines are printed or `max_draws` draws
@@ -179,7 +181,7 @@ class ReferenceRun {
   std::vector<Combination> printed;        // the print rows, in order
   std::vector<std::uint64_t> print_draws;  // the draws made when each was printed
   std::uint64_t draws = 0;
-  std::uint64_t completed = 0;             // candidates through D7
+  std::uint64_t completed = 0;  // candidates through D7
 
  private:
   struct BudgetSpent {};

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/bit_count.h"
+#include "reference/sets_of_six.h"
 #include "six_number/binomial.h"
 #include "tamber/coverage/coverage.h"
-#include "reference/sets_of_six.h"
 
 namespace tamber::reference {
 

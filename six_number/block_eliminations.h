@@ -69,7 +69,8 @@ class SmallGameBlocks {
  private:
   std::uint64_t numbers_ = 0;
   std::array<std::uint64_t, 64> pair_partners_{};  // [a]: every b of a forbidden pair {a, b}
-  std::vector<std::uint64_t> triple_partners_;     // [a * 64 + b]: every c of a forbidden group {a, b, c}, once there is one
+  std::vector<std::uint64_t>
+      triple_partners_;  // [a * 64 + b]: every c of a forbidden group {a, b, c}, once there is one
   bool any_pairs_ = false;
   bool any_triples_ = false;
 };

@@ -84,7 +84,8 @@ class GroupBits {
     };
     const auto hit = [&]<std::size_t... g>(std::index_sequence<g...>) {
       return (bit_of(groups[g], std::make_index_sequence<size>{}) | ...);
-    }(std::make_index_sequence<groups.size()>{});
+    }
+    (std::make_index_sequence<groups.size()>{});
     return (hit & 1) != 0;
   }
 

@@ -43,8 +43,7 @@ class GroupRanks {
   // The rank of the group at the positions `at` (ascending) of a line.
   static std::uint64_t rank(const Rows& rows, const std::array<int, size>& at) {
     std::uint64_t r = 0;
-    for (std::size_t k = 0; k < static_cast<std::size_t>(size); ++k)
-      r += rows[static_cast<std::size_t>(at[k])][k];
+    for (std::size_t k = 0; k < static_cast<std::size_t>(size); ++k) r += rows[static_cast<std::size_t>(at[k])][k];
     return r;
   }
 

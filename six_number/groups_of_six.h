@@ -10,9 +10,11 @@
 
 namespace six_number {
 
+// clang-format off
 inline constexpr std::array<std::array<int, 2>, 15> pairs_of_six = {{
     {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {1, 2}, {1, 3}, {1, 4},
     {1, 5}, {2, 3}, {2, 4}, {2, 5}, {3, 4}, {3, 5}, {4, 5}}};
+// clang-format on
 
 inline constexpr std::array<std::array<int, 3>, 20> triples_of_six = [] {
   std::array<std::array<int, 3>, 20> triples{};

@@ -12,8 +12,8 @@ namespace spralin {
 // the draw lies strictly below still_needed / still_left. `print` receives
 // each number taken; `step` runs after every number.
 template <typename Print, typename Step>
-void draw_combination(base::RandomSource& random, std::int16_t game_size, std::int16_t combination_size,
-                      Print&& print, Step&& step) {
+void draw_combination(base::RandomSource& random, std::int16_t game_size, std::int16_t combination_size, Print&& print,
+                      Step&& step) {
   int still_needed = combination_size;
   int still_left = game_size;
   for (int current_number = 1; current_number <= game_size; ++current_number) {

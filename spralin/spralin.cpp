@@ -93,8 +93,7 @@ void from_restart_point(Console& console) {
   const std::int16_t game_size =
       console::ask_integer_at(console, 11, 5, "(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ");
   console::print_line_at(console, 13, 5, "HOW MANY NUMBERS IN A COMBINATION WOULD YOU LIKE ...");
-  const std::int16_t combination_size =
-      console::ask_integer_at(console, 14, 5, "(4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ");
+  const std::int16_t combination_size = console::ask_integer_at(console, 14, 5, "(4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ");
 
   const CombinationCount count = combination_count(game_size, combination_size);
   count_screen(console, game_size, combination_size, count);

@@ -4,9 +4,7 @@ namespace tamber {
 
 namespace {
 
-std::string lines_text(std::int64_t lines) {
-  return std::to_string(lines) + (lines == 1 ? " LINE" : " LINES");
-}
+std::string lines_text(std::int64_t lines) { return std::to_string(lines) + (lines == 1 ? " LINE" : " LINES"); }
 
 }  // namespace
 

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "drawings/drawings.h"
 #include "base/hand_back_memory.h"
 #include "base/random.h"
+#include "drawings/drawings.h"
 #include "six_number/combination.h"
 #include "tamber/completeness/line_search.h"
 #include "tamber/completeness/search_schedule.h"
@@ -30,7 +30,9 @@ class Engine {
   // before the first search (see SearchSchedule).
   Engine(const RunParameters& parameters, const drawings::DrawingsTable& drawings, base::RandomSource& random,
          std::uint64_t first_search = SearchSchedule::usual_first)
-      : generator_(random, parameters.game_size), eliminations_(parameters, drawings), store_(parameters.game_size),
+      : generator_(random, parameters.game_size),
+        eliminations_(parameters, drawings),
+        store_(parameters.game_size),
         schedule_(LineSearch::searchable(parameters.game_size), first_search) {}
 
   // Runs until nothing more can be printed, or until `print(print_row,

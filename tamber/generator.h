@@ -25,8 +25,11 @@ template <class Random>
 class BasicCandidateGenerator {
  public:
   BasicCandidateGenerator(Random& random, int game_size)
-      : random_(random), game_size_(game_size), window_(six_number::SumWindow::rounded_inwards(game_size)),
-        proof_(game_size >= 6), exhausted_(game_size < 6) {}
+      : random_(random),
+        game_size_(game_size),
+        window_(six_number::SumWindow::rounded_inwards(game_size)),
+        proof_(game_size >= 6),
+        exhausted_(game_size < 6) {}
 
   // Draws the next complete candidate into `candidate` (draw order) and
   // returns true; returns false once no candidate that could be printed can

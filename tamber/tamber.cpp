@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "console/dialogs.h"
-#include "drawings/drawings.h"
 #include "console/layout.h"
+#include "drawings/drawings.h"
 #include "six_number/no_more_note.h"
 #include "six_number/past_drawings.h"
 #include "six_number/run_parameters.h"

@@ -9,7 +9,8 @@ namespace {
 
 console::GlyphBytes utf8_glyphs() {
   console::GlyphBytes bytes;
-  for (int glyph = 0; glyph < 256; ++glyph) bytes[static_cast<std::size_t>(glyph)] = console::cp437_to_utf8(static_cast<std::uint8_t>(glyph));
+  for (int glyph = 0; glyph < 256; ++glyph)
+    bytes[static_cast<std::size_t>(glyph)] = console::cp437_to_utf8(static_cast<std::uint8_t>(glyph));
   return bytes;
 }
 

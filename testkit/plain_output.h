@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "testkit/test_platform.h"
 #include "console/transcript.h"
+#include "testkit/test_platform.h"
 
 namespace testkit {
 

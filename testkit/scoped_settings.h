@@ -46,8 +46,7 @@ class ScopedVariable {
 // scope.
 class StandardInputFrom {
  public:
-  explicit StandardInputFrom(const std::filesystem::path& file)
-      : saved_(::dup(STDIN_FILENO)) {
+  explicit StandardInputFrom(const std::filesystem::path& file) : saved_(::dup(STDIN_FILENO)) {
     const int fd = ::open(file.c_str(), O_RDONLY);
     if (fd != STDIN_FILENO) {  // (it is when standard input was closed)
       ::dup2(fd, STDIN_FILENO);

@@ -1,10 +1,10 @@
 #include "testkit/test_platform.h"
 
-#include "console/cp437.h"
-#include "console/program.h"
-
 #include <map>
 #include <stdexcept>
+
+#include "console/cp437.h"
+#include "console/program.h"
 
 namespace testkit {
 
@@ -15,6 +15,7 @@ ScriptedKeyboard& ScriptedKeyboard::type(std::string_view characters) {
 
 ScriptedKeyboard& ScriptedKeyboard::keys(std::string_view notation) {
   using Kind = console::KeyEvent::Kind;
+  // clang-format off
   static const std::map<std::string, console::KeyEvent, std::less<>> named = {
       {"Enter", console::KeyEvent::character(13)},  {"Esc", console::KeyEvent::character(27)},
       {"Bksp", console::KeyEvent::character(8)},    {"Left", console::KeyEvent::of(Kind::left)},
@@ -23,6 +24,7 @@ ScriptedKeyboard& ScriptedKeyboard::keys(std::string_view notation) {
       {"Up", console::KeyEvent::of(Kind::other_extended, 72)}, {"F10", console::KeyEvent::of(Kind::f10)},
       {"Break", console::KeyEvent::of(Kind::ctrl_break)},      {"PrtSc", console::KeyEvent::of(Kind::printer_echo)},
   };
+  // clang-format on
   for (std::size_t i = 0; i < notation.size(); ++i) {
     if (notation[i] != '{' || notation.substr(i, 2) == "{{") {
       type(notation.substr(i, 1));
@@ -87,8 +89,7 @@ void RecordingSpeaker::play(const std::vector<console::Note>& notes,
   while (sounded.back() < notes.size() && listen(std::chrono::milliseconds(0))) ++sounded.back();
 }
 
-TestPlatform::TestPlatform()
-    : platform_{display, keyboard, speaker, clock, shell, printer} {
+TestPlatform::TestPlatform() : platform_{display, keyboard, speaker, clock, shell, printer} {
   speaker.display = &display;
 }
 
@@ -98,7 +99,8 @@ std::function<bool()> TestPlatform::shows(std::string text) const {
     const console::Screen* screen = display.shown;
     if (screen == nullptr || found || screen->version() == seen) return found;
     seen = screen->version();
-    for (int row = 1; row <= console::Screen::rows && !found; ++row) found = readable_row(*screen, row).find(text) != std::string::npos;
+    for (int row = 1; row <= console::Screen::rows && !found; ++row)
+      found = readable_row(*screen, row).find(text) != std::string::npos;
     return found;
   };
 }
@@ -149,8 +151,7 @@ std::vector<std::string> Outcome::rows() const {
   return all;
 }
 
-Outcome run_scenario(TestPlatform& test, const std::string& name,
-                     const std::function<void(console::Console&)>& body) {
+Outcome run_scenario(TestPlatform& test, const std::string& name, const std::function<void(console::Console&)>& body) {
   Outcome outcome;
   try {
     outcome.status = console::run_program(test.platform(), name, body);

@@ -120,10 +120,10 @@ class RecordingDisplay : public console::Display {
   std::function<void()> on_awaiting_answer;  // run at each wait for an answer
   std::vector<std::string> short_notes;
   std::vector<std::string> told_after_end;  // for standard error after the end
-  std::string lasting;                     // the lasting note shown now ("" none)
-  std::vector<std::string> lasting_notes;  // every lasting note shown or cleared, in order
-  const console::Screen* shown = nullptr;  // the screen as last rendered, while the program runs
-  console::Screen last_screen;             // the screen the program ended with
+  std::string lasting;                      // the lasting note shown now ("" none)
+  std::vector<std::string> lasting_notes;   // every lasting note shown or cleared, in order
+  const console::Screen* shown = nullptr;   // the screen as last rendered, while the program runs
+  console::Screen last_screen;              // the screen the program ended with
 };
 
 class RecordingSpeaker : public console::Speaker {
@@ -134,8 +134,8 @@ class RecordingSpeaker : public console::Speaker {
   void play(const std::vector<console::Note>& notes,
             const std::function<bool(std::chrono::milliseconds)>& listen) override;
   std::vector<std::vector<console::Note>> tunes;
-  std::vector<console::Screen> screens;         // the screen as shown at each tune
-  std::vector<std::size_t> sounded;    // the notes of each tune that sounded (so far, while it plays)
+  std::vector<console::Screen> screens;  // the screen as shown at each tune
+  std::vector<std::size_t> sounded;      // the notes of each tune that sounded (so far, while it plays)
   const RecordingDisplay* display = nullptr;
 };
 
@@ -292,8 +292,7 @@ struct Outcome {
 };
 
 // Runs a program's body through the program runner on the test platform.
-Outcome run_scenario(TestPlatform& test, const std::string& name,
-                     const std::function<void(console::Console&)>& body);
+Outcome run_scenario(TestPlatform& test, const std::string& name, const std::function<void(console::Console&)>& body);
 
 // A screen row with code page 437 glyphs as UTF-8 and trailing blanks removed.
 std::string readable_row(const console::Screen& screen, int row);

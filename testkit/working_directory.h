@@ -18,9 +18,7 @@ class TemporaryWorkingDirectory {
 
   const std::filesystem::path& path() const { return directory_.path(); }
   // Writes a file (bytes as given) in the directory.
-  void write_file(const std::string& name, const std::string& contents) const {
-    directory_.write_file(name, contents);
-  }
+  void write_file(const std::string& name, const std::string& contents) const { directory_.write_file(name, contents); }
 
  private:
   std::string previous_;

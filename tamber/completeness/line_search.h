@@ -19,9 +19,9 @@
 #include <bit>
 #include <cstdint>
 
+#include "six_number/binomial.h"
 #include "six_number/combination.h"
 #include "six_number/sum_window.h"
-#include "six_number/binomial.h"
 #include "tamber/eliminations.h"
 #include "tamber/system_store.h"
 
@@ -39,7 +39,9 @@ class LineSearch {
 
   // `searchable(game_size)`.
   LineSearch(int game_size, const Eliminations& eliminations, const SystemStore& store)
-      : game_size_(game_size), window_(six_number::SumWindow::rounded_inwards(game_size)), eliminations_(eliminations),
+      : game_size_(game_size),
+        window_(six_number::SumWindow::rounded_inwards(game_size)),
+        eliminations_(eliminations),
         store_(store) {}
 
   // True when some set passes every test (it is then in `found()`);

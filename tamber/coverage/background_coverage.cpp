@@ -28,8 +28,7 @@ void lowest_priority() {
 
 }  // namespace
 
-BackgroundCoverage::BackgroundCoverage(int game_size, std::vector<Combination> lines,
-                                       const base::WorkerStarter& start)
+BackgroundCoverage::BackgroundCoverage(int game_size, std::vector<Combination> lines, const base::WorkerStarter& start)
     : lines_(std::move(lines)) {
   const auto work = [this, game_size, start] {
     lowest_priority();

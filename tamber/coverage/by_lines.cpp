@@ -166,7 +166,10 @@ class LineCounter {
 
   // `numbers`: the numbers the lines hold, see Numbers.
   LineCounter(int game_size, std::span<const Combination> lines, const Numbers& numbers)
-      : n_(game_size), near_one_line_(draws_near_one_line(game_size)), lines_(lines), numbers_(numbers),
+      : n_(game_size),
+        near_one_line_(draws_near_one_line(game_size)),
+        lines_(lines),
+        numbers_(numbers),
         pairs_(numbers.count()) {}
 
   // The room the marks of one thread take.
@@ -263,7 +266,6 @@ class LineCounter {
   }
 
  public:
-
   // Scratch space of one thread.
   struct Scratch {
     Scratch(int top, std::size_t pairs)
@@ -280,7 +282,8 @@ class LineCounter {
   // The draws first covered by the lines of the chunk.
   Count count(std::size_t chunk, Scratch& s) const {
     Count sum = 0;
-    for (std::size_t k = chunk_starts_[chunk]; k < chunk_starts_[chunk + 1]; ++k) sum += new_draws(numbers_.of(lines_[order_[k]]), s);
+    for (std::size_t k = chunk_starts_[chunk]; k < chunk_starts_[chunk + 1]; ++k)
+      sum += new_draws(numbers_.of(lines_[order_[k]]), s);
     return sum;
   }
 
@@ -333,9 +336,8 @@ class LineCounter {
       const Rest* begin = entries_.data() + start_[at];
       const Rest* last = entries_.data() + start_[at + 1];
       // The earlier lines of the pair: those before this line's own entry.
-      const Rest* end = std::lower_bound(begin, last, l, [&](Rest rest, const Combination& line) {
-        return lex_less(line_of(x, y, rest), line);
-      });
+      const Rest* end = std::lower_bound(
+          begin, last, l, [&](Rest rest, const Combination& line) { return lex_less(line_of(x, y, rest), line); });
       const auto fours = static_cast<std::uint16_t>(t.pairs[t.pair_bits[pi]]);
       for (const Rest* e = begin; e != end; ++e) {
         const std::array<int, 4> r = unpacked(*e);
@@ -411,10 +413,10 @@ class LineCounter {
   std::span<const Combination> lines_;
   const Numbers& numbers_;
   PairIndex pairs_;
-  PageVector<std::uint32_t> order_;         // the lines in increasing order, each once
-  PageVector<std::uint32_t> start_;         // by pair: where its entries begin
-  PageVector<Rest> entries_;                // by pair, the lines in order: the four other numbers
-  std::vector<std::size_t> chunk_starts_;   // places in order_
+  PageVector<std::uint32_t> order_;        // the lines in increasing order, each once
+  PageVector<std::uint32_t> start_;        // by pair: where its entries begin
+  PageVector<Rest> entries_;               // by pair, the lines in order: the four other numbers
+  std::vector<std::size_t> chunk_starts_;  // places in order_
 };
 
 template <class Rest>
@@ -424,8 +426,8 @@ std::optional<Count> count_with(int game_size, std::span<const Combination> line
   if (!counter.build(keep_going)) return std::nullopt;
   // The marks of all threads together in some 64 MiB at most.
   constexpr std::size_t marks_bytes = std::size_t{64} << 20;
-  const auto affordable = static_cast<unsigned>(
-      std::clamp<std::size_t>(marks_bytes / std::max<std::size_t>(1, LineCounter<Rest>::scratch_bytes(numbers)), 1, 64));
+  const auto affordable = static_cast<unsigned>(std::clamp<std::size_t>(
+      marks_bytes / std::max<std::size_t>(1, LineCounter<Rest>::scratch_bytes(numbers)), 1, 64));
   const base::Workers used(std::min(std::max(1u, workers.threads), affordable), workers.start);
   const unsigned threads = used.threads;
   struct alignas(64) Sum {

@@ -96,7 +96,8 @@ class PrefixCounter {
 double prefix_work(int game_size) {
   // Some 6.5 ns a prefix of five when few prefixes are covered early, the
   // slow case (a dense system takes a third of that).
-  return static_cast<double>(six_number::binomial(game_size, 5)) * 6.5 + static_cast<double>(six_number::binomial(game_size, 3));
+  return static_cast<double>(six_number::binomial(game_size, 5)) * 6.5 +
+         static_cast<double>(six_number::binomial(game_size, 3));
 }
 
 std::optional<Count> count_by_prefixes(int game_size, std::span<const Combination> lines,

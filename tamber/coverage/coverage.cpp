@@ -64,8 +64,7 @@ namespace {
 
 // The count of lines prepared by prepare_lines.
 std::optional<CoverageCount> count_prepared(int game_size, std::span<const Combination> system,
-                                            const std::function<bool()>& keep_going,
-                                            const base::WorkerStarter& start) {
+                                            const std::function<bool()>& keep_going, const base::WorkerStarter& start) {
   using namespace coverage;
   CoverageCount count;
   count.total = six_number::binomial(game_size, 6);
@@ -85,8 +84,7 @@ std::optional<CoverageCount> count_prepared(int game_size, std::span<const Combi
 }  // namespace
 
 std::optional<CoverageCount> count_coverage(int game_size, std::span<const Combination> lines,
-                                            const std::function<bool()>& keep_going,
-                                            const base::WorkerStarter& start) {
+                                            const std::function<bool()>& keep_going, const base::WorkerStarter& start) {
   if (game_size < 6) return CoverageCount{};
   const auto prepared = coverage::prepare_lines(game_size, lines, keep_going);
   if (!prepared) return std::nullopt;

@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "six_number/binomial.h"
 #include "six_number/combination.h"
 #include "six_number/group_ranks.h"
 #include "six_number/groups_of_six.h"
-#include "six_number/binomial.h"
 
 namespace tamber {
 

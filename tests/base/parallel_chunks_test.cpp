@@ -1,11 +1,12 @@
 #include "base/parallel_chunks.h"
 
-#include <gtest/gtest.h>
 #include <signal.h>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
-#include <string>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 

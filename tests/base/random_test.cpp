@@ -102,6 +102,7 @@ TEST(RandomTest, ASetStateIsWhereTheSequenceGoesOn) {
 // negative game, just below a negative one, where a product rounded to
 // single precision would reach it.
 TEST(RandomDraw, TheWholePartOfTheExactProductPlusOne) {
+  // clang-format off
   struct Case {
     std::uint32_t state;
     int game_size, number;
@@ -112,6 +113,7 @@ TEST(RandomDraw, TheWholePartOfTheExactProductPlusOne) {
       {0xFFFFFF, 1, 1},       {0, 0, 1},            {0x400000, -10, -2},  // -2.5 rounds down to -3
       {0xFFFFFF, -49, -48},   {0xFFFFFF, -32768, -32767},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(lotto_number(c.state, c.game_size), c.number) << c.state << " in a game of " << c.game_size;
   }

@@ -1,6 +1,8 @@
 // The command line of the programs: what the arguments ask for, the values
 // of --clock and --date, and the text of --help.
 
+#include "console/real/start/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "console/real/start/clock_options.h"
-#include "console/real/start/command_line.h"
 
 namespace console {
 namespace {
@@ -31,6 +32,7 @@ TEST(CommandLine, OptionsAndWhatIsWrongWithTheOthers) {
     Action action;
     std::string reason;
   };
+  // clang-format off
   const Case cases[] = {
       {{}, Action::run, ""},
       {{"--"}, Action::run, ""},
@@ -68,6 +70,7 @@ TEST(CommandLine, OptionsAndWhatIsWrongWithTheOthers) {
       {{"--date=2027-02-29"}, Action::usage_error, "--date=2027-02-29 is no day YYYY-MM-DD of the calendar"},
       {{"--clock=10:00:00", "DATA"}, Action::usage_error, "unexpected argument DATA"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::string shown;
     for (const std::string& argument : c.arguments) shown += " '" + argument + "'";
@@ -84,8 +87,8 @@ TEST(CommandLine, ClockAndDateOnlyWhereTheProgramTakesThem) {
   const CommandLine both = parse({"--clock=23:59:59.99", "--date=2027-01-02", "--clock=10:00:00.50"});
   ASSERT_EQ(both.action, Action::run) << both.reason;
   EXPECT_EQ(both.clock.hundredths, std::optional<std::int32_t>(3'600'050));
-  EXPECT_EQ(both.clock.date, std::optional<std::chrono::sys_days>(std::chrono::sys_days{
-                                 std::chrono::year{2027} / std::chrono::January / 2}));
+  EXPECT_EQ(both.clock.date, std::optional<std::chrono::sys_days>(
+                                 std::chrono::sys_days{std::chrono::year{2027} / std::chrono::January / 2}));
   EXPECT_TRUE(parse({}).clock.empty());
 
   const ProgramInfo spralin{.name = "SPRALIN", .clock_option = true};
@@ -101,6 +104,7 @@ TEST(ClockOptions, TimesOfDayAsTyped) {
     const char* text;
     std::optional<std::int32_t> hundredths;
   };
+  // clang-format off
   const Case cases[] = {
       {"10:00:00", 3'600'000},
       {"00:00:00", 0},
@@ -129,6 +133,7 @@ TEST(ClockOptions, TimesOfDayAsTyped) {
       {"10:00", std::nullopt},
       {"10:00:00,50", std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(parse_time_of_day(c.text), c.hundredths) << "'" << c.text << "'";
 }
 
@@ -138,6 +143,7 @@ TEST(ClockOptions, DatesOfTheCalendar) {
     const char* text;
     std::optional<year_month_day> date;
   };
+  // clang-format off
   const Case cases[] = {
       {"2027-01-02", year{2027} / January / 2},
       {"2028-02-29", year{2028} / February / 29},
@@ -158,6 +164,7 @@ TEST(ClockOptions, DatesOfTheCalendar) {
       {"+027-01-02", std::nullopt},
       {"2027-01-02x", std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const std::optional<sys_days> expected = c.date ? std::optional<sys_days>(sys_days{*c.date}) : std::nullopt;
     EXPECT_EQ(parse_date(c.text), expected) << "'" << c.text << "'";
@@ -165,8 +172,12 @@ TEST(ClockOptions, DatesOfTheCalendar) {
 }
 
 TEST(CommandLine, HelpTellsOfTheKeysAndPlainModeWithinEightyColumns) {
-  const ProgramInfo dorvan{"DORVAN", "For a three-digit daily lottery.", "data3 in the current directory",
-                           "SHELL (the command interpreter)", false, true};
+  const ProgramInfo dorvan{"DORVAN",
+                           "For a three-digit daily lottery.",
+                           "data3 in the current directory",
+                           "SHELL (the command interpreter)",
+                           false,
+                           true};
   const ProgramInfo spralin{.name = "SPRALIN", .clock_option = true};
   const std::string text = help_text(dorvan);
   EXPECT_EQ(text.rfind("Usage: dorvan [-h | --help | -V | --version]\n"
@@ -174,8 +185,8 @@ TEST(CommandLine, HelpTellsOfTheKeysAndPlainModeWithinEightyColumns) {
                        0),
             0u)
       << text;
-  for (const char* needed : {"Esc then 0", "Plain mode", "standard input", "status 0", "data3", "SHELL",
-                             "dorvan(6)", "--date=YYYY-MM-DD gives the date"}) {
+  for (const char* needed : {"Esc then 0", "Plain mode", "standard input", "status 0", "data3", "SHELL", "dorvan(6)",
+                             "--date=YYYY-MM-DD gives the date"}) {
     EXPECT_NE(text.find(needed), std::string::npos) << needed;
   }
   EXPECT_EQ(text.find("--clock"), std::string::npos);

@@ -201,13 +201,14 @@ TEST(ConsoleF10, ASecondF10DuringTheBoxComesBackAfterTheRestart) {
   test.keyboard.press(key(KeyEvent::Kind::f10)).press(key(KeyEvent::Kind::f10)).type("y").type("n");
   int restarts = 0;
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
-    console::run_with_restarts([] {}, [&] {
-      ++restarts;
-      console.clear_screen();
-      console::draw_title_frame(console);
-      console::enable_run_again(console, {console::BoxLayout::narrow, false});
-      for (;;) console.wait_for_events();
-    });
+    console::run_with_restarts([] {},
+                               [&] {
+                                 ++restarts;
+                                 console.clear_screen();
+                                 console::draw_title_frame(console);
+                                 console::enable_run_again(console, {console::BoxLayout::narrow, false});
+                                 for (;;) console.wait_for_events();
+                               });
   });
   EXPECT_EQ(out.status, 0);
   EXPECT_EQ(restarts, 2);
@@ -249,7 +250,8 @@ TEST(ConsoleBreak, HeldFromBeforeShowsAfterThePrompt) {
 
 TEST(ConsoleBreak, StopsATuneAtOnce) {
   TestPlatform test;
-  test.keyboard.press_when(key(KeyEvent::Kind::f10), test.tune_begun(1, 1))  // held: the tune goes on
+  test.keyboard
+      .press_when(key(KeyEvent::Kind::f10), test.tune_begun(1, 1))  // held: the tune goes on
       .press_when(key(KeyEvent::Kind::ctrl_break), test.tune_begun(1, 2));
   bool boxed = false;
   const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
@@ -374,7 +376,7 @@ TEST(ConsolePrinterEcho, AJobThatFailsAfterEchoIsOffIsToldAtOnce) {
       notes_at_second_answer = test.display.short_notes;
       console.read_integer();
     });
-    EXPECT_EQ(out.status, std::nullopt);  // still waiting for the third answer
+    EXPECT_EQ(out.status, std::nullopt);       // still waiting for the third answer
     EXPECT_EQ(test.printer.printed, "1\n? ");  // the answer, and the next prompt
     const std::vector<std::string> told =
         fails ? std::vector<std::string>{" The print job failed: lp: The printer or class does not exist."}
@@ -594,8 +596,8 @@ TEST(ConsoleShell, SuspendsTheDisplayAndReportsAFailureToStart) {
   EXPECT_EQ(test.display.resumes, 1);
 
   using Cause = console::Shell::Failure::Cause;
-  for (auto [cause, text] : {std::pair{Cause::cannot_start, "Illegal function call"},
-                             std::pair{Cause::out_of_memory, "Out of memory"}}) {
+  for (auto [cause, text] :
+       {std::pair{Cause::cannot_start, "Illegal function call"}, std::pair{Cause::out_of_memory, "Out of memory"}}) {
     TestPlatform failing;
     failing.shell.failure = console::Shell::Failure{cause, ""};
     failing.keyboard.type("k");

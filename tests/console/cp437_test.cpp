@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <set>
 #include <string>
 
@@ -26,6 +25,7 @@ TEST_P(Cp437Test, GlyphAndItsUtf8) {
   EXPECT_EQ(cp437_to_utf8(static_cast<std::uint8_t>(c.code)), c.utf8);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cp437Glyphs, Cp437Test,
     ::testing::Values(
@@ -42,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         GlyphCase{0xB0, U'\u2591', "\u2591"}, GlyphCase{0xDB, U'\u2588', "\u2588"},
         GlyphCase{0xE0, U'\u03B1', "\u03B1"}, GlyphCase{0xE1, U'\u00DF', "\u00DF"},
         GlyphCase{0xFE, U'\u25A0', "\u25A0"}, GlyphCase{0xFF, U'\u00A0', "\u00A0"}));
+// clang-format on
 
 TEST(Cp437Test, EveryCodeHasItsOwnPrintableGlyph) {
   // No control character reaches the terminal, and no two codes look alike
@@ -67,6 +68,7 @@ TEST(Cp437Test, Utf8TextBecomesGlyphsOrQuestionMarks) {
     std::string utf8;
     std::string expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"/bin/sh: No such file", "/bin/sh: No such file"},
       {"/home/jos\u00E9/\u00DFh", "/home/jos\x82/\xE1h"},
@@ -77,6 +79,7 @@ TEST(Cp437Test, Utf8TextBecomesGlyphsOrQuestionMarks) {
       {"\xC0\xAF \xED\xA0\x80 \xE2\x82", "?? ??? ??"},  // over-long, surrogate, cut short
       {"", ""},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(utf8_to_cp437(c.utf8), c.expected) << c.utf8;
 }
 

@@ -91,7 +91,8 @@ TEST(RunAgainBox, NarrowOverAFullScreenScrollsTwoRowsEachTime) {
 }
 
 TEST(RunAgainBox, WideLayouts) {
-  for (auto [layout, first_line] : {std::pair{BoxLayout::wide_scrolling, "line 3"}, std::pair{BoxLayout::wide_fixed, "line 1"}}) {
+  for (auto [layout, first_line] :
+       {std::pair{BoxLayout::wide_scrolling, "line 3"}, std::pair{BoxLayout::wide_fixed, "line 1"}}) {
     TestPlatform test;
     test.keyboard.f10_when(test.shows("line 24")).type("N");
     const Outcome out = run_scenario(test, "TEST", [layout](Console& console) {
@@ -101,8 +102,10 @@ TEST(RunAgainBox, WideLayouts) {
     });
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.row(1), first_line);
-    EXPECT_EQ(out.row(21), (layout == BoxLayout::wide_fixed ? "line 21  " : "line 23  ") + std::string("╔") + times("═", 60) + "╗");
-    EXPECT_EQ(out.row(22).substr(9, std::string::npos), "║       RUN THE PROGRAM FOR ANOTHER SET OF NUMBERS (Yes/No) ?║");
+    EXPECT_EQ(out.row(21),
+              (layout == BoxLayout::wide_fixed ? "line 21  " : "line 23  ") + std::string("╔") + times("═", 60) + "╗");
+    EXPECT_EQ(out.row(22).substr(9, std::string::npos),
+              "║       RUN THE PROGRAM FOR ANOTHER SET OF NUMBERS (Yes/No) ?║");
     EXPECT_EQ(out.row(23).substr(9), "╚" + times("═", 60) + "╝");
     EXPECT_EQ(out.row(24), layout == BoxLayout::wide_fixed ? "line 24" : "");
   }
@@ -114,12 +117,13 @@ TEST(RunAgainBox, YesRestartsAndMayClearFirst) {
     test.keyboard.f10_when(test.shows("line 24")).type("Y");
     int passes = 0;
     const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
-      console::run_with_restarts([] {}, [&] {
-        if (++passes == 2) return;
-        console::enable_run_again(console, {BoxLayout::wide_fixed, clear});
-        fill_screen(console);
-        for (;;) console.step_boundary();
-      });
+      console::run_with_restarts([] {},
+                                 [&] {
+                                   if (++passes == 2) return;
+                                   console::enable_run_again(console, {BoxLayout::wide_fixed, clear});
+                                   fill_screen(console);
+                                   for (;;) console.step_boundary();
+                                 });
     });
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(passes, 2);
@@ -150,13 +154,14 @@ TEST(RunAgainBox, KeepsTheLastingNoteUnderIt) {
       };
       int passes = 0;
       const Outcome out = run_scenario(test, "TEST", [&](Console& console) {
-        console::run_with_restarts([] {}, [&] {
-          if (++passes == 2) return;
-          console::enable_run_again(console, {layout, false});
-          console::LastingNote lasting(console);
-          lasting.show(note);
-          for (;;) console.wait_for_events();
-        });
+        console::run_with_restarts([] {},
+                                   [&] {
+                                     if (++passes == 2) return;
+                                     console::enable_run_again(console, {layout, false});
+                                     console::LastingNote lasting(console);
+                                     lasting.show(note);
+                                     for (;;) console.wait_for_events();
+                                   });
       });
       EXPECT_EQ(out.status, 0);
       EXPECT_EQ(under_box, (std::vector<std::string>{note, note}));

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace console {
@@ -20,16 +19,12 @@ struct IntegerCase {
 
 class FormatIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
 
-TEST_P(FormatIntegerTest, SignPlaceDigitsAndOneBlank) {
-  EXPECT_EQ(format_integer(GetParam().value), GetParam().text);
-}
+TEST_P(FormatIntegerTest, SignPlaceDigitsAndOneBlank) { EXPECT_EQ(format_integer(GetParam().value), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(FormatIntegers, FormatIntegerTest,
-                         ::testing::Values(IntegerCase{5, " 5 "}, IntegerCase{-12, "-12 "},
-                                           IntegerCase{0, " 0 "}, IntegerCase{32767, " 32767 "},
-                                           IntegerCase{-32768, "-32768 "},
-                                           IntegerCase{std::numeric_limits<long>::min(),
-                                                       "-9223372036854775808 "}));
+                         ::testing::Values(IntegerCase{5, " 5 "}, IntegerCase{-12, "-12 "}, IntegerCase{0, " 0 "},
+                                           IntegerCase{32767, " 32767 "}, IntegerCase{-32768, "-32768 "},
+                                           IntegerCase{std::numeric_limits<long>::min(), "-9223372036854775808 "}));
 
 TEST(FormatIntegerText, ACopyKeepsItsOwnText) {
   std::optional<IntegerText> copy;
@@ -56,6 +51,7 @@ TEST_P(FormatRealTest, AtMostSixteenSignificantDigits) {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     FormatReals, FormatRealTest,
     ::testing::Values(
@@ -84,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Not produced by the programs, but printable.
         RealCase{infinity, " Inf "}, RealCase{-infinity, "-Inf "},
         RealCase{std::numeric_limits<double>::quiet_NaN(), " NaN "}));
+// clang-format on
 
 TEST(FormatRealTest, BinomialCountsPrintExactly) {
   // The counts of lotto formats are whole numbers well inside 16 digits.

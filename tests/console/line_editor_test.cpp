@@ -33,6 +33,7 @@ TEST(LineEditor, KeysEditTheLineOnTheScreen) {
     int cursor_row, cursor_column;
   };
   const std::string x78(78, 'x');
+  // clang-format off
   const Case cases[] = {
       {"typing", 5, 3, "12", "12", 2, {{5, "  12"}}, 5, 5},
       {"inserting at the cursor", 5, 3, "12{Left}3", "132", 2, {{5, "  132"}}, 5, 5},
@@ -52,6 +53,7 @@ TEST(LineEditor, KeysEditTheLineOnTheScreen) {
       {"erasing after a scroll", 24, 79, "abcd{Bksp}{Bksp}{Bksp}", "a", 1,
        {{23, std::string(78, ' ') + "a"}, {24, ""}}, 23, 80},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Screen screen;

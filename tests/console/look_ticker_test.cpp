@@ -1,17 +1,18 @@
 #include "console/look_ticker.h"
 
-#include <gtest/gtest.h>
 #include <signal.h>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/worker_thread.h"
 #include "console/console.h"
 #include "console/dialogs.h"
 #include "console/program.h"
-#include "base/worker_thread.h"
 #include "testkit/allocations/failing_allocations.h"
 #include "testkit/blocked_call.h"
 #include "testkit/test_platform.h"
@@ -131,7 +132,8 @@ TEST(ConsoleWaits, NoTimeLimitAndNoTicksWhileWaiting) {
       {"key", false, "x", [](console::Console& c) { c.read_key(); }},
       {"any key", false, "x", [](console::Console& c) { c.read_any_key(); }},
       {"key pause", false, "x", [](console::Console& c) { console::key_pause(c); }},
-      {"yes/no prompt", false, "y", [](console::Console& c) { console::yes_no_prompt(c, console::first_music, [] {}); }},
+      {"yes/no prompt", false, "y",
+       [](console::Console& c) { console::yes_no_prompt(c, console::first_music, [] {}); }},
       {"line entry", false, "12{Enter}", [](console::Console& c) { c.read_integer(); }},
       {"events", false, "x", [](console::Console& c) { c.wait_for_events(); }},
       {"plain line", true, "12{Enter}", [](console::Console& c) { c.read_integer(); }},
@@ -149,8 +151,8 @@ TEST(ConsoleWaits, NoTimeLimitAndNoTicksWhileWaiting) {
     test.keyboard.while_waiting = [&] {
       ++waits;
       // The thread sees the pause at its next tick.
-      ticker_waits_without_end =
-          ticker_waits_without_end && wait_until([&] { return ticker_thread != 0 && waits_without_end(ticker_thread); });
+      ticker_waits_without_end = ticker_waits_without_end &&
+                                 wait_until([&] { return ticker_thread != 0 && waits_without_end(ticker_thread); });
     };
     const auto out = testkit::run_scenario(test, "TEST", c.wait);
     EXPECT_EQ(out.status, 0);
@@ -181,9 +183,8 @@ TEST(ConsoleWaits, ATunePausesTheTicker) {
     ++waits;
     ticker_waits_without_end = wait_until([&] { return ticker_thread != 0 && waits_without_end(ticker_thread); });
   };
-  const int status = console::run_program(platform, "TEST", [](console::Console& console) {
-    console.play(console::first_music);
-  });
+  const int status =
+      console::run_program(platform, "TEST", [](console::Console& console) { console.play(console::first_music); });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(waits, 1);
   EXPECT_TRUE(ticker_waits_without_end);

@@ -44,6 +44,7 @@ TEST_P(IntegerEntryTest, VerdictAndValue) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     NumberEntryIntegers, IntegerEntryTest,
     ::testing::Values(
@@ -94,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerEntryCase{"inf", V::redo, 0}, IntegerEntryCase{"nan", V::redo, 0},
         // A value beyond range followed by junk is still a bad entry.
         IntegerEntryCase{"99999x", V::redo, 0}));
+// clang-format on
 
 struct SingleEntryCase {
   const char* line;
@@ -114,6 +116,7 @@ TEST_P(SingleEntryTest, VerdictAndValue) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     NumberEntrySingles, SingleEntryTest,
     ::testing::Values(
@@ -131,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         SingleEntryCase{"1e-40", V::ok, 1e-40f},
         SingleEntryCase{"1 2", V::redo, 0.0f}, SingleEntryCase{"1,5", V::redo, 0.0f},
         SingleEntryCase{"abc", V::redo, 0.0f}, SingleEntryCase{"2.5!", V::redo, 0.0f}));
+// clang-format on
 
 TEST(NumberEntryTest, SingleEntryIgnoresTheLocale) {
   // The terminal side may switch the locale for wide characters; a locale
@@ -154,6 +158,7 @@ TEST_P(RoundHalfEvenTest, NearestIntegerHalfToEven) {
   EXPECT_EQ(round_half_even(GetParam().value), GetParam().rounded) << GetParam().value;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     NumberEntryRounding, RoundHalfEvenTest,
     ::testing::Values(RoundCase{0.5, 0}, RoundCase{1.5, 2}, RoundCase{2.5, 2}, RoundCase{3.5, 4},
@@ -163,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundCase{-0.7, -1}, RoundCase{7, 7}, RoundCase{32767.5, 32768},
                       RoundCase{4503599627370495.5, 4503599627370496},
                       RoundCase{1e300, 1e300}));
+// clang-format on
 
 }  // namespace
 }  // namespace console

@@ -17,10 +17,10 @@
 namespace {
 
 using console::Console;
+using testkit::FailingAllocations;
 using testkit::Outcome;
 using testkit::run_scenario;
 using testkit::TestPlatform;
-using testkit::FailingAllocations;
 
 TEST(OutOfMemory, AnyFailedAllocationEndsThroughTheReport) {
   // Refuses every allocation from where a case sets it until the report is

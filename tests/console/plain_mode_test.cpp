@@ -44,7 +44,7 @@ TEST(Transcript, LinesAsPrinted) {
   screen.put_text("end");
   out.transcript.flush();
   EXPECT_EQ(out.lines, (std::vector<std::string>{"         HOW MANY: ? 49\n", "A   B\n", " C\n",
-                                                  std::string(78, ' ') + "xy\n", "z\n", "end\n"}));
+                                                 std::string(78, ' ') + "xy\n", "z\n", "end\n"}));
 }
 
 // A box leaves no glyph: text inside it keeps its column, a side after the
@@ -62,7 +62,12 @@ TEST(Transcript, BoxesLeaveOnlyTheirText) {
       {"a side between", 1, "A" + side + "B", {"A B\n"}},
       {"an edge", 1, console::box_edge(console::glyph_top_left, 78, console::glyph_top_right), {}},
       {"sides only", 1, side + "   " + side, {}},
-      {"the first and the last box glyph", 1, "A\xB3" "B\xDA" "C", {"A B C\n"}},
+      {"the first and the last box glyph",
+       1,
+       "A\xB3"
+       "B\xDA"
+       "C",
+       {"A B C\n"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -216,18 +221,21 @@ TEST_F(PlainMode, TheFatalErrorReportGoesToStandardError) {
     console::raise_fatal("File not found", 0x2C10'0110);
   });
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(test.display.short_notes, std::vector<std::string>{"File not found in module TEST     at address 2C10:0110"});
+  EXPECT_EQ(test.display.short_notes,
+            std::vector<std::string>{"File not found in module TEST     at address 2C10:0110"});
   EXPECT_EQ(out.lines, std::vector<std::string>{"RETRIEVING DATA...\n"});
   EXPECT_EQ(out.transcript.begun(), "half a line");  // no line end was printed
 }
 
 // An entry takes 255 characters; a longer line is cut, and a note says so.
 TEST_F(PlainMode, ALineLongerThanAnEntryTakesIsCutWithANote) {
-  test.keyboard.type(std::string(300, '0') + "\r").type(std::string(255, '0') + "\r").type(std::string(300, 'y') + "\r");
+  test.keyboard.type(std::string(300, '0') + "\r")
+      .type(std::string(255, '0') + "\r")
+      .type(std::string(300, 'y') + "\r");
   const Outcome result = run_scenario(test, "SPRALIN", [&](Console& console) {
     console.read_integer();
     console.read_integer();  // exactly as long as an entry takes
-    console.read_key();  // an answer of one key: nothing to say
+    console.read_key();      // an answer of one key: nothing to say
   });
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(test.display.short_notes,
@@ -235,8 +243,8 @@ TEST_F(PlainMode, ALineLongerThanAnEntryTakesIsCutWithANote) {
   // The echo of the first answer runs over four rows.
   std::string first;
   for (std::size_t i = 0; i < 4 && i < out.lines.size(); ++i) first += out.lines[i];
-  EXPECT_EQ(first, "? " + std::string(78, '0') + "\n" + std::string(80, '0') + "\n" + std::string(80, '0') +
-                       "\n" + std::string(17, '0') + "\n");
+  EXPECT_EQ(first, "? " + std::string(78, '0') + "\n" + std::string(80, '0') + "\n" + std::string(80, '0') + "\n" +
+                       std::string(17, '0') + "\n");
 }
 
 TEST_F(PlainMode, TheEndOfTheInputEndsTheProgramCleanly) {

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +40,7 @@ TEST_P(ScreenCursorTest, CursorEndsWhereTheRulesSay) {
 
 const std::string eighty(80, 'x');
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     ScreenRules, ScreenCursorTest,
     ::testing::Values(
@@ -77,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         CursorCase{"ClearHomesCursorAndCancelsPending",
                    [](Screen& s) { s.put_text(eighty); s.clear(); }, 1, 1, false}),
     [](const ::testing::TestParamInfo<CursorCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(ScreenTest, CharacterAfterPendingLandsInColumn1OfNextRow) {
   Screen screen;
@@ -268,6 +269,7 @@ TEST(ScreenTest, VersionFollowsEveryChangeAndScrollCountEveryScroll) {
     bool changes;
     int scrolls;
   };
+  // clang-format off
   const Step steps[] = {
       {"locate", [](console::Screen& s) { s.locate(24, 1); }, false, 0},
       {"colours", [](console::Screen& s) { s.set_attribute(console::reverse_colours); }, false, 0},
@@ -278,6 +280,7 @@ TEST(ScreenTest, VersionFollowsEveryChangeAndScrollCountEveryScroll) {
       {"line end on row 5", [](console::Screen& s) { s.locate(5, 1); s.line_end(); }, false, 2},
       {"clear", [](console::Screen& s) { s.clear(); }, true, 2},
   };
+  // clang-format on
   console::Screen screen;
   for (const Step& step : steps) {
     const auto before = screen.version();

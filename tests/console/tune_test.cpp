@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -112,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
     TunePitches, TunePitchTest,
     ::testing::Values(PitchCase{"O2 C", 261.63}, PitchCase{"O2 A", 440.0}, PitchCase{"O3 A", 880.0},
                       PitchCase{"O1 A", 220.0}, PitchCase{"O0 C", 261.63 / 4},
-                      PitchCase{"O6 B", semitones_from_a(4 * 12 + 2)},
-                      PitchCase{"O2 B", semitones_from_a(2)}, PitchCase{"O2 D", semitones_from_a(-7)},
+                      PitchCase{"O6 B", semitones_from_a(4 * 12 + 2)}, PitchCase{"O2 B", semitones_from_a(2)},
+                      PitchCase{"O2 D", semitones_from_a(-7)},
                       // A semitone lower; C- is the B of the octave below.
                       PitchCase{"O2 E-", semitones_from_a(-6)}, PitchCase{"O2 C-", semitones_from_a(-10)},
                       // A semitone higher.
@@ -138,16 +137,15 @@ TEST_P(TuneClampTest, SettingsStayInRange) {
 }
 
 // The default state is tempo 120, octave 4, length 4.
-INSTANTIATE_TEST_SUITE_P(
-    TuneSettings, TuneClampTest,
-    ::testing::Values(StateCase{"", 120, 4, 4}, StateCase{"T32 O0 L1", 32, 0, 1},
-                      StateCase{"T255 O6 L64", 255, 6, 64}, StateCase{"T31 L0", 32, 4, 1},
-                      StateCase{"T256 O7 L65", 255, 6, 64}, StateCase{"T0", 32, 4, 4},
-                      StateCase{"T99999999999999999999", 255, 4, 4},
-                      // A command without its number changes nothing.
-                      StateCase{"T O L", 120, 4, 4}, StateCase{"TGOL", 120, 4, 4},
-                      // Unknown characters are skipped; the rest still counts.
-                      StateCase{"X!T60;Z O3", 60, 3, 4}));
+INSTANTIATE_TEST_SUITE_P(TuneSettings, TuneClampTest,
+                         ::testing::Values(StateCase{"", 120, 4, 4}, StateCase{"T32 O0 L1", 32, 0, 1},
+                                           StateCase{"T255 O6 L64", 255, 6, 64}, StateCase{"T31 L0", 32, 4, 1},
+                                           StateCase{"T256 O7 L65", 255, 6, 64}, StateCase{"T0", 32, 4, 4},
+                                           StateCase{"T99999999999999999999", 255, 4, 4},
+                                           // A command without its number changes nothing.
+                                           StateCase{"T O L", 120, 4, 4}, StateCase{"TGOL", 120, 4, 4},
+                                           // Unknown characters are skipped; the rest still counts.
+                                           StateCase{"X!T60;Z O3", 60, 3, 4}));
 
 TEST(TuneTest, RestLengthsAreClamped) {
   TuneState state;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
 #include <vector>
 
@@ -35,9 +34,7 @@ struct FilterRun {
   bool passes(int combination) const {
     return filters.passes_digit_filters(combination / 100, combination / 10 % 10, combination % 10);
   }
-  std::vector<int> reference_printed() const {
-    return reference::plain_walk({parameters, drawings, threes, twos});
-  }
+  std::vector<int> reference_printed() const { return reference::plain_walk({parameters, drawings, threes, twos}); }
 
   FilterParameters parameters;
   drawings::DrawingsTable drawings;
@@ -82,6 +79,7 @@ TEST_P(ThreeDrawingsCount, PrintsTheExpectedCombinations) {
   for (int combination : c.some_printed) EXPECT_TRUE(run.passes(combination)) << combination;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     DorvanFilters, ThreeDrawingsCount,
     ::testing::Values(
@@ -109,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"DepthAboveTotal", answers(1, 25, 0, 0, 0, 0, 0, 0), 981, {120, 923}, {450, 956}},
         CountCase{"EveryDepthAboveTotal", answers(1, 32767, 32767, 32767, 32767, 32767, 0, 0), 343, {1}, {456}}),
     [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Filter 3 compares sets: the drawing 1,1,2 rejects every combination made of
 // the digits 1 and 2 only, whatever their order or repetition.
@@ -199,6 +198,7 @@ TEST_P(ThirdDigitReach, FollowsTheEvaluationOrder) {
             c.expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     DorvanFilters, ThirdDigitReach,
     ::testing::Values(
@@ -228,6 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Verdict::reject},
         ReachCase{"Accepted", {{4, 5, 6}}, answers(1, 1, 0, 0, 1, 0, 0, 0), 465, Verdict::accept}),
     [](const ::testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace
 }  // namespace dorvan

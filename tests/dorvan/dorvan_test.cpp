@@ -1,7 +1,8 @@
 #include "dorvan/dorvan.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include "testkit/program_scenario.h"
 
@@ -139,6 +140,7 @@ TEST_F(DorvanProgram, SynchronismAnswersBecomeBlockCounts) {
 }
 
 TEST_F(DorvanProgram, CountsThatCannotBeTablesStopRightAfterTheAnswer) {
+  // clang-format off
   struct Case {
     std::initializer_list<std::string_view> answers;
     std::string message;
@@ -148,6 +150,7 @@ TEST_F(DorvanProgram, CountsThatCannotBeTablesStopRightAfterTheAnswer) {
       {{"0", "0", "0", "0", "0", "0", "0", "30000"}, "Subscript out of range"},  // 15000 blocks of two
       {{"0", "0", "0", "0", "0", "0", "1E9"}, "Overflow"},  // no 16-bit block count
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(*(c.answers.end() - 1)) + " as answer " + std::to_string(c.answers.size()));
     TestPlatform t;

@@ -124,19 +124,13 @@ struct RandomRun {
 std::int16_t random_depth(std::mt19937& rng, int total) {
   switch (std::uniform_int_distribution<int>(0, 7)(rng)) {
     case 0:
-    case 1:
-      return 0;
+    case 1: return 0;
     case 2:
-    case 3:
-      return static_cast<std::int16_t>(std::uniform_int_distribution<int>(1, 4)(rng));
-    case 4:
-      return static_cast<std::int16_t>(std::uniform_int_distribution<int>(1, std::max(total, 1))(rng));
-    case 5:
-      return static_cast<std::int16_t>(std::uniform_int_distribution<int>(total, total + 30)(rng));
-    case 6:
-      return static_cast<std::int16_t>(std::uniform_int_distribution<int>(-40, -1)(rng));
-    default:
-      return std::uniform_int_distribution<int>(0, 1)(rng) ? std::int16_t{32767} : std::int16_t{-32768};
+    case 3: return static_cast<std::int16_t>(std::uniform_int_distribution<int>(1, 4)(rng));
+    case 4: return static_cast<std::int16_t>(std::uniform_int_distribution<int>(1, std::max(total, 1))(rng));
+    case 5: return static_cast<std::int16_t>(std::uniform_int_distribution<int>(total, total + 30)(rng));
+    case 6: return static_cast<std::int16_t>(std::uniform_int_distribution<int>(-40, -1)(rng));
+    default: return std::uniform_int_distribution<int>(0, 1)(rng) ? std::int16_t{32767} : std::int16_t{-32768};
   }
 }
 
@@ -175,7 +169,8 @@ RandomRun random_run(std::mt19937& rng) {
     if (std::uniform_int_distribution<int>(0, 2)(rng) == 0) return std::int16_t{0};
     const int most = size / block_size;
     const int small = std::min(most, 3);
-    return static_cast<std::int16_t>(std::uniform_int_distribution<int>(0, std::uniform_int_distribution<int>(0, 1)(rng) ? small : most)(rng));
+    return static_cast<std::int16_t>(
+        std::uniform_int_distribution<int>(0, std::uniform_int_distribution<int>(0, 1)(rng) ? small : most)(rng));
   };
   p.sync3_blocks = blocks(3);
   p.sync2_blocks = blocks(2);
@@ -184,11 +179,12 @@ RandomRun random_run(std::mt19937& rng) {
 
 std::string describe(const RandomRun& run) {
   const FilterParameters& p = run.parameters;
-  std::string text = "total " + std::to_string(p.total_drawings) + ", front/back " + std::to_string(p.front_back_depth) +
-                     ", vertical " + std::to_string(p.vertical_depth) + ", no-repeat " + std::to_string(p.no_repeat_depth) +
-                     ", double column " + std::to_string(p.double_column_depth) + ", every digit " +
-                     std::to_string(p.every_digit_depth) + ", blocks " + std::to_string(p.sync3_blocks) + "/" +
-                     std::to_string(p.sync2_blocks) + ", drawings:";
+  std::string text = "total " + std::to_string(p.total_drawings) + ", front/back " +
+                     std::to_string(p.front_back_depth) + ", vertical " + std::to_string(p.vertical_depth) +
+                     ", no-repeat " + std::to_string(p.no_repeat_depth) + ", double column " +
+                     std::to_string(p.double_column_depth) + ", every digit " + std::to_string(p.every_digit_depth) +
+                     ", blocks " + std::to_string(p.sync3_blocks) + "/" + std::to_string(p.sync2_blocks) +
+                     ", drawings:";
   for (const testkit::Drawing<3>& d : run.file) {
     text += " " + std::to_string(d[0]) + "," + std::to_string(d[1]) + "," + std::to_string(d[2]);
   }

@@ -34,11 +34,11 @@ namespace drawings {
 
 namespace {
 
-using testkit::Outcome;
-using testkit::TestPlatform;
 using console::Console;
 using console::FatalError;
 using console::Restart;
+using testkit::Outcome;
+using testkit::TestPlatform;
 
 // ------------------------------------------------------------ helpers
 
@@ -46,9 +46,7 @@ using console::Restart;
 // restored afterwards.
 class DrawingsFiles : public ::testing::Test {
  protected:
-  void write_file(const std::string& name, const std::string& contents) const {
-    directory_.write_file(name, contents);
-  }
+  void write_file(const std::string& name, const std::string& contents) const { directory_.write_file(name, contents); }
 
   testkit::TemporaryWorkingDirectory directory_;
 };
@@ -121,8 +119,7 @@ struct Stream {
   std::string error;
 };
 
-Stream read_all(const std::string& bytes, int limit = 100,
-                std::size_t block = DrawingReader::block_size) {
+Stream read_all(const std::string& bytes, int limit = 100, std::size_t block = DrawingReader::block_size) {
   DrawingReader file = DrawingReader::from_bytes(bytes, nullptr, drawing_address::memory, block);
   Stream stream;
   try {
@@ -163,6 +160,7 @@ struct RuleCase {
 
 void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.name; }
 
+// clang-format off
 const RuleCase rule_cases[] = {
     {"commas", "1,2,3\n", Kind::drawings, 3, 1, {1, 2, 3}, ""},
     {"single_spaces", "1 2 3\n", Kind::drawings, 3, 1, {1, 2, 3}, ""},
@@ -203,6 +201,7 @@ const RuleCase rule_cases[] = {
      "Input past end of file"},
     {"no_blocks", "", Kind::blocks, 3, 0, {}, ""},
 };
+// clang-format on
 
 // The line ends a file may have: CR LF as written on DOS, LF alone as
 // written here, and a CR alone.
@@ -224,16 +223,15 @@ std::string with_line_ends(const std::string& text, const char* line_end) {
   return out;
 }
 
-class DrawingsReadingRules : public DrawingsFiles,
-                             public ::testing::WithParamInterface<RuleCase> {};
+class DrawingsReadingRules : public DrawingsFiles, public ::testing::WithParamInterface<RuleCase> {};
 
 TEST_P(DrawingsReadingRules, SameTableWithEveryLineEnd) {
   const RuleCase& c = GetParam();
   for (const LineEnd& line_end : line_ends) {
     SCOPED_TRACE(line_end.name);
     write_file("DATA", with_line_ends(c.text, line_end.text));
-    const Loaded loaded = c.kind == Kind::drawings ? load_drawings("DATA", c.size, c.count)
-                                                   : load_blocks("DATA", c.size, c.count);
+    const Loaded loaded =
+        c.kind == Kind::drawings ? load_drawings("DATA", c.size, c.count) : load_blocks("DATA", c.size, c.count);
     EXPECT_EQ(loaded.error, c.error);
     if (c.error.empty()) {
       EXPECT_EQ(loaded.values, c.expected);
@@ -271,7 +269,8 @@ void PrintTo(const FieldCase& c, std::ostream* out) {
   for (std::size_t i = 0; i < c.field.size() && i < 40; ++i) {
     const auto ch = static_cast<unsigned char>(c.field[i]);
     if (ch < 32) {
-      *out << "\\x" << "0123456789abcdef"[ch >> 4] << "0123456789abcdef"[ch & 15];
+      *out << "\\x"
+           << "0123456789abcdef"[ch >> 4] << "0123456789abcdef"[ch & 15];
     } else {
       *out << c.field[i];
     }
@@ -291,6 +290,7 @@ TEST_P(DrawingsFieldValue, ExactValueRoundedHalfToEven) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Drawings, DrawingsFieldValue,
     ::testing::Values(
@@ -333,6 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"0." + std::string(1'000'000, '0') + "1e1000001", 1, false},
         FieldCase{"2.5" + std::string(1'000'000, '0') + "1", 3, false},
         FieldCase{std::string(1'000'000, '9'), 0, true}));
+// clang-format on
 
 // ------------------------------------------------------------ the stream
 
@@ -355,6 +356,7 @@ TEST_P(DrawingsStream, NumbersUpToTheEnd) {
 
 const std::string block_padding(DrawingReader::block_size - 2, ' ');
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Drawings, DrawingsStream,
     ::testing::Values(
@@ -392,6 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
         // (Not FF FE at the start: that is the UTF-16 mark.)
         StreamCase{"binary", std::string("\x80\xff\xfe\x01\x7f,3\x1a", 8), {0, 3}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // The same blocks read from a real file, whose reads end at block
 // boundaries too.
@@ -407,13 +410,13 @@ TEST_F(DrawingsFiles, LineEndSplitBetweenTwoReadsOfTheFile) {
 // failure. Some files are longer than a block, so that every separator also
 // falls on a block boundary now and then.
 TEST(DrawingsEquivalence, SameNumbersAsThePlainReader) {
-  static const char alphabet[] = "0123456789012345678901234567890123456789"
-                                 ",,,,,,     \r\n\r\n\r\n\t..--++eEdDx\x1a";
+  static const char alphabet[] =
+      "0123456789012345678901234567890123456789"
+      ",,,,,,     \r\n\r\n\r\n\t..--++eEdDx\x1a";
   const std::size_t letters = sizeof alphabet;  // the terminating code 0 included
   for (unsigned seed = 1; seed <= 3000; ++seed) {
     std::mt19937 rng(seed);
-    const std::size_t length = seed % 50 == 0 ? DrawingReader::block_size + rng() % 200
-                                              : rng() % 120;
+    const std::size_t length = seed % 50 == 0 ? DrawingReader::block_size + rng() % 200 : rng() % 120;
     std::string bytes;
     for (std::size_t i = 0; i < length; ++i) {
       // Long runs of one character now and then: spaces, digits, line ends.
@@ -421,8 +424,8 @@ TEST(DrawingsEquivalence, SameNumbersAsThePlainReader) {
       const std::size_t run = rng() % 16 == 0 ? rng() % 8 : 1;
       bytes.append(run, c);
     }
-    if (seed % 50 == 0) bytes.replace(0, DrawingReader::block_size - 3 - seed % 5,
-                                      DrawingReader::block_size - 3 - seed % 5, ' ');
+    if (seed % 50 == 0)
+      bytes.replace(0, DrawingReader::block_size - 3 - seed % 5, DrawingReader::block_size - 3 - seed % 5, ' ');
     const reference::Numbers expected = reference::read_numbers(bytes, 200);
     // In the blocks of a file, and in short blocks that put a boundary
     // inside every kind of separator and field.
@@ -463,17 +466,12 @@ TEST(DrawingsEquivalence, SameNumbersAsThePlainReaderForUtf16Files) {
     std::u16string text;
     for (std::size_t i = 0; i < length; ++i) {
       switch (rng() % 12) {
-        case 0:
-          text += surrogates[rng() % std::size(surrogates)];
-          break;
+        case 0: text += surrogates[rng() % std::size(surrogates)]; break;
         case 1:
           text += u"\U0001F600";  // a pair
           break;
-        case 2:
-          text += char16_t{0};
-          break;
-        default:
-          text += alphabet[rng() % alphabet.size()];
+        case 2: text += char16_t{0}; break;
+        default: text += alphabet[rng() % alphabet.size()];
       }
     }
     // Every third file without its mark: read as UTF-16 text only when no
@@ -514,6 +512,7 @@ TEST_P(DrawingsUtf16, ReadAsTheTextItHolds) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Drawings, DrawingsUtf16,
     ::testing::Values(
@@ -545,6 +544,7 @@ INSTANTIATE_TEST_SUITE_P(
         Utf16Case{"odd_byte_after_a_comma", u"1,2,", "3", {1, 2, 0}},
         Utf16Case{"odd_byte_after_a_number", u"1,2", std::string(1, '\0'), {1, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Without a byte-order mark, a code 0 in every other byte of the first
 // block makes a file UTF-16 text all the same, in the byte order where the
@@ -559,7 +559,11 @@ TEST(DrawingsUtf16WithoutMark, ACodeZeroInEveryOtherByteIsUtf16) {
       {"big endian", utf16_file(u"3,11,19\r\n1,2,5\r\n", false, false), {3, 11, 19, 1, 2, 5}},
       // U+3400 is the bytes 0 and '4': the file is read as bytes, and the
       // second field is 45 (as UTF-16 text it would be 0).
-      {"a character of two bytes in the first block", utf16_file(u"12,\u3400" u"5", true, false), {12, 45}},
+      {"a character of two bytes in the first block",
+       utf16_file(u"12,\u3400"
+                  u"5",
+                  true, false),
+       {12, 45}},
       {"one byte of a little endian file", std::string("7"), {7}},
       {"code 0 only", std::string(4, '\0'), {0}},
   };
@@ -585,6 +589,7 @@ TEST_F(DrawingsFiles, AUtf16FileIsReadAsItsTextWithANote) {
     std::vector<std::string> notes;
     bool mark = true;
   };
+  // clang-format off
   const Case cases[] = {
       {"little endian", true, false, 2, {" Reading the file DATA as UTF-16 text"}},
       {"big endian", false, false, 2, {" Reading the file DATA as UTF-16 text"}},
@@ -594,6 +599,7 @@ TEST_F(DrawingsFiles, AUtf16FileIsReadAsItsTextWithANote) {
        {" Reading the file DATA (not Data)", " Reading the file DATA (not Data) as UTF-16 text"}},
       {"nothing read", true, false, 0, {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     write_file("DATA", utf16_file(u"3,11,19\r\n1,2,5\r\n4,4,4\r\n", c.little, c.mark));
@@ -659,6 +665,7 @@ TEST_P(DrawingsOpenCase, FindsTheFileWhateverTheLetterCase) {
   EXPECT_EQ(loaded.values, std::vector<int>{c.expected_index + 1});
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Drawings, DrawingsOpenCase,
     ::testing::Values(CaseFileSet{"upper_asked_lower_present", {"data"}, "DATA", 0},
@@ -669,9 +676,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CaseFileSet{"first_in_byte_order", {"data", "dAtA", "Data"}, "DATA", 2},
                       CaseFileSet{"other_names_not_taken", {"DATA3", "data"}, "DATA", 1}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(DrawingsFiles, AByteOrderMarkAtTheStartIsPassedOver) {
-  write_file("DATA", "\xEF\xBB\xBF" "12,2,3\r\n\xEF\xBB\xBF" "5\r\n");
+  write_file("DATA",
+             "\xEF\xBB\xBF"
+             "12,2,3\r\n\xEF\xBB\xBF"
+             "5\r\n");
   // Only at the start: later it is a field without a number, which reads as 0
   // and takes the 5 with it as its rest.
   EXPECT_EQ(load_drawings("DATA", 4, 1).values, (std::vector<int>{12, 2, 3, 0}));
@@ -754,14 +765,14 @@ class Scene {
 // One way a load or an allocation fails, and the report it gives.
 struct ReportCase {
   const char* name;
-  const char* program;                     // the module the report names
-  std::function<void(Scene&)> prepare;     // may be empty
-  std::function<void(Console&)> body;      // runs after "RETRIEVING DATA..."
-  std::string line;                        // the report, on row 13
-  const char* missing = nullptr;           // a file not found: the name asked for,
-  const char* example = nullptr;           // and the example named after the end
-  const char* empty_will_do = nullptr;     // the line between them when no drawings are asked
-  const char* cause = nullptr;             // otherwise the system's cause told after the end
+  const char* program;                  // the module the report names
+  std::function<void(Scene&)> prepare;  // may be empty
+  std::function<void(Console&)> body;   // runs after "RETRIEVING DATA..."
+  std::string line;                     // the report, on row 13
+  const char* missing = nullptr;        // a file not found: the name asked for,
+  const char* example = nullptr;        // and the example named after the end
+  const char* empty_will_do = nullptr;  // the line between them when no drawings are asked
+  const char* cause = nullptr;          // otherwise the system's cause told after the end
 };
 
 void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.name; }
@@ -847,8 +858,8 @@ TEST_P(DrawingsErrorReport, ShowsTheReportAndWaitsForAKey) {
   if (c.missing == nullptr) {
     // Once the program has ended, what the system said, where it said
     // anything.
-    const std::vector<std::string> told = c.cause ? std::vector<std::string>{program + ": " + c.cause}
-                                                  : std::vector<std::string>{};
+    const std::vector<std::string> told =
+        c.cause ? std::vector<std::string>{program + ": " + c.cause} : std::vector<std::string>{};
     EXPECT_EQ(test.display.told_after_end, told);
     return;
   }
@@ -877,6 +888,7 @@ TEST_P(DrawingsErrorReport, ShowsTheReportAndWaitsForAKey) {
   EXPECT_EQ(::access(example.c_str(), R_OK), 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Drawings, DrawingsErrorReport,
     ::testing::Values(
@@ -961,6 +973,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Console&) { allocate_drawings_table(INT_MAX, 32767); },
                    "Out of memory in module TAMBER   at address 2C30:0320"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ------------------------------------------------------------ table sizes
 
@@ -1000,6 +1013,7 @@ TEST_P(DrawingsTableSize, LimitOf65536BytesPerArray) {
   EXPECT_EQ(error, c.fits ? "" : "Subscript out of range");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Drawings, DrawingsTableSize,
     ::testing::Values(SizeCase{Kind::drawings, 6, 0, true}, SizeCase{Kind::drawings, 6, 32767, true},
@@ -1013,6 +1027,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{Kind::blocks, 2, 10922, false}, SizeCase{Kind::blocks, 3, -1, false},
                       SizeCase{Kind::blocks, 3, INT_MAX, false},
                       SizeCase{Kind::blocks, -1, 5, false}));
+// clang-format on
 
 // ------------------------------------------------------------ F10 during a load
 

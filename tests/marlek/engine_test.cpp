@@ -133,6 +133,7 @@ TEST(MarlekGenerator, MandatoryNumberInAnyPositionAndTheSumWindowBounds) {
 // ---------------------------------------------------------------- blocks
 
 TEST(MarlekBlocks, RowsOfEachBlockCutToTheLoadedRows) {
+  // clang-format off
   struct Case {
     std::int16_t used, number, pair, triple, quad;
     RowRange singles, pairs, triples, quads, fives;
@@ -144,6 +145,7 @@ TEST(MarlekBlocks, RowsOfEachBlockCutToTheLoadedRows) {
       {20, 0, 15, 10, 12, {1, 0}, {1, 15}, {15, 10}, {11, 12}, {13, 20}},
       {10, 0, 0, 0, 32767, {1, 0}, {1, 0}, {0, 0}, {1, 10}, {1, 0}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Parameters p = game(49, 1, c.used);
     p.number_block = c.number;
@@ -169,6 +171,7 @@ TEST(MarlekEliminations, BoundariesOfTheFiveBlocks) {
   const Combination candidate{41, 3, 22, 8, 36, 15};
   const std::int16_t shared[6] = {3, 8, 15, 22, 36, 41};
   const Row filler{43, 44, 45, 46, 47, 48};
+  // clang-format off
   struct Case {
     int row, numbers_shared;
     bool rejected;
@@ -180,6 +183,7 @@ TEST(MarlekEliminations, BoundariesOfTheFiveBlocks) {
       {41, 4, true},  {100, 4, true},  {101, 4, false},  // fours: 41 to 100
       {101, 5, true}, {300, 5, true},  {300, 6, true},   {300, 4, false},  // fives: 101 to 300
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row) + " sharing " + std::to_string(c.numbers_shared));
     std::vector<Row> rows(300, filler);
@@ -213,6 +217,7 @@ TEST(MarlekEliminations, ARepeatedNumberInARowCountsOnce) {
 // ---------------------------------------------------------------- nothing more to print
 
 TEST(MarlekNothingMore, ProvenFromTheAnswers) {
+  // clang-format off
   struct Case {
     std::int16_t game, mandatory, number_block, used;
     bool proven;
@@ -226,6 +231,7 @@ TEST(MarlekNothingMore, ProvenFromTheAnswers) {
       {49, 30, 5, 1, false},  // row 2 is not loaded
       {6, 3, 0, 2, false},    // six numbers may still give lines
   };
+  // clang-format on
   const std::vector<Row> rows{{1, 12, 20, 33, 40, 45}, {2, 13, 21, 30, 41, 46}};
   for (const Case& c : cases) {
     Parameters p = game(c.game, c.mandatory, c.used);
@@ -401,7 +407,8 @@ TEST(MarlekEquivalence, TheEngineEqualsThePlainVersion) {
     Parameters p = game(game_size, 1, static_cast<std::int16_t>(used));
     std::uniform_int_distribution<int> block(-3, used + 5);
     std::uniform_int_distribution<int> mandatory(1, game_size);
-    p.mandatory_number = static_cast<std::int16_t>(run % 11 == 0 ? rows.empty() ? 1 : std::max<int>(rows[0][0], 1) : mandatory(rng));
+    p.mandatory_number =
+        static_cast<std::int16_t>(run % 11 == 0 ? rows.empty() ? 1 : std::max<int>(rows[0][0], 1) : mandatory(rng));
     if (run % 4 == 0) {
       p.number_block = 0, p.pair_block = 2, p.triple_block = 10, p.quad_block = 40;  // typical, scaled down
     } else {

@@ -122,7 +122,11 @@ TEST_F(MarlekProgram, F10OnTheHelpScreenThenYesGoesToTheParameterScreen) {
 
 TEST_F(MarlekProgram, LoadingScreenThenLinesOfTheEngineWithTheDateHeader) {
   directory.write_file("DATA", drawings);
-  test.keyboard.type("y").answers({"49", "3", "0", "0", "0", "0", "7"}).type("x").f10_when(test.shows("( 5 )")).type("n");
+  test.keyboard.type("y")
+      .answers({"49", "3", "0", "0", "0", "0", "7"})
+      .type("x")
+      .f10_when(test.shows("( 5 )"))
+      .type("n");
   const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   // The box scrolled everything up two rows: the header's row 2 is gone and
@@ -163,7 +167,11 @@ TEST_F(MarlekProgram, LoadingScreenThenLinesOfTheEngineWithTheDateHeader) {
 
 TEST_F(MarlekProgram, WrongKeyInTheBoxPlaysTheSecondMusicAndDrawsItTwoRowsLower) {
   directory.write_file("DATA", drawings);
-  test.keyboard.type("y").answers({"49", "3", "0", "0", "0", "0", "7"}).type("x").f10_when(test.shows("( 3 )")).type("qn");
+  test.keyboard.type("y")
+      .answers({"49", "3", "0", "0", "0", "0", "7"})
+      .type("x")
+      .f10_when(test.shows("( 3 )"))
+      .type("qn");
   const Outcome out = run();
   ASSERT_EQ(out.status, 0);
   EXPECT_EQ(out.row(19), box_top);
@@ -178,7 +186,11 @@ TEST_F(MarlekProgram, WrongKeyInTheBoxPlaysTheSecondMusicAndDrawsItTwoRowsLower)
 
 TEST_F(MarlekProgram, YesStartsAFreshRunCountingFromOne) {
   directory.write_file("DATA", drawings);
-  test.keyboard.type("y").answers({"49", "3", "0", "0", "0", "0", "7"}).type("x").f10_when(test.shows("( 20 )")).type("Y");
+  test.keyboard.type("y")
+      .answers({"49", "3", "0", "0", "0", "0", "7"})
+      .type("x")
+      .f10_when(test.shows("( 20 )"))
+      .type("Y");
   test.keyboard.answers({"39", "1", "0", "0", "0", "0", "12"}).type("x").f10_when(test.shows("( 3 )")).type("n");
   const Outcome out = run();
   ASSERT_EQ(out.status, 0);

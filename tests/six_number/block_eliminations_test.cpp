@@ -52,8 +52,8 @@ int largest_bit_set_game() {
 // numbers of a row.
 TEST(BlockEliminations, DecideAsTheCountOfNumbersInCommon) {
   std::vector<int> games{6, 7, 49, 63, 64, 200, 32767};
-  for (const int n : {largest_bit_set_game<2>(), largest_bit_set_game<3>(), largest_bit_set_game<4>(),
-                      largest_bit_set_game<5>()}) {
+  for (const int n :
+       {largest_bit_set_game<2>(), largest_bit_set_game<3>(), largest_bit_set_game<4>(), largest_bit_set_game<5>()}) {
     games.push_back(n);
     games.push_back(n + 1);
   }
@@ -93,7 +93,8 @@ TEST(BlockEliminations, DecideAsTheCountOfNumbersInCommon) {
         std::shuffle(c.begin(), c.end(), rng);
         const bool expected = rejected_by_counting(rows, game_size, blocks, c);
         rejected += expected;
-        ASSERT_EQ(eliminations.rejects(c), expected) << "game " << game_size << " round " << round << " candidate " << i;
+        ASSERT_EQ(eliminations.rejects(c), expected)
+            << "game " << game_size << " round " << round << " candidate " << i;
       }
       if (round == 0) {
         EXPECT_GT(rejected, 0) << "game " << game_size;
@@ -154,8 +155,8 @@ TEST(BlockEliminations, BarredNumbersAndGamesWithoutCandidates) {
   struct Case {
     int game_size, number;
     bool barred;
-  } cases[] = {{49, 3, true}, {49, 9, true}, {49, 70, false}, {49, 4, false}, {100, 70, true},
-               {100, 0, false}, {100, -4, false}, {5, 3, false}, {-49, 3, false}};
+  } cases[] = {{49, 3, true},   {49, 9, true},    {49, 70, false}, {49, 4, false}, {100, 70, true},
+               {100, 0, false}, {100, -4, false}, {5, 3, false},   {-49, 3, false}};
   for (const Case& c : cases) {
     const BlockEliminations eliminations(c.game_size, table, numbers_only);
     EXPECT_EQ(eliminations.bars(c.number), c.barred) << c.game_size << " " << c.number;

@@ -22,7 +22,7 @@ TEST(GroupSet, EveryGroupHasAKeyOfItsOwn) {
             GroupSet<unsigned __int128>::key_of(five));
   const std::int16_t pair[] = {2, 32767};
   EXPECT_EQ(GroupSet<std::uint64_t>::key_of(row, std::array<int, 2>{1, 5}), GroupSet<std::uint64_t>::key_of(pair));
-  std::set<std::uint64_t> keys;  // groups of two to four in 64 bits
+  std::set<std::uint64_t> keys;           // groups of two to four in 64 bits
   std::set<unsigned __int128> wide_keys;  // of two to five in 128 bits
   const auto add = [&](const auto& groups) {
     for (const auto& g : groups) {

@@ -34,7 +34,11 @@ TEST(SumWindow, RoundedHalfEvenRoundsEachEndToTheEvenNeighbour) {
     int game_size;
     std::int32_t low, high;
   } cases[] = {
-      {49, 74, 220}, {47, 70, 212}, {39, 58, 176}, {7, 10, 32}, {6, 9, 27},
+      {49, 74, 220},
+      {47, 70, 212},
+      {39, 58, 176},
+      {7, 10, 32},
+      {6, 9, 27},
       {1, 2, 4},               // 1.5 up to 2, 4.5 down to 4
       {32767, 49150, 147452},  // beyond 16 bits
       {-5, -8, -22},           // an empty window

@@ -20,6 +20,7 @@ using namespace testkit;  // the test platform, scenarios and their screens
 // ---------------------------------------------------------------- the count
 
 TEST(SpralinCount, FollowsTheProductsInTheirOrder) {
+  // clang-format off
   struct Case {
     std::int16_t game, size;
     const char* text;
@@ -37,6 +38,7 @@ TEST(SpralinCount, FollowsTheProductsInTheirOrder) {
       {60, 30, " 1.182645815648614D+17 "},  // from 10^16 on: the "D" form
       {80, 20, " 3.535316142212174D+18 "},  // the products lose low digits
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.game) + " taken " + std::to_string(c.size));
     EXPECT_EQ(spralin::count_text(spralin::combination_count(c.game, c.size)), c.text);
@@ -98,7 +100,8 @@ struct ReferenceSampler {
 };
 
 TEST(SpralinSampling, EqualsTheStraightforwardSampling) {
-  const std::pair<int, int> formats[] = {{5, 2}, {49, 6}, {80, 20}, {7, 7}, {6, 9}, {10, 0}, {12, -3}, {0, 4}, {1, 1}, {300, 150}};
+  const std::pair<int, int> formats[] = {{5, 2},  {49, 6},  {80, 20}, {7, 7}, {6, 9},
+                                         {10, 0}, {12, -3}, {0, 4},   {1, 1}, {300, 150}};
   for (const auto& [game, size] : formats) {
     base::RandomSource fast;
     ReferenceSampler plain;
@@ -109,8 +112,8 @@ TEST(SpralinSampling, EqualsTheStraightforwardSampling) {
       plain.reseed(seconds);
       std::vector<int> taken;
       spralin::draw_combination(
-          fast, static_cast<std::int16_t>(game), static_cast<std::int16_t>(size),
-          [&](int n) { taken.push_back(n); }, [] {});
+          fast, static_cast<std::int16_t>(game), static_cast<std::int16_t>(size), [&](int n) { taken.push_back(n); },
+          [] {});
       ASSERT_EQ(taken, plain.combination(game, size)) << game << "/" << size << " pass " << pass;
       if (size >= 0 && size <= game) {
         ASSERT_EQ(static_cast<int>(taken.size()), size);
@@ -128,6 +131,7 @@ TEST(SpralinSampling, EqualsTheStraightforwardSampling) {
 // which none is wanted. A draw equal to the ratio is not below it: the
 // number is not taken.
 TEST(SpralinSampling, ADrawEqualToTheRatioTakesNothing) {
+  // clang-format off
   struct Case {
     std::uint32_t state;  // that the first draw comes from
     std::int16_t game, size;
@@ -138,6 +142,7 @@ TEST(SpralinSampling, ADrawEqualToTheRatioTakesNothing) {
       {0, 1, 1, {1}},
       {1u << 22, 4, 1, {2}},  // r = 1/4, then 0.014: the second number
   };
+  // clang-format on
   std::uint32_t inverse = 1;  // of the multiplier modulo 2^24, by Newton's iteration
   for (int i = 0; i < 5; ++i) inverse *= 2 - 16598013u * inverse;
   for (const Case& c : cases) {
@@ -145,7 +150,8 @@ TEST(SpralinSampling, ADrawEqualToTheRatioTakesNothing) {
     base::RandomSource random;
     random.set_state((c.state - 12820163u) * inverse);  // the predecessor
     std::vector<int> taken;
-    spralin::draw_combination(random, c.game, c.size, [&](int n) { taken.push_back(n); }, [] {});
+    spralin::draw_combination(
+        random, c.game, c.size, [&](int n) { taken.push_back(n); }, [] {});
     EXPECT_EQ(taken, c.taken);
   }
 }
@@ -182,15 +188,17 @@ TEST_F(SpralinProgram, OpeningHelpQuestionsAndCountScreen) {
   test.keyboard.type("5\r2\r");  // then the key pause waits: the script ends
   const Outcome out = run();
   EXPECT_FALSE(out.status);
-  ASSERT_EQ(test.speaker.tunes.size(), 1u);  // the opening tune, both strings
+  ASSERT_EQ(test.speaker.tunes.size(), 1u);      // the opening tune, both strings
   EXPECT_EQ(test.speaker.tunes[0].size(), 12u);  // 4 rests and 8 notes
   EXPECT_EQ(out.row(1), "");
-  EXPECT_EQ(out.row(2), "╔" + std::string() + [] {
-    std::string s;
-    for (int i = 0; i < 78; ++i) s += "═";
-    return s + "╗";
-  }());
-  EXPECT_EQ(out.row(3), "║    TOTAL COMBINATIONS OF  5  TAKEN  2  AT A TIME IS :  10" + std::string(80 - 2 - 58, ' ') + "║");
+  EXPECT_EQ(
+      out.row(2), "╔" + std::string() + [] {
+        std::string s;
+        for (int i = 0; i < 78; ++i) s += "═";
+        return s + "╗";
+      }());
+  EXPECT_EQ(out.row(3),
+            "║    TOTAL COMBINATIONS OF  5  TAKEN  2  AT A TIME IS :  10" + std::string(80 - 2 - 58, ' ') + "║");
   EXPECT_EQ(out.attribute(3, 5), console::reverse_colours);
   EXPECT_EQ(out.attribute(3, 4), console::normal_colours);
   EXPECT_EQ(out.row(4).substr(0, 3), "╚");
@@ -284,7 +292,8 @@ TEST_F(SpralinProgram, LongCombinationsContinueWithoutSplittingNumbers) {
 TEST_F(SpralinProgram, ExponentCountGetsARowOfItsOwn) {
   test.keyboard.type("60\r30\r");
   const Outcome out = run();
-  EXPECT_EQ(out.row(3), "║    TOTAL COMBINATIONS OF  60  TAKEN  30  AT A TIME IS :" + std::string(80 - 2 - 56, ' ') + "║");
+  EXPECT_EQ(out.row(3),
+            "║    TOTAL COMBINATIONS OF  60  TAKEN  30  AT A TIME IS :" + std::string(80 - 2 - 56, ' ') + "║");
   EXPECT_EQ(out.row(4), "║    1.182645815648614D+17" + std::string(80 - 2 - 25, ' ') + "║");
   EXPECT_EQ(out.row(5).substr(0, 3), "╚");
   EXPECT_EQ(out.row(8), "          Press any key to proceed...");
@@ -304,6 +313,7 @@ TEST_F(SpralinProgram, EmptyAnswersAndZeroGameGiveEmptyLines) {
 // Plain mode: a combination of no numbers is an empty line of the output,
 // so that a reader such as head gets its lines and closes the pipe.
 TEST_F(SpralinProgram, PlainModeWritesCombinationsOfNoNumbersAsEmptyLines) {
+  // clang-format off
   struct Case {
     const char* what;
     const char* answers;
@@ -312,6 +322,7 @@ TEST_F(SpralinProgram, PlainModeWritesCombinationsOfNoNumbersAsEmptyLines) {
       {"fewer than none", "10\r-3\r\r"},
       {"a game of 0", "0\r6\r\r"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TestPlatform plain;

@@ -1,8 +1,9 @@
 #include "tamber/coverage/coverage.h"
 
-#include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "tamber/coverage/background_coverage.h"
-#include "tamber/coverage/methods.h"
 #include "reference/sets_of_six.h"
 #include "reference/tamber_coverage.h"
+#include "tamber/coverage/background_coverage.h"
+#include "tamber/coverage/methods.h"
 #include "testkit/allocations/failing_allocations.h"
 #include "testkit/count_text.h"
 #include "testkit/one_cpu.h"
@@ -26,12 +27,12 @@
 namespace tamber {
 namespace {
 
-using six_number::reference::all_sets_of_six;
 using reference::Count;
-using testkit::numbers_up_to;
-using testkit::random_system;
 using reference::reference_count;
 using reference::reference_covered_few_numbers;
+using six_number::reference::all_sets_of_six;
+using testkit::numbers_up_to;
+using testkit::random_system;
 using testkit::text;
 
 const std::function<bool()> always = [] { return true; };
@@ -137,7 +138,8 @@ TEST(CoverageCount, TwoLinesByInclusionAndExclusion) {
         for (int l = 0; l <= 6 - k; ++l) {
           const int r = 6 - i - j - l;
           if (r < 0 || i + j < 4 || i + l < 4) continue;
-          both += six_number::binomial(k, i) * six_number::binomial(6 - k, j) * six_number::binomial(6 - k, l) * six_number::binomial(n - 12 + k, r);
+          both += six_number::binomial(k, i) * six_number::binomial(6 - k, j) * six_number::binomial(6 - k, l) *
+                  six_number::binomial(n - 12 + k, r);
         }
     const Count one = 15 * six_number::binomial(n - 6, 2) + 6 * static_cast<Count>(n - 6) + 1;
     expect_all_methods(n, {a, b}, 2 * one - both);

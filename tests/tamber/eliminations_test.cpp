@@ -33,12 +33,17 @@ struct Case {
 };
 
 RunParameters answers(int drawings, int numbers, int pairs, int triples, int quads) {
-  return {49, static_cast<std::int16_t>(drawings), static_cast<std::int16_t>(numbers),
-          static_cast<std::int16_t>(pairs), static_cast<std::int16_t>(triples), static_cast<std::int16_t>(quads)};
+  return {49,
+          static_cast<std::int16_t>(drawings),
+          static_cast<std::int16_t>(numbers),
+          static_cast<std::int16_t>(pairs),
+          static_cast<std::int16_t>(triples),
+          static_cast<std::int16_t>(quads)};
 }
 
 TEST(TamberEliminations, BlocksAndTheirBoundaries) {
   const Combination c{7, 1, 11, 3, 9, 5};
+  // clang-format off
   const Case cases[] = {
       {"every answer 0: nothing", answers(0, 0, 0, 0, 0), {}, c, false},
       {"number block 2: a number of drawing 2", answers(300, 2, 0, 0, 0), {{2, {40, 41, 9, 43, 44, 45}}}, c, true},
@@ -76,24 +81,25 @@ TEST(TamberEliminations, BlocksAndTheirBoundaries) {
       {"a value held twice counts once", answers(300, 0, 10, 0, 0), {{1, {9, 9, 9, 40, 41, 42}}}, c, false},
       {"values outside the game never match", answers(300, 1, 0, 0, 0), {{1, {0, -1, 50, 32767, 99, 49}}}, c, false},
   };
+  // clang-format on
   // One game in a 64-bit word, one with a matrix of pairs, one with hash
   // sets only.
   for (const int game_size : {49, 1000, 3000})
-  for (const Case& k : cases) {
-    SCOPED_TRACE(std::string(k.what) + ", game of " + std::to_string(game_size));
-    std::vector<Drawing> drawings = background();
-    for (const auto& [n, d] : k.put) drawings[static_cast<std::size_t>(n - 1)] = d;
-    drawings.resize(static_cast<std::size_t>(std::max<int>(0, k.answers.drawings_used)));
-    const drawings::DrawingsTable table = testkit::drawings_table(drawings);
-    RunParameters answers = k.answers;
-    answers.game_size = static_cast<std::int16_t>(game_size);
-    const tamber::Eliminations eliminations(answers, table);
-    Combination sorted = k.candidate;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(eliminations.rejects(sorted), k.rejected);
-    const tamber::reference::ReferenceRun reference(answers, table, base::RandomSource{});
-    EXPECT_EQ(reference.eliminated(k.candidate), k.rejected);
-  }
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(k.what) + ", game of " + std::to_string(game_size));
+      std::vector<Drawing> drawings = background();
+      for (const auto& [n, d] : k.put) drawings[static_cast<std::size_t>(n - 1)] = d;
+      drawings.resize(static_cast<std::size_t>(std::max<int>(0, k.answers.drawings_used)));
+      const drawings::DrawingsTable table = testkit::drawings_table(drawings);
+      RunParameters answers = k.answers;
+      answers.game_size = static_cast<std::int16_t>(game_size);
+      const tamber::Eliminations eliminations(answers, table);
+      Combination sorted = k.candidate;
+      std::sort(sorted.begin(), sorted.end());
+      EXPECT_EQ(eliminations.rejects(sorted), k.rejected);
+      const tamber::reference::ReferenceRun reference(answers, table, base::RandomSource{});
+      EXPECT_EQ(reference.eliminated(k.candidate), k.rejected);
+    }
 }
 
 // The indexes decide as the scans do, for random drawings, blocks and
@@ -104,9 +110,12 @@ TEST(TamberEliminations, DecideAsTheScansDo) {
     for (int round = 0; round < 6; ++round) {
       const int drawings_used = std::uniform_int_distribution<int>(0, 120)(rng);
       const auto block = [&] { return static_cast<std::int16_t>(std::uniform_int_distribution<int>(-2, 130)(rng)); };
-      const RunParameters p{static_cast<std::int16_t>(game_size), static_cast<std::int16_t>(drawings_used),
-                            static_cast<std::int16_t>(std::uniform_int_distribution<int>(0, 1)(rng)), block(),
-                            block(), block()};
+      const RunParameters p{static_cast<std::int16_t>(game_size),
+                            static_cast<std::int16_t>(drawings_used),
+                            static_cast<std::int16_t>(std::uniform_int_distribution<int>(0, 1)(rng)),
+                            block(),
+                            block(),
+                            block()};
       const auto drawings = testkit::random_drawings(drawings_used, game_size, rng());
       const auto table = testkit::drawings_table(drawings);
       const tamber::Eliminations eliminations(p, table);
@@ -117,7 +126,8 @@ TEST(TamberEliminations, DecideAsTheScansDo) {
         Combination c{};
         std::size_t k = 0;
         if (drawings_used > 0 && i % 2 == 0) {
-          const Drawing& d = drawings[static_cast<std::size_t>(std::uniform_int_distribution<int>(0, drawings_used - 1)(rng))];
+          const Drawing& d =
+              drawings[static_cast<std::size_t>(std::uniform_int_distribution<int>(0, drawings_used - 1)(rng))];
           const int take = std::uniform_int_distribution<int>(2, 5)(rng);
           for (; k < static_cast<std::size_t>(take); ++k) c[k] = d[k];
         }

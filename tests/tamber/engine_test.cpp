@@ -58,7 +58,7 @@ constexpr std::uint64_t period = std::uint64_t{1} << 24;  // of the random sourc
 // the same draws, and nothing more. The rules as they stand then, for a
 // look at the sets left.
 tamber::reference::ReferenceRun expect_the_rules_end_there(const RunParameters& p, const drawings::DrawingsTable& table,
-                                                         double seconds, const EngineRun& run) {
+                                                           double seconds, const EngineRun& run) {
   EXPECT_TRUE(run.complete);
   base::RandomSource random;
   random.reseed(seconds);
@@ -95,7 +95,7 @@ TEST_P(TamberEquivalence, PrintsWhatTheRulesPrint) {
   constexpr std::uint64_t search_after_every_candidate = 1;
   const EquivalenceCase& c = GetParam();
   const auto drawings = testkit::random_drawings(c.drawings_used, std::min(c.game_size, 1000),
-                                                         static_cast<unsigned>(c.game_size * 7 + c.drawings_used));
+                                                 static_cast<unsigned>(c.game_size * 7 + c.drawings_used));
   const auto table = testkit::drawings_table(drawings);
   const RunParameters p{s16(c.game_size), s16(c.drawings_used), s16(c.numbers),
                         s16(c.pairs),     s16(c.triples),       s16(c.quads)};
@@ -129,16 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
     // Blocks of 99 bar every number: the run prints nothing and ends on the
     // repeated state, a period of the source later, the same at any clock.
     ::testing::Values(EquivalenceCase{6, 0, 0, 0, 0, 0, 5, {0.0, 86399.99, 12345.67}},
-                      EquivalenceCase{7, 0, 0, 0, 0, 0, 40},
-                      EquivalenceCase{9, 0, 0, 0, 0, 0, 40}, EquivalenceCase{10, 0, 0, 0, 0, 0, 40},
-                      EquivalenceCase{12, 0, 0, 0, 0, 0, 60}, EquivalenceCase{20, 0, 0, 0, 0, 0, 40},
-                      EquivalenceCase{49, 0, 0, 0, 0, 0, 150}, EquivalenceCase{49, 500, 2, 10, 40, 100, 40},
-                      EquivalenceCase{49, 60, 0, 3, 7, 20, 60}, EquivalenceCase{70, 0, 0, 0, 0, 0, 150},
-                      EquivalenceCase{70, 200, 1, 10, 40, 100, 60}, EquivalenceCase{100, 100, 0, 5, 20, 50, 100},
-                      EquivalenceCase{100, 0, 0, 0, 0, 0, 150}, EquivalenceCase{12, 30, 0, 2, 5, 10, 20},
-                      EquivalenceCase{49, 40, 99, 99, 99, 99, 20, {45296.78}},
-                      EquivalenceCase{49, 40, -1, -1, -1, -3, 40},
-                      EquivalenceCase{300, 80, 1, 10, 20, 30, 100}, EquivalenceCase{5000, 0, 0, 0, 0, 0, 50}),
+                      EquivalenceCase{7, 0, 0, 0, 0, 0, 40}, EquivalenceCase{9, 0, 0, 0, 0, 0, 40},
+                      EquivalenceCase{10, 0, 0, 0, 0, 0, 40}, EquivalenceCase{12, 0, 0, 0, 0, 0, 60},
+                      EquivalenceCase{20, 0, 0, 0, 0, 0, 40}, EquivalenceCase{49, 0, 0, 0, 0, 0, 150},
+                      EquivalenceCase{49, 500, 2, 10, 40, 100, 40}, EquivalenceCase{49, 60, 0, 3, 7, 20, 60},
+                      EquivalenceCase{70, 0, 0, 0, 0, 0, 150}, EquivalenceCase{70, 200, 1, 10, 40, 100, 60},
+                      EquivalenceCase{100, 100, 0, 5, 20, 50, 100}, EquivalenceCase{100, 0, 0, 0, 0, 0, 150},
+                      EquivalenceCase{12, 30, 0, 2, 5, 10, 20}, EquivalenceCase{49, 40, 99, 99, 99, 99, 20, {45296.78}},
+                      EquivalenceCase{49, 40, -1, -1, -1, -3, 40}, EquivalenceCase{300, 80, 1, 10, 20, 30, 100},
+                      EquivalenceCase{5000, 0, 0, 0, 0, 0, 50}),
     case_name);
 
 // Whole runs beside the rules at clock values (found by a search) whose

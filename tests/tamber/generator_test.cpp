@@ -38,6 +38,7 @@ Combination generate(int game_size, std::deque<int> numbers, std::size_t* left =
 }
 
 TEST(TamberGenerator, StepsBackRedrawsAndTheSum) {
+  // clang-format off
   struct Case {
     const char* what;
     int game_size;
@@ -56,6 +57,7 @@ TEST(TamberGenerator, StepsBackRedrawsAndTheSum) {
       {"sum 221 of 49 is drawn anew, 220 passes", 49, {49, 47, 45, 43, 27, 10, 49, 47, 45, 43, 27, 9}, {49, 47, 45, 43, 27, 9}},
       {"six numbers of a game of 6", 6, {2, 4, 6, 1, 3, 5}, {2, 4, 6, 1, 3, 5}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::size_t left = 99;

@@ -36,6 +36,7 @@ std::optional<Combination> first_passing(int n, const tamber::Eliminations& elim
 // them (every other set has four of one). It is found unless its sum is
 // outside the window or the eliminations reject it.
 TEST(TamberLineSearch, TheOneSetLeftOrNone) {
+  // clang-format off
   struct Case {
     const char* what;
     Combination left;
@@ -56,6 +57,7 @@ TEST(TamberLineSearch, TheOneSetLeftOrNone) {
       {"five of it after the quad block", {2, 4, 6, 8, 10, 12}, {12, 2, 0, 0, 0, 1}, {{1, 3, 5, 7, 9, 11}, {12, 2, 6, 8, 4, 5}}, false},
       {"four of it after the quad block", {2, 4, 6, 8, 10, 12}, {12, 2, 0, 0, 0, 1}, {{1, 3, 5, 7, 9, 11}, {12, 2, 6, 8, 3, 5}}, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto table = testkit::drawings_table(c.drawings);
@@ -69,7 +71,8 @@ TEST(TamberLineSearch, TheOneSetLeftOrNone) {
     if (c.found) {
       EXPECT_EQ(search.found(), c.left);
     }
-    EXPECT_EQ(first_passing(12, eliminations, store, *first_set_of_six(12)).has_value(), c.found);  // the case is what it says
+    EXPECT_EQ(first_passing(12, eliminations, store, *first_set_of_six(12)).has_value(),
+              c.found);  // the case is what it says
   }
 }
 
@@ -81,10 +84,12 @@ TEST(TamberLineSearch, TheOneSetLeftOrNone) {
 // last search of a game of 20 goes through enough prefixes to poll (F10
 // leaves it).
 TEST(TamberLineSearch, FindsTheFirstSetThatPassesUntilNoneIsLeft) {
+  // clang-format off
   const RunParameters cases[] = {
       {9, 0, 0, 0, 0, 0},   {14, 0, 0, 0, 0, 0},   {20, 0, 0, 0, 0, 0},  {14, 30, 0, 1, 3, 8},
       {20, 40, 1, 2, 6, 15}, {24, 60, 0, 0, 0, 60}, {24, 60, 0, 0, 0, 5}, {40, 0, 0, 0, 0, 0},
   };
+  // clang-format on
   for (const RunParameters& answers : cases) {
     const int n = answers.game_size;
     SCOPED_TRACE("game " + std::to_string(n) + ", drawings " + std::to_string(answers.drawings_used));

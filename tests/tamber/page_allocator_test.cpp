@@ -1,8 +1,9 @@
 #include "tamber/coverage/page_allocator.h"
 
-#include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstring>

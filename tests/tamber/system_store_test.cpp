@@ -64,7 +64,7 @@ TEST(TamberSystemStore, EachGameSizeGetsTheIndexOfItsRange) {
     int game_size;
     std::size_t kind;  // the alternative of SystemStore::Index
   } cases[] = {
-      {0, 0}, {6, 0}, {63, 0}, {64, 1}, {QuadBits::largest_game, 1}, {QuadBits::largest_game + 1, 2},
+      {0, 0},    {6, 0},    {63, 0},    {64, 1}, {QuadBits::largest_game, 1}, {QuadBits::largest_game + 1, 2},
       {5000, 2}, {6000, 3}, {32767, 3},
   };
   for (const auto& c : cases) {
@@ -80,8 +80,8 @@ TEST(TamberSystemStore, EachGameSizeGetsTheIndexOfItsRange) {
 // game, so that many of them meet and the largest ranks are used.
 TEST(TamberSystemStore, AgreesWithCountingTheNumbersInCommon) {
   std::mt19937 rng(11);
-  for (int game_size : {7, 10, 49, 63, 64, 100, QuadBits::largest_game, QuadBits::largest_game + 1, 5400, 5500,
-                        32767}) {
+  for (int game_size :
+       {7, 10, 49, 63, 64, 100, QuadBits::largest_game, QuadBits::largest_game + 1, 5400, 5500, 32767}) {
     SystemStore store(game_size);
     std::vector<std::int16_t> pool;
     for (int k = 0; k < std::min(game_size, 14); ++k)

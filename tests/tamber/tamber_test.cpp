@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "console/program.h"
-#include "six_number/no_more_note.h"
-#include "tamber/complete_note.h"
 #include "reference/tamber_coverage.h"
 #include "reference/tamber_whole_runs.h"
+#include "six_number/no_more_note.h"
+#include "tamber/complete_note.h"
 #include "testkit/allocations/failing_allocations.h"
 #include "testkit/plain_output.h"
 #include "testkit/program_scenario.h"
@@ -104,7 +104,7 @@ std::vector<six_number::Combination> system_of(int game_size, double seconds) {
   base::RandomSource random;
   random.reseed(static_cast<double>(static_cast<float>(seconds)));
   tamber::reference::ReferenceRun rules({static_cast<std::int16_t>(game_size), 0, 0, 0, 0, 0},
-                                      drawings::DrawingsTable(6, 0), random);
+                                        drawings::DrawingsTable(6, 0), random);
   tamber::reference::run_quickly(rules, std::uint64_t{2} << 24);
   return rules.printed;
 }
@@ -129,8 +129,7 @@ std::string share_of_draws(int game_size, const std::vector<six_number::Combinat
 // counted a wait for keys finds none and takes its time, as a user who
 // waits for the share would.
 struct PatientKeyboard : console::Keyboard {
-  PatientKeyboard(ScriptedKeyboard& keys, const RecordingDisplay& display)
-      : keys(keys), display(display) {}
+  PatientKeyboard(ScriptedKeyboard& keys, const RecordingDisplay& display) : keys(keys), display(display) {}
   std::optional<KeyEvent> read(std::chrono::milliseconds timeout) override {
     if (timeout.count() > 0 && display.lasting.find("COUNTING") != std::string::npos) {
       ++waits;
@@ -274,9 +273,12 @@ TEST_F(TamberProgram, AGameOfFewerThanSixNumbersIsCompleteAtOnce) {
     const char* answers;  // drawings used and the four blocks
     const char* why;      // on the note
   } cases[] = {
-      {5, "0\r0\r0\r0\r0\r", "HAS NO SIX DIFFERENT NUMBERS"},  {5, "20\r2\r5\r10\r15\r", "HAS NO SIX DIFFERENT NUMBERS"},
-      {0, "20\r2\r5\r10\r15\r", "HAS NO NUMBERS"},             {-1, "20\r2\r5\r10\r15\r", "HAS NO NUMBERS"},
-      {-2, "20\r0\r5\r10\r15\r", "HAS NO NUMBERS"},            {-49, "20\r2\r5\r10\r15\r", "HAS NO NUMBERS"},
+      {5, "0\r0\r0\r0\r0\r", "HAS NO SIX DIFFERENT NUMBERS"},
+      {5, "20\r2\r5\r10\r15\r", "HAS NO SIX DIFFERENT NUMBERS"},
+      {0, "20\r2\r5\r10\r15\r", "HAS NO NUMBERS"},
+      {-1, "20\r2\r5\r10\r15\r", "HAS NO NUMBERS"},
+      {-2, "20\r0\r5\r10\r15\r", "HAS NO NUMBERS"},
+      {-49, "20\r2\r5\r10\r15\r", "HAS NO NUMBERS"},
       {-32768, "20\r2\r5\r10\r15\r", "HAS NO NUMBERS"},
   };
   directory.write_file("DATA", testkit::data_file_text(testkit::random_drawings(20, 49, 7)));

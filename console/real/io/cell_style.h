@@ -14,6 +14,7 @@ namespace console {
 constexpr bool is_reverse(Attribute attribute) { return (attribute & 0x70) != 0; }
 
 // The line-drawing shape of a glyph, for the terminal's own line characters.
+// clang-format off
 enum class BoxPart {
   none,
   horizontal, vertical,
@@ -22,6 +23,7 @@ enum class BoxPart {
   cross,
   block, shade,
 };
+// clang-format on
 BoxPart box_part(std::uint8_t glyph);
 
 // A plain ASCII stand-in: printable ASCII as it is, box glyphs as '+', '-'

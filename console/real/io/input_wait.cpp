@@ -77,8 +77,7 @@ KeyDeadline::KeyDeadline(std::chrono::milliseconds timeout)
 
 bool KeyDeadline::passed(SteadyClock::time_point now) const { return !forever_ && now >= deadline_; }
 
-std::chrono::milliseconds KeyDeadline::left(SteadyClock::time_point now,
-                                            SteadyClock::time_point also) const {
+std::chrono::milliseconds KeyDeadline::left(SteadyClock::time_point now, SteadyClock::time_point also) const {
   if (passed(now)) return std::chrono::milliseconds(0);
   const auto until = std::min(deadline_, also);
   if (until == SteadyClock::time_point::max()) return std::chrono::milliseconds(-1);

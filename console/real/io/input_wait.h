@@ -15,8 +15,8 @@
 namespace console {
 
 struct InputWait {
-  bool ready = false;  // standard input has something (or its end) to read
-  bool lost = false;   // standard input reports an error or a hang-up with nothing to read
+  bool ready = false;      // standard input has something (or its end) to read
+  bool lost = false;       // standard input reports an error or a hang-up with nothing to read
   bool attention = false;  // a descriptor of the InputWatch is readable
 };
 
@@ -43,8 +43,7 @@ class InputWatch {
 // Waits at most `wait` (negative: without end; zero: only a look).
 InputWait wait_for_input(std::chrono::milliseconds wait, const InputWatch& beside = InputWatch::none());
 // The same for another descriptor than standard input.
-InputWait wait_for_input(int fd, std::chrono::milliseconds wait,
-                         const InputWatch& beside = InputWatch::none());
+InputWait wait_for_input(int fd, std::chrono::milliseconds wait, const InputWatch& beside = InputWatch::none());
 
 // While one lives, the signal of a changed window size (which curses turns
 // into a resize key) is held back on the calling thread everywhere but
@@ -68,9 +67,9 @@ class KeyDeadline {
   bool passed(std::chrono::steady_clock::time_point now) const;
   // What to wait now, at most until `also` (another deadline): zero once
   // passed, negative without end.
-  std::chrono::milliseconds left(std::chrono::steady_clock::time_point now,
-                                 std::chrono::steady_clock::time_point also =
-                                     std::chrono::steady_clock::time_point::max()) const;
+  std::chrono::milliseconds left(
+      std::chrono::steady_clock::time_point now,
+      std::chrono::steady_clock::time_point also = std::chrono::steady_clock::time_point::max()) const;
 
  private:
   bool forever_;

@@ -12,9 +12,7 @@ namespace {
 constexpr int rows = Screen::scroll_rows;
 constexpr int columns = Screen::columns;
 
-bool shows_nothing(const Cell& cell) {
-  return (cell.glyph == ' ' || cell.glyph == 0) && !is_reverse(cell.attribute);
-}
+bool shows_nothing(const Cell& cell) { return (cell.glyph == ' ' || cell.glyph == 0) && !is_reverse(cell.attribute); }
 
 // Columns of the row up to its last cell that shows something.
 int used_columns(const Cell* row) {
@@ -41,8 +39,8 @@ ControlString::ControlString(std::string_view text) {
   length_ = text.size();
 }
 
-void write_screen_text(const Cell* cells, int cursor_row, const GlyphTable& glyphs,
-                       const DumpStyle& style, TextSink& out) {
+void write_screen_text(const Cell* cells, int cursor_row, const GlyphTable& glyphs, const DumpStyle& style,
+                       TextSink& out) {
   int last_row = std::clamp(cursor_row, 1, rows + 1) - 1;
   for (int row = rows; row > last_row; --row) {
     if (used_columns(cells + (row - 1) * columns) > 0) {

@@ -18,7 +18,7 @@ class ControlString {
  public:
   ControlString() = default;
   // Empty when `text` does not fit.
-  ControlString(std::string_view text);  // NOLINT: implicit by design
+  ControlString(std::string_view text);                                              // NOLINT: implicit by design
   ControlString(const std::string& text) : ControlString(std::string_view(text)) {}  // NOLINT
   ControlString(const char* text) : ControlString(std::string_view(text)) {}         // NOLINT
   const char* data() const { return text_; }
@@ -31,13 +31,13 @@ class ControlString {
 };
 
 struct DumpStyle {
-  ControlString start;         // before the first row (e.g. cursor home)
-  ControlString reverse;       // reverse video on (empty: none is shown)
-  ControlString plain;         // every attribute off
-  ControlString lines_on;      // the line-drawing set on and off (empty:
-  ControlString lines_off;     // its glyphs are written as ASCII stand-ins)
+  ControlString start;      // before the first row (e.g. cursor home)
+  ControlString reverse;    // reverse video on (empty: none is shown)
+  ControlString plain;      // every attribute off
+  ControlString lines_on;   // the line-drawing set on and off (empty:
+  ControlString lines_off;  // its glyphs are written as ASCII stand-ins)
   ControlString line_end{"\n"};
-  ControlString finish;        // after the last row (e.g. clear below)
+  ControlString finish;  // after the last row (e.g. clear below)
 };
 
 class TextSink {
@@ -51,8 +51,8 @@ class TextSink {
 // Rows 1 to 24 of `cells` (80 a row), each without its trailing normal
 // blanks; blank rows at the end are left out, except those above
 // `cursor_row`, so that what comes next appears where the cursor was.
-void write_screen_text(const Cell* cells, int cursor_row, const GlyphTable& glyphs,
-                       const DumpStyle& style, TextSink& out);
+void write_screen_text(const Cell* cells, int cursor_row, const GlyphTable& glyphs, const DumpStyle& style,
+                       TextSink& out);
 
 std::string screen_as_text(const Screen& screen, const GlyphTable& glyphs, const DumpStyle& style);
 

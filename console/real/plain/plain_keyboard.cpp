@@ -15,21 +15,15 @@ std::optional<KeyEvent> PlainKeyboard::take_key() {
     if (lost_ || ended_) return std::nullopt;
     char byte = 0;
     switch (input_->take(byte)) {
-      case PlainInput::Take::byte:
-        break;
-      case PlainInput::Take::nothing_yet:
-        return std::nullopt;
-      case PlainInput::Take::ended:
-        ended_ = true;
-        return std::nullopt;
-      case PlainInput::Take::lost:
-        lost_ = true;
-        return std::nullopt;
+      case PlainInput::Take::byte: break;
+      case PlainInput::Take::nothing_yet: return std::nullopt;
+      case PlainInput::Take::ended: ended_ = true; return std::nullopt;
+      case PlainInput::Take::lost: lost_ = true; return std::nullopt;
     }
     wchar_t c = 0;
     const std::size_t used = std::mbrtowc(&c, &byte, 1, &state_);
     if (used == static_cast<std::size_t>(-2)) continue;  // more bytes to come
-    if (used == static_cast<std::size_t>(-1)) {           // not a character: dropped
+    if (used == static_cast<std::size_t>(-1)) {          // not a character: dropped
       state_ = std::mbstate_t{};
       continue;
     }

@@ -14,8 +14,8 @@
 
 #include "console/answers.h"
 #include "console/platform.h"
-#include "console/real/plain/plain_input.h"
 #include "console/real/io/input_wait.h"
+#include "console/real/plain/plain_input.h"
 
 namespace console {
 

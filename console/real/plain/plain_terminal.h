@@ -21,7 +21,6 @@ namespace console {
 // interpreter reads the input a line at a time through a ShellFeed where
 // it comes from a file or a pipe; answers typed at a terminal it reads
 // itself.
-Terminal plain_terminal(const std::string& command, bool output_closed,
-                        const InputWatch& beside = InputWatch::none());
+Terminal plain_terminal(const std::string& command, bool output_closed, const InputWatch& beside = InputWatch::none());
 
 }  // namespace console

@@ -55,8 +55,8 @@ class ShellFeed final : public ShellInput {
   // its emptying can be waited for; otherwise the wait looks every few
   // milliseconds.
   bool one_page_ = false;
-  std::string line_;              // taken from the input, not yet in the pipe
-  bool line_in_pipe_ = false;     // a line end is in the pipe, perhaps unread
+  std::string line_;           // taken from the input, not yet in the pipe
+  bool line_in_pipe_ = false;  // a line end is in the pipe, perhaps unread
 };
 
 }  // namespace console

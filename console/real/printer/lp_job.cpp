@@ -37,18 +37,13 @@ std::string one_line(std::string_view text) {
 
 std::string start_failure(int error) {
   switch (error) {
-    case ENOENT:
-      return "lp not found";
+    case ENOENT: return "lp not found";
     case EACCES:
     case EPERM:
-    case ENOEXEC:
-      return "lp cannot be run (" + std::string(std::strerror(error)) + ")";
-    case ENOMEM:
-      return "not enough memory to start lp";
-    case EAGAIN:
-      return "lp cannot be started: " + start_failure_reason(error);
-    default:
-      return "lp cannot be started (" + std::string(std::strerror(error)) + ")";
+    case ENOEXEC: return "lp cannot be run (" + std::string(std::strerror(error)) + ")";
+    case ENOMEM: return "not enough memory to start lp";
+    case EAGAIN: return "lp cannot be started: " + start_failure_reason(error);
+    default: return "lp cannot be started (" + std::string(std::strerror(error)) + ")";
   }
 }
 
@@ -149,8 +144,9 @@ bool LpJob::push() {
       std::this_thread::sleep_for(broken_pipe_step);
     }
     std::string said = one_line(captured_output());
-    if (said.empty()) said = error == EPIPE ? "lp stopped reading before the job was complete"
-                                            : "printer output failed (" + std::string(std::strerror(error)) + ")";
+    if (said.empty())
+      said = error == EPIPE ? "lp stopped reading before the job was complete"
+                            : "printer output failed (" + std::string(std::strerror(error)) + ")";
     fail(std::move(said));
     return false;
   }

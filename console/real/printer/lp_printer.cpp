@@ -9,8 +9,8 @@
 #include <system_error>
 #include <thread>
 
-#include "console/real/process/signals.h"
 #include "base/worker_thread.h"
+#include "console/real/process/signals.h"
 
 namespace console {
 namespace {
@@ -38,7 +38,9 @@ void signal_event(int fd) {
 
 struct LpPrinter::Closing {
   Closing(std::unique_ptr<LpJob> closed, int ended_fd, bool failure_told)
-      : job(std::move(closed)), stop_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), ended_fd(ended_fd),
+      : job(std::move(closed)),
+        stop_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+        ended_fd(ended_fd),
         told(failure_told) {}
   ~Closing() {
     if (stop_fd >= 0) ::close(stop_fd);
@@ -81,7 +83,9 @@ struct LpPrinter::Closing {
 LpPrinter::LpPrinter(base::WorkerStarter start) : LpPrinter(std::move(start), Graces{}) {}
 
 LpPrinter::LpPrinter(base::WorkerStarter start, Graces graces)
-    : start_(std::move(start)), graces_(graces), ended_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+    : start_(std::move(start)),
+      graces_(graces),
+      ended_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
       attention_(::epoll_create1(EPOLL_CLOEXEC)) {
   if (attention_ >= 0 && ended_ >= 0) {
     epoll_event event{};
@@ -252,8 +256,8 @@ std::vector<std::string> LpPrinter::finish(std::chrono::milliseconds limit) {
                        (jobs_ended_ == 1 ? "was" : "were") + " ended");
   }
   if (undelivered_ > 0) {
-    messages.push_back(counted(undelivered_, "byte", "bytes") + " of the echo " +
-                       (undelivered_ == 1 ? "was" : "were") + " not delivered to lp");
+    messages.push_back(counted(undelivered_, "byte", "bytes") + " of the echo " + (undelivered_ == 1 ? "was" : "were") +
+                       " not delivered to lp");
   }
   undelivered_ = 0;
   jobs_ended_ = 0;

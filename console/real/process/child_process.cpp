@@ -13,8 +13,7 @@ extern char** environ;
 
 namespace console {
 
-int spawn_program(const std::string& file, const std::string& name,
-                  const SpawnOptions& options, pid_t& child) {
+int spawn_program(const std::string& file, const std::string& name, const SpawnOptions& options, pid_t& child) {
   posix_spawnattr_t attributes;
   if (int error = posix_spawnattr_init(&attributes); error != 0) return error;
 
@@ -23,8 +22,7 @@ int spawn_program(const std::string& file, const std::string& name,
   // that the program itself was started with ignored (under nohup, say).
   sigset_t defaults;
   sigemptyset(&defaults);
-  for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGCHLD, SIGTSTP,
-                     SIGTTIN, SIGTTOU}) {
+  for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGCHLD, SIGTSTP, SIGTTIN, SIGTTOU}) {
     if (!ignored_at_start(signal)) sigaddset(&defaults, signal);
   }
   sigset_t no_signals;
@@ -40,8 +38,7 @@ int spawn_program(const std::string& file, const std::string& name,
 
   std::string argv0 = name;
   char* argv[] = {argv0.data(), nullptr};
-  const int error = posix_spawnp(&child, file.c_str(), options.file_actions,
-                                 &attributes, argv, environ);
+  const int error = posix_spawnp(&child, file.c_str(), options.file_actions, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
   return error;
 }

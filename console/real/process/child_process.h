@@ -21,8 +21,7 @@ struct SpawnOptions {
 // Starts `file` (looked up on PATH when it has no slash) with argv[0] `name`
 // and no further arguments. Returns 0 and the child's id, or the errno value
 // of the failure (exec failures included: ENOENT, EACCES, ...).
-int spawn_program(const std::string& file, const std::string& name,
-                  const SpawnOptions& options, pid_t& child);
+int spawn_program(const std::string& file, const std::string& name, const SpawnOptions& options, pid_t& child);
 
 // A descriptor that becomes readable once the child has ended (a process
 // descriptor); -1 where the system has none.

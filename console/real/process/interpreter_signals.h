@@ -26,7 +26,7 @@ class InterpreterSignals {
 
  private:
   static constexpr int handled[] = {SIGCHLD, SIGTSTP, SIGTTIN, SIGTTOU};
-  struct sigaction kept_[4] {};
+  struct sigaction kept_[4]{};
   sigset_t before_;
   sigset_t during_;
 };

@@ -152,16 +152,13 @@ void install_signal_handlers() {
 
 bool ignored_at_start(int signal) { return sigismember(&g_ignored_at_start, signal) == 1; }
 
-bool termination_requested() {
-  return g_termination_signal.load(std::memory_order_relaxed) != 0;
-}
+bool termination_requested() { return g_termination_signal.load(std::memory_order_relaxed) != 0; }
 
 int termination_signal() { return g_termination_signal.load(); }
 
 bool take_continued() { return g_continued.exchange(false); }
 
-void arm_crash_restore(int fd, const struct termios& modes, int output_fd,
-                       const char* sequence, std::size_t length) {
+void arm_crash_restore(int fd, const struct termios& modes, int output_fd, const char* sequence, std::size_t length) {
   g_crash_armed.store(false);
   g_crash_fd = fd;
   g_crash_output_fd = output_fd;
@@ -173,8 +170,7 @@ void arm_crash_restore(int fd, const struct termios& modes, int output_fd,
 
 void disarm_crash_restore() { g_crash_armed.store(false); }
 
-void arm_crash_screen(const Cell* cells, const int* cursor_row, const GlyphTable& glyphs,
-                      const DumpStyle& style) {
+void arm_crash_screen(const Cell* cells, const int* cursor_row, const GlyphTable& glyphs, const DumpStyle& style) {
   g_crash_cells.store(nullptr);
   g_crash_cursor_row = cursor_row;
   g_crash_glyphs = &glyphs;

@@ -57,16 +57,14 @@ bool take_continued();
 // `output_fd` (leave the alternate screen, show the cursor, plain colours).
 // The data is copied. `disarm_crash_restore` stops it (terminal already
 // restored, or handed to a child program).
-void arm_crash_restore(int fd, const struct termios& modes, int output_fd,
-                       const char* sequence, std::size_t length);
+void arm_crash_restore(int fd, const struct termios& modes, int output_fd, const char* sequence, std::size_t length);
 void disarm_crash_restore();
 // The screen a crash handler writes out after the restore, so that the
 // user still sees it: 24 rows of 80 cells and the cursor row, written as at
 // a normal end with the glyph table and the style given. Everything is
 // kept by pointer and read only then; it must stay in place until
 // disarm_crash_screen.
-void arm_crash_screen(const Cell* cells, const int* cursor_row, const GlyphTable& glyphs,
-                      const DumpStyle& style);
+void arm_crash_screen(const Cell* cells, const int* cursor_row, const GlyphTable& glyphs, const DumpStyle& style);
 void disarm_crash_screen();
 
 // Handlers for SIGINT and SIGQUIT ignored while a child program owns the

@@ -10,9 +10,7 @@ double seconds_since_midnight_of(const std::tm& local, long nanoseconds) {
   return static_cast<double>(hundredths) / 100.0;
 }
 
-Date date_of(const std::tm& local) {
-  return Date{local.tm_mon + 1, local.tm_mday, local.tm_year + 1900};
-}
+Date date_of(const std::tm& local) { return Date{local.tm_mon + 1, local.tm_mday, local.tm_year + 1900}; }
 
 std::int64_t system_time_nanoseconds() {
   timespec now{};

@@ -152,8 +152,7 @@ snd_pcm_t* open_device(StallAlarm& alarm, std::chrono::milliseconds lead_beyond_
   snd_pcm_t* pcm = nullptr;
   int error = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
   if (error >= 0) {
-    error = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, rate, 1,
-                               100'000);
+    error = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, rate, 1, 100'000);
     if (error < 0) snd_pcm_close(pcm);
   }
   alarm.taken();
@@ -182,8 +181,7 @@ using Outcome = std::variant<Sounded, Message, Failed>;
 // Writes the samples as their time comes (the device's own pacing aside),
 // drops what the device has not taken by the tune's end, and lets the
 // device sound out what it took.
-Outcome sound(snd_pcm_t* pcm, const SampledTune& tune, std::size_t lead, Channel& channel,
-              StallAlarm& alarm) {
+Outcome sound(snd_pcm_t* pcm, const SampledTune& tune, std::size_t lead, Channel& channel, StallAlarm& alarm) {
   if (const int error = snd_pcm_prepare(pcm); error < 0) return Failed{error};
   const auto& samples = tune.samples;
   const auto end = time_of(tune.start, samples.size());
@@ -255,8 +253,7 @@ std::vector<std::int16_t> square_wave_samples(const std::vector<Note>& notes, un
   for (const Note& note : notes) {
     const auto first = static_cast<std::size_t>(std::llround(start * rate));
     const auto end = static_cast<std::size_t>(std::llround((start + note.duration) * rate));
-    const auto tone_end = std::min(
-        end, first + static_cast<std::size_t>(std::llround(note.sounding * rate)));
+    const auto tone_end = std::min(end, first + static_cast<std::size_t>(std::llround(note.sounding * rate)));
     samples.resize(std::max(samples.size(), end), 0);
     if (note.frequency > 0 && tone_end > first) {
       const std::size_t length = tone_end - first;
@@ -274,7 +271,8 @@ std::vector<std::int16_t> square_wave_samples(const std::vector<Note>& notes, un
   return samples;
 }
 
-void run_alsa_player(int channel_fd, std::chrono::milliseconds stall_limit, std::chrono::milliseconds lead_beyond_buffer) {
+void run_alsa_player(int channel_fd, std::chrono::milliseconds stall_limit,
+                     std::chrono::milliseconds lead_beyond_buffer) {
   g_channel = channel_fd;
   set_handler(SIGALRM, on_stall);
   set_handler(SIGTERM, on_program_gone);

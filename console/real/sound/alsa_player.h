@@ -24,7 +24,6 @@ std::vector<std::int16_t> square_wave_samples(const std::vector<Note>& notes, un
 // the process group at once, whatever the device is doing. No sample is
 // written more than `lead` ahead of its time beyond what the device's own
 // buffer holds.
-[[noreturn]] void run_alsa_player(int channel, std::chrono::milliseconds stall_limit,
-                                  std::chrono::milliseconds lead);
+[[noreturn]] void run_alsa_player(int channel, std::chrono::milliseconds stall_limit, std::chrono::milliseconds lead);
 
 }  // namespace console

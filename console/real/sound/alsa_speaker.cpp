@@ -35,22 +35,17 @@ void AlsaSpeaker::take_reports() {
         off_ = true;
         sound_.end(std::chrono::milliseconds(0));
         return;
-      case SoundReport::Kind::took_nothing:
-        give_up("the sound device took nothing for a second");
-        return;
-      case SoundReport::Kind::failed:
-        give_up("the sound device failed (" + report->reason + ")");
-        return;
+      case SoundReport::Kind::took_nothing: give_up("the sound device took nothing for a second"); return;
+      case SoundReport::Kind::failed: give_up("the sound device failed (" + report->reason + ")"); return;
     }
   }
 }
 
-void AlsaSpeaker::play(const std::vector<Note>& notes,
-                       const std::function<bool(std::chrono::milliseconds)>& listen) {
+void AlsaSpeaker::play(const std::vector<Note>& notes, const std::function<bool(std::chrono::milliseconds)>& listen) {
   if (notes.empty()) return;
   const auto start = times_.now();
-  const auto end = start + std::chrono::duration_cast<SteadyClock::duration>(
-                               std::chrono::duration<double>(tune_duration(notes)));
+  const auto end =
+      start + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(tune_duration(notes)));
   take_reports();  // what came since the last tune
   bool sounding = !off_ && sound_.play(notes, SteadyClock::now());
   // While the tune sounds, a report ends the wait for keys.

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "console/platform.h"
-#include "console/real/sound/sound_process.h"
 #include "console/real/io/input_wait.h"
+#include "console/real/sound/sound_process.h"
 #include "console/tune.h"
 
 namespace console {
@@ -27,8 +27,7 @@ class AlsaSpeaker : public Speaker {
   // it while a tune plays, so that a report ends the wait for keys. `tell`
   // gets the short note for the user when the sound goes off. `times` are
   // the real program's unless a test shortens them or gives its own clock.
-  explicit AlsaSpeaker(InputWatch& watch, std::function<void(std::string_view)> tell = {},
-                       SoundTimes times = {});
+  explicit AlsaSpeaker(InputWatch& watch, std::function<void(std::string_view)> tell = {}, SoundTimes times = {});
   // Ends the sound process, letting it finish a tune that has just sounded
   // unless a termination signal came.
   ~AlsaSpeaker() override;
@@ -39,8 +38,7 @@ class AlsaSpeaker : public Speaker {
   // says no (the sound then stops). Between, it only waits in `listen`,
   // asking it to wait until the tune's end. Where no device can be opened,
   // the tune's length passes in silence.
-  void play(const std::vector<Note>& notes,
-            const std::function<bool(std::chrono::milliseconds)>& listen) override;
+  void play(const std::vector<Note>& notes, const std::function<bool(std::chrono::milliseconds)>& listen) override;
 
   static constexpr unsigned sample_rate = SoundProcess::sample_rate;
 

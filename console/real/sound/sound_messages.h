@@ -64,7 +64,7 @@ inline std::string report(SoundReport::Kind kind, std::string_view reason = {}) 
 inline SoundReport read_report(const char* packet, std::size_t size) {
   SoundReport report;
   const char kind = size > 0 ? packet[0] : 'f';
-  report.kind = kind == 'u' ? SoundReport::Kind::unavailable
+  report.kind = kind == 'u'   ? SoundReport::Kind::unavailable
                 : kind == 's' ? SoundReport::Kind::took_nothing
                               : SoundReport::Kind::failed;
   if (size > 1) report.reason.assign(packet + 1, size - 1);

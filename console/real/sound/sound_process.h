@@ -28,9 +28,9 @@ namespace console {
 // What the sound process tells, once: after it the process has ended.
 struct SoundReport {
   enum class Kind {
-    unavailable,  // no device could be opened: tunes pass in silence, nothing is told
-    took_nothing, // the device took nothing for a second (opening, writing or sounding out)
-    failed,       // the device failed; `reason` says how
+    unavailable,   // no device could be opened: tunes pass in silence, nothing is told
+    took_nothing,  // the device took nothing for a second (opening, writing or sounding out)
+    failed,        // the device failed; `reason` says how
   };
   Kind kind = Kind::unavailable;
   std::string reason;

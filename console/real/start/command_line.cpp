@@ -74,7 +74,8 @@ std::string help_text(const ProgramInfo& info) {
         "(.cc: hundredths of a second) when the first run reads it, and lets it run\n"
         "on from there: the first run is the one started at that time, to have its\n"
         "combinations again, e.g.\n"
-        "  " + command + " --clock=10:00:00" + (info.date_option ? " --date=2027-01-02" : "") + " < " + command +
+        "  " +
+        command + " --clock=10:00:00" + (info.date_option ? " --date=2027-01-02" : "") + " < " + command +
         ".answers\n"
         "A restart reads the clock as it has run on; past midnight the date moves on.\n";
   }
@@ -116,12 +117,11 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramInfo& info) {
   for (;;) {
     switch (getopt_long(argc, argv, "+:hV", options.data(), nullptr)) {
       case -1:
-        if (optind < argc) return {CommandLine::Action::usage_error, "unexpected argument " + std::string(argv[optind])};
+        if (optind < argc)
+          return {CommandLine::Action::usage_error, "unexpected argument " + std::string(argv[optind])};
         return command_line;
-      case 'h':
-        return {CommandLine::Action::help, {}};
-      case 'V':
-        return {CommandLine::Action::version, {}};
+      case 'h': return {CommandLine::Action::help, {}};
+      case 'V': return {CommandLine::Action::version, {}};
       case clock_value:
         command_line.clock.hundredths = parse_time_of_day(optarg);
         if (!command_line.clock.hundredths) {
@@ -132,32 +132,25 @@ CommandLine parse_command_line(int argc, char** argv, const ProgramInfo& info) {
       case date_value:
         command_line.clock.date = parse_date(optarg);
         if (!command_line.clock.date) {
-          return {CommandLine::Action::usage_error, "--date=" + std::string(optarg) + " is no day YYYY-MM-DD of the calendar"};
+          return {CommandLine::Action::usage_error,
+                  "--date=" + std::string(optarg) + " is no day YYYY-MM-DD of the calendar"};
         }
         break;
-      case ':':
-        return {CommandLine::Action::usage_error, "option " + std::string(argv[optind - 1]) + " needs a value"};
-      default:
-        return {CommandLine::Action::usage_error, bad_option(argc, argv)};
+      case ':': return {CommandLine::Action::usage_error, "option " + std::string(argv[optind - 1]) + " needs a value"};
+      default: return {CommandLine::Action::usage_error, bad_option(argc, argv)};
     }
   }
 }
 
 std::optional<int> report_command_line(const CommandLine& command_line, const ProgramInfo& info) {
   switch (command_line.action) {
-    case CommandLine::Action::run:
-      return std::nullopt;
-    case CommandLine::Action::help:
-      std::fputs(help_text(info).c_str(), stdout);
-      return 0;
-    case CommandLine::Action::version:
-      std::fputs(version_text(info).c_str(), stdout);
-      return 0;
-    case CommandLine::Action::usage_error:
-      break;
+    case CommandLine::Action::run: return std::nullopt;
+    case CommandLine::Action::help: std::fputs(help_text(info).c_str(), stdout); return 0;
+    case CommandLine::Action::version: std::fputs(version_text(info).c_str(), stdout); return 0;
+    case CommandLine::Action::usage_error: break;
   }
-  std::fprintf(stderr, "usage: %s %s%s (%s)\n", command_of(info).c_str(), info_options,
-               clock_options_of(info).c_str(), command_line.reason.c_str());
+  std::fprintf(stderr, "usage: %s %s%s (%s)\n", command_of(info).c_str(), info_options, clock_options_of(info).c_str(),
+               command_line.reason.c_str());
   return 2;
 }
 

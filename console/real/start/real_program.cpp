@@ -14,15 +14,15 @@
 #include "console/fatal.h"
 #include "console/format.h"
 #include "console/program.h"
-#include "console/real/sound/alsa_speaker.h"
 #include "console/real/io/input_wait.h"
-#include "console/real/printer/lp_printer.h"
 #include "console/real/plain/output_writer.h"
 #include "console/real/plain/plain_terminal.h"
-#include "console/real/process/signals.h"
 #include "console/real/plain/standard_descriptors.h"
+#include "console/real/printer/lp_printer.h"
 #include "console/real/process/set_clock.h"
+#include "console/real/process/signals.h"
 #include "console/real/process/system_clock.h"
+#include "console/real/sound/alsa_speaker.h"
 #include "console/real/terminal.h"
 #include "console/real/terminal/curses_terminal.h"
 #include "console/real/terminal/terminfo.h"
@@ -173,8 +173,7 @@ int run_real_program(const std::string& name, const ClosedAtStart& closed, const
   }
 }
 
-int run_real_program(int argc, char** argv, const ProgramInfo& info,
-                     const std::function<void(Console&)>& body) {
+int run_real_program(int argc, char** argv, const ProgramInfo& info, const std::function<void(Console&)>& body) {
   const ClosedAtStart closed = open_missing_standard_descriptors();
   const CommandLine command_line = parse_command_line(argc, argv, info);
   if (const auto status = report_command_line(command_line, info)) {

@@ -34,7 +34,6 @@ int run_real_program(const std::string& name, const ClosedAtStart& closed, const
 // status 1 when their text cannot be written, or standard output was
 // closed), before the terminal is touched; without arguments, or with only
 // --clock and --date, the program as above.
-int run_real_program(int argc, char** argv, const ProgramInfo& info,
-                     const std::function<void(Console&)>& body);
+int run_real_program(int argc, char** argv, const ProgramInfo& info, const std::function<void(Console&)>& body);
 
 }  // namespace console

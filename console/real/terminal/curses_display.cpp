@@ -91,8 +91,8 @@ void CursesDisplay::set_cursor(int state) {
 
 // The cursor where the model has it (or hidden), then one update.
 void CursesDisplay::present() {
-  const bool show = cursor_visible_ && !too_small_ && cursor_row_ <= LINES &&
-                    cursor_column_ <= COLS && !note_.covers(cursor_row_);
+  const bool show =
+      cursor_visible_ && !too_small_ && cursor_row_ <= LINES && cursor_column_ <= COLS && !note_.covers(cursor_row_);
   if (show) {
     wmove(stdscr, cursor_row_ - 1, cursor_column_ - 1);
   } else {
@@ -133,8 +133,7 @@ void CursesDisplay::resized() {
 // them, so that only the new rows are drawn.
 void CursesDisplay::scroll_shown_rows(std::uint64_t new_scrolls) {
   const bool all_shown = std::all_of(row_shown_.begin(), row_shown_.end(), [](bool b) { return b; });
-  if (new_scrolls == 0 || new_scrolls >= static_cast<std::uint64_t>(shown_rows) || !all_shown ||
-      note_.over_screen()) {
+  if (new_scrolls == 0 || new_scrolls >= static_cast<std::uint64_t>(shown_rows) || !all_shown || note_.over_screen()) {
     return;
   }
   const int k = static_cast<int>(new_scrolls);

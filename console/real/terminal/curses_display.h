@@ -70,7 +70,7 @@ class CursesDisplay final : public TerminalDisplay {
  private:
   static constexpr int shown_rows = Screen::scroll_rows;  // row 25 of the model is never shown
   static constexpr int shown_columns = Screen::columns;
-  static constexpr short normal_pair = 1;   // colour pairs, where the terminal has colours
+  static constexpr short normal_pair = 1;  // colour pairs, where the terminal has colours
   static constexpr short reverse_pair = 2;
 
   Cell& shadow_at(int row, int column) { return shadow_[(row - 1) * shown_columns + (column - 1)]; }

@@ -2,7 +2,6 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
-
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -54,8 +53,8 @@ bool colours_wanted() {
 
 // The modes that the program's keys and output depend on.
 bool same_modes(const struct termios& a, const struct termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
 }  // namespace
@@ -100,10 +99,9 @@ CursesDisplay::~CursesDisplay() { restore(); }
 // characters (which curses knows only once the terminal is set up).
 void CursesDisplay::build_glyphs() {
   const bool can_switch = !capability("smacs").empty() && !capability("rmacs").empty();
-  for (BoxPart part : {BoxPart::horizontal, BoxPart::vertical, BoxPart::top_left,
-                       BoxPart::top_right, BoxPart::bottom_left, BoxPart::bottom_right,
-                       BoxPart::tee_left, BoxPart::tee_right, BoxPart::tee_top,
-                       BoxPart::tee_bottom, BoxPart::cross, BoxPart::block, BoxPart::shade}) {
+  for (BoxPart part : {BoxPart::horizontal, BoxPart::vertical, BoxPart::top_left, BoxPart::top_right,
+                       BoxPart::bottom_left, BoxPart::bottom_right, BoxPart::tee_left, BoxPart::tee_right,
+                       BoxPart::tee_top, BoxPart::tee_bottom, BoxPart::cross, BoxPart::block, BoxPart::shade}) {
     const chtype c = line_character(part);
     const bool alternate = (c & A_ALTCHARSET) != 0;
     if (alternate && !can_switch) continue;  // keep the ASCII stand-in
@@ -131,8 +129,7 @@ void CursesDisplay::build_dump_style() {
 // that leave the alternate screen, show the cursor and end reverse video;
 // then the screen as at a normal end.
 void CursesDisplay::arm_crash() {
-  const std::string sequence = capability("sgr0") + capability("cnorm") + capability("rmkx") +
-                               capability("rmcup");
+  const std::string sequence = capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup");
   arm_crash_restore(STDOUT_FILENO, shell_modes_, STDOUT_FILENO, sequence.data(), sequence.size());
   arm_crash_screen(shadow_.data(), &cursor_row_, glyphs_, dump_style_);
 }
@@ -175,9 +172,7 @@ void CursesDisplay::take_back() {
   if (note_.shown()) draw_note();
 }
 
-void CursesDisplay::keep_program_modes() {
-  program_modes_known_ = ::tcgetattr(STDOUT_FILENO, &program_modes_) == 0;
-}
+void CursesDisplay::keep_program_modes() { program_modes_known_ = ::tcgetattr(STDOUT_FILENO, &program_modes_) == 0; }
 
 void CursesDisplay::continued() {
   if (suspended_ || finished_ || !program_modes_known_) return;

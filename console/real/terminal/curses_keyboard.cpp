@@ -2,15 +2,14 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
-
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 
+#include "console/real/process/signals.h"
 #include "console/real/terminal/curses_display.h"
 #include "console/real/terminal/key_decoding.h"
-#include "console/real/process/signals.h"
 
 namespace console {
 namespace {

@@ -15,8 +15,8 @@
 #include <deque>
 
 #include "console/platform.h"
-#include "console/real/terminal/escape_sequences.h"
 #include "console/real/io/input_wait.h"
+#include "console/real/terminal/escape_sequences.h"
 #include "console/real/terminal/key_decoding.h"
 #include "console/real/terminal/small_window_keys.h"
 

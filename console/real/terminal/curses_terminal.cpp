@@ -1,8 +1,8 @@
 #include "console/real/terminal/curses_terminal.h"
 
+#include "console/real/process/system_shell.h"
 #include "console/real/terminal/curses_display.h"
 #include "console/real/terminal/curses_keyboard.h"
-#include "console/real/process/system_shell.h"
 
 namespace console {
 

@@ -31,9 +31,18 @@ std::optional<int> numbered_key(int n) {
     case 6: return KEY_NPAGE;
     case 7: return KEY_HOME;  // rxvt
     case 8: return KEY_END;   // rxvt
-    case 11: case 12: case 13: case 14: case 15: return KEY_F(n - 10);
-    case 17: case 18: case 19: case 20: case 21: return KEY_F(n - 11);
-    case 23: case 24: return KEY_F(n - 12);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return KEY_F(n - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return KEY_F(n - 11);
+    case 23:
+    case 24: return KEY_F(n - 12);
     default: return std::nullopt;
   }
 }
@@ -48,7 +57,10 @@ std::optional<int> lettered_key(char introducer, char final) {
     case 'E': return KEY_B2;  // the keypad's 5
     case 'H': return KEY_HOME;
     case 'F': return KEY_END;
-    case 'P': case 'Q': case 'R': case 'S': return KEY_F(1 + final - 'P');
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': return KEY_F(1 + final - 'P');
     case 'Z': return introducer == '[' ? std::optional<int>(KEY_BTAB) : std::nullopt;
     case 'M': return introducer == 'O' ? std::optional<int>(KEY_ENTER) : std::nullopt;  // "[M" is the mouse
     default: return std::nullopt;
@@ -107,8 +119,7 @@ KeyEvent key_of_sequence(std::string_view sequence) {
 
 void EscapeSequences::take(const KeyEvent& key, std::deque<KeyEvent>& ready) {
   switch (state_) {
-    case State::idle:
-      break;
+    case State::idle: break;
     case State::escape:
       if (key == KeyEvent::character('[') || key == KeyEvent::character('O')) {
         state_ = State::sequence;

@@ -10,14 +10,12 @@ std::optional<KeyEvent> SmallWindowKeys::take(const KeyEvent& event, bool can_sh
   if (can_show) return event;
   switch (event.kind) {
     case Kind::resize:
-    case Kind::hangup:
-      return event;
+    case Kind::hangup: return event;
     case Kind::f10:
     case Kind::ctrl_break:
       if (std::find(held_.begin(), held_.end(), event) == held_.end()) held_.push_back(event);
       return std::nullopt;
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 

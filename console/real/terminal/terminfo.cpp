@@ -2,9 +2,8 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
-#include <term.h>
-
 #include <fcntl.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <cerrno>

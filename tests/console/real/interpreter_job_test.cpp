@@ -3,23 +3,23 @@
 // stopped the shell has the terminal in its own modes, and then brings us
 // back with fg (the terminal ours again) or bg (still its own).
 
-#include <gtest/gtest.h>
+#include "console/real/process/interpreter_job.h"
 
 #include <signal.h>
+
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "console/real/process/interpreter_job.h"
-
 namespace console {
 namespace {
 
-constexpr pid_t shell = 50;        // the user's shell's group
-constexpr pid_t own = 100;         // ours
-constexpr pid_t interpreter = 200; // the interpreter's process
-constexpr pid_t job = 300;         // a job the interpreter runs
+constexpr pid_t shell = 50;         // the user's shell's group
+constexpr pid_t own = 100;          // ours
+constexpr pid_t interpreter = 200;  // the interpreter's process
+constexpr pid_t job = 300;          // a job the interpreter runs
 
 // Terminal modes told apart by one flag word.
 struct termios modes_named(tcflag_t mark) {
@@ -49,9 +49,9 @@ class PlayedSystem final : public JobSystem {
   pid_t continuing_shell = shell;         // -1: nobody to continue us
   pid_t terminal = interpreter;           // the foreground group; -1: no terminal
   tcflag_t terminal_modes = held_modes;
-  bool interpreter_ends = false;          // it ends when told to stop
+  bool interpreter_ends = false;  // it ends when told to stop
   bool to_end = false;
-  std::deque<Back> comebacks;             // how the shell continues us, in turn (then fg)
+  std::deque<Back> comebacks;  // how the shell continues us, in turn (then fg)
   std::vector<std::string> calls;
 
   pid_t own_group() override { return own; }
@@ -70,9 +70,7 @@ class PlayedSystem final : public JobSystem {
     calls.push_back(modes.c_lflag == held_modes ? "modes as held" : "other modes");
     terminal_modes = modes.c_lflag;
   }
-  void send(pid_t target, int signal) override {
-    calls.push_back(name_of(signal) + " to " + std::to_string(target));
-  }
+  void send(pid_t target, int signal) override { calls.push_back(name_of(signal) + " to " + std::to_string(target)); }
   bool wait_stopped(pid_t process) override {
     calls.push_back("wait for " + std::to_string(process) + " to stop");
     return !interpreter_ends;
@@ -98,6 +96,7 @@ TEST(InterpreterJob, AnInterpreterThatStopsItselfStopsUsAndGoesOnWithTheTerminal
     std::deque<Back> comebacks;
     Calls calls;
   };
+  // clang-format off
   const Case cases[] = {
       {"fg", {Back::fg},
        {"terminal to 100", "stop by TSTP", "modes as held", "terminal to 200", "CONT to -200", "WINCH to -200"}},
@@ -106,6 +105,7 @@ TEST(InterpreterJob, AnInterpreterThatStopsItselfStopsUsAndGoesOnWithTheTerminal
        {"terminal to 100", "stop by TSTP", "stop by TTOU", "modes as held", "terminal to 200", "CONT to -200",
         "WINCH to -200"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     PlayedSystem system;
     system.comebacks = c.comebacks;
@@ -123,6 +123,7 @@ TEST(InterpreterJob, AStopForUsStopsTheInterpreterAndWhateverOfItsHasTheTerminal
     pid_t terminal;
     Calls calls;
   };
+  // clang-format off
   const Case cases[] = {
       {"at its prompt", SIGTSTP, interpreter,
        {"STOP to -200", "wait for 200 to stop", "terminal to 100", "stop by TSTP", "modes as held",
@@ -133,6 +134,7 @@ TEST(InterpreterJob, AStopForUsStopsTheInterpreterAndWhateverOfItsHasTheTerminal
       {"without a terminal (plain mode from a pipe)", SIGTTOU, -1,
        {"STOP to -200", "wait for 200 to stop", "stop by TTOU", "CONT to -200"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     PlayedSystem system;
     system.terminal = c.terminal;
@@ -155,8 +157,7 @@ TEST(InterpreterJob, AnInterpreterInOurGroupStopsAndGoesOnWithIt) {
     } else {
       interpreter_job.stop_requested(SIGTSTP);
     }
-    EXPECT_EQ(system.calls, (Calls{"stop by TSTP, the whole group", "modes as held", "CONT to 200"}))
-        << stopped_itself;
+    EXPECT_EQ(system.calls, (Calls{"stop by TSTP, the whole group", "modes as held", "CONT to 200"})) << stopped_itself;
   }
 }
 

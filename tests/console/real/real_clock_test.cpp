@@ -36,8 +36,7 @@ TEST(SystemClock, SecondsSinceMidnightAreTruncatedToHundredths) {
       {23, 59, 59, 999'999'999, 86399.99},
   };
   for (const Case& c : cases) {
-    EXPECT_DOUBLE_EQ(seconds_since_midnight_of(at(c.hour, c.minute, c.second), c.nanoseconds),
-                     c.expected)
+    EXPECT_DOUBLE_EQ(seconds_since_midnight_of(at(c.hour, c.minute, c.second), c.nanoseconds), c.expected)
         << c.hour << ":" << c.minute << ":" << c.second << "." << c.nanoseconds;
   }
 }
@@ -81,15 +80,16 @@ TEST(SetClock, FirstReadingIsTheRealClocksAtThatTime) {
   };
   // 00:00:00.35 and 00:00:01.14 are hundredths whose product with 0.01, or
   // sum of the seconds and the hundredths over 100, is another double.
-  const Case cases[] = {{0, 0, 0, 0},     {0, 0, 0, 1},     {0, 0, 0, 35},    {0, 0, 1, 14},
-                        {10, 0, 0, 0},    {10, 0, 0, 50},   {12, 34, 56, 78}, {13, 34, 56, 78},
-                        {17, 0, 7, 0},    {21, 59, 59, 99}, {23, 59, 59, 0},  {23, 59, 59, 99}};
+  const Case cases[] = {{0, 0, 0, 0},  {0, 0, 0, 1},     {0, 0, 0, 35},    {0, 0, 1, 14},
+                        {10, 0, 0, 0}, {10, 0, 0, 50},   {12, 34, 56, 78}, {13, 34, 56, 78},
+                        {17, 0, 7, 0}, {21, 59, 59, 99}, {23, 59, 59, 0},  {23, 59, 59, 99}};
   for (const Case& c : cases) {
     SetClockFixture f(ClockSetting{hundredths_at(c.hour, c.minute, c.second, c.hundredths), std::nullopt});
     f.now += 95'000 * millisecond;  // the questions took a while
     const double seconds = f.clock.seconds_since_midnight();
     for (const long within : {0L, 4'999'999L, 9'999'999L}) {
-      const double real = seconds_since_midnight_of(at(c.hour, c.minute, c.second), c.hundredths * 10'000'000L + within);
+      const double real =
+          seconds_since_midnight_of(at(c.hour, c.minute, c.second), c.hundredths * 10'000'000L + within);
       EXPECT_EQ(seconds, real) << c.hour << ":" << c.minute << ":" << c.second << "." << c.hundredths;
       EXPECT_EQ(static_cast<float>(seconds), static_cast<float>(real));
     }

@@ -2,22 +2,21 @@
 // the same glyph table and the same style, reverse video and line
 // characters included.
 
-#include <gtest/gtest.h>
-
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <pthread.h>
+#include <gtest/gtest.h>
 
 #include <csignal>
 #include <string>
 
+#include "base/worker_thread.h"
 #include "console/real/io/glyph_table.h"
 #include "console/real/io/screen_dump.h"
 #include "console/real/process/signals.h"
-#include "base/worker_thread.h"
 
 namespace console {
 namespace {
@@ -113,10 +112,9 @@ TEST(CrashDump, AFaultInAWorkerThreadRestoresTheTerminal) {
   const TerminalLook look;
   const Screen screen = sample_screen();
   for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
-    EXPECT_EQ(written_by_crash(screen, look, signal,
-                               [signal] {
-                                 base::start_worker([signal] { ::pthread_kill(::pthread_self(), signal); }).join();
-                               }),
+    EXPECT_EQ(written_by_crash(
+                  screen, look, signal,
+                  [signal] { base::start_worker([signal] { ::pthread_kill(::pthread_self(), signal); }).join(); }),
               "<restore>" + screen_as_text(screen, look.glyphs, look.style))
         << "signal " << signal;
   }

@@ -7,7 +7,6 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
-
 #include <pty.h>
 #include <signal.h>
 #include <unistd.h>
@@ -88,7 +87,7 @@ class SavedSignalHandlers {
 
  private:
   static constexpr int signals_[] = {SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGWINCH, SIGHUP};
-  struct sigaction saved_[std::size(signals_)] {};
+  struct sigaction saved_[std::size(signals_)]{};
 };
 
 // How the terminal shows a cell (row and column from 1).

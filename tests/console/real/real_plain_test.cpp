@@ -2,14 +2,14 @@
 // display writing to pipes, files and devices that fail, and the standard
 // descriptors a program starts with.
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
-#include <sys/syscall.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
@@ -146,9 +146,9 @@ TEST(PlainKeyboard, EveryLineEndIsOneEnterAndBlankLinesStay) {
     const char* input;
     const char* keys;  // '|' for Enter
   } cases[] = {
-      {"a\r\nb\r\n", "a|b|"},     {"a\nb\n", "a|b|"},         {"a\rb\r", "a|b|"},
-      {"a\n\nb\n", "a||b|"},     {"a\r\n\r\nb\r\n", "a||b|"}, {"a\r\rb", "a||b"},
-      {"\n\n\n", "|||"},          {"a\n\r\nb", "a||b"},       {"a\r\n\nb\r\n", "a||b|"},
+      {"a\r\nb\r\n", "a|b|"}, {"a\nb\n", "a|b|"},          {"a\rb\r", "a|b|"},
+      {"a\n\nb\n", "a||b|"},  {"a\r\n\r\nb\r\n", "a||b|"}, {"a\r\rb", "a||b"},
+      {"\n\n\n", "|||"},      {"a\n\r\nb", "a||b"},        {"a\r\n\nb\r\n", "a||b|"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::string(c.input)));

@@ -1,10 +1,11 @@
 // Printer echo through lp, with stand-in lp programs on PATH.
 
-#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,9 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "console/real/io/input_wait.h"
 #include "console/real/printer/lp_printer.h"
 #include "console/real/process/signals.h"
-#include "console/real/io/input_wait.h"
 #include "testkit/blocked_call.h"
 #include "testkit/gate.h"
 #include "testkit/scoped_settings.h"
@@ -104,9 +105,11 @@ bool readable(int fd, std::chrono::milliseconds timeout) {
 std::string numbered_line(int n) { return std::to_string(n) + "  " + std::string(40, 'x') + "\n"; }
 
 TEST_F(LpPrinterTest, TextReachesLpWhichGetsNoArguments) {
-  lp("echo \"$#\" > '" + (dir_ / "arguments").string() + "'\n"
+  lp("echo \"$#\" > '" + (dir_ / "arguments").string() +
+     "'\n"
      "echo \"request id is desk-7 (1 file(s))\"\n"
-     "cat > '" + (dir_ / "printed").string() + "'");
+     "cat > '" +
+     (dir_ / "printed").string() + "'");
   LpPrinter printer;
   ASSERT_EQ(printer.open(), std::nullopt);
   printer.write(" 1  2  3  4  5  6\n");
@@ -207,9 +210,8 @@ TEST_F(LpPrinterTest, AStalledLpNeverBlocksAndTheEndCountsWhatItMissed) {
 
   printer.close();
   EXPECT_EQ(printer.backlog(), 0u);  // no job open any more
-  EXPECT_EQ(printer.finish(100ms),
-            (Messages{"1 print job that lp had not finished was ended",
-                      std::to_string(backlog) + " bytes of the echo were not delivered to lp"}));
+  EXPECT_EQ(printer.finish(100ms), (Messages{"1 print job that lp had not finished was ended",
+                                             std::to_string(backlog) + " bytes of the echo were not delivered to lp"}));
   EXPECT_EQ(living(lp_pids()), 0u);
 }
 
@@ -437,8 +439,8 @@ TEST_F(LpPrinterTest, TheBacklogOfAStalledJobIsBounded) {
 // the job was closed.
 TEST_F(LpPrinterTest, ASlowLpGetsEverythingInOrder) {
   const Gate gate(dir_ / "gate");
-  lp(gate.wait_here() + "while IFS= read -r line; do printf '%s\\n' \"$line\"; done > '" +
-     (dir_ / "printed").string() + "'");
+  lp(gate.wait_here() + "while IFS= read -r line; do printf '%s\\n' \"$line\"; done > '" + (dir_ / "printed").string() +
+     "'");
   LpPrinter printer;
   ASSERT_EQ(printer.open(), std::nullopt);
   std::string sent;

@@ -1,7 +1,5 @@
 // The command interpreter of the real platform, with stand-in interpreters.
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -9,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,12 +38,14 @@ TEST(SystemShell, ChoosesShellVariableOrBinSh) {
     const char* variable;
     const char* expected;
   };
+  // clang-format off
   const Case cases[] = {
       {nullptr, "/bin/sh"},
       {"", "/bin/sh"},
       {"/usr/bin/zsh", "/usr/bin/zsh"},
       {"/opt/my shell/fish", "/opt/my shell/fish"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(choose_shell(c.variable), c.expected) << (c.variable ? c.variable : "(unset)");
   }
@@ -78,12 +80,14 @@ TEST(SystemShell, AnInterpreterThatCannotRunIsReportedWithTheReason) {
     std::string shell;
     int error;
   };
+  // clang-format off
   const Case cases[] = {
       {(dir / "no-such-shell").string(), ENOENT},
       {not_executable.string(), EACCES},
       {dir.path().string(), EACCES},  // a directory
       {"/nonexistent/sh", ENOENT},
   };
+  // clang-format on
   for (const Case& c : cases) {
     ScopedVariable shell_variable("SHELL", c.shell);
     SystemShell system_shell;
@@ -162,12 +166,12 @@ TEST(SystemShell, FedFromThePlainInputItTakesNoMoreThanItReads) {
   std::vector<Case> cases;
   for (const char* shell : {"/bin/sh", "/bin/bash"}) {
     if (::access(shell, X_OK) != 0) continue;
-    cases.push_back({"commands, exit, then the program's answers", shell,
-                     "echo \"$0\" > " + report + "\nexit\n2\n0\n", std::string(shell).substr(5) + "\n", "2\n0\n"});
+    cases.push_back({"commands, exit, then the program's answers", shell, "echo \"$0\" > " + report + "\nexit\n2\n0\n",
+                     std::string(shell).substr(5) + "\n", "2\n0\n"});
     cases.push_back({"a command that reads the next line", shell,
                      "read answer; echo \"$answer\" > " + report + "\n42\nexit\nn\n", "42\n", "n\n"});
-    cases.push_back({"a line longer than the pipe", shell,
-                     "echo " + long_word + " > " + report + "\nexit\nn\n", long_word + "\n", "n\n"});
+    cases.push_back({"a line longer than the pipe", shell, "echo " + long_word + " > " + report + "\nexit\nn\n",
+                     long_word + "\n", "n\n"});
     cases.push_back({"the input ends before exit", shell, "echo done > " + report + "\n", "done\n", ""});
   }
   cases.push_back({"an interpreter that reads nothing", never_reads.string(), long_word + "\nexit\nn\n", "ran\n",
@@ -212,22 +216,22 @@ TEST(SystemShell, ATerminationSignalReachesTheInterpreter) {
     int signal;
     When when;
   };
+  // clang-format off
   const Case cases[] = {
       {"SIGTERM while waiting", SIGTERM, When::while_waiting},
       {"SIGHUP while waiting", SIGHUP, When::while_waiting},
       {"SIGTERM just before the wait", SIGTERM, When::before_the_wait},
       {"SIGHUP just before the wait", SIGHUP, When::before_the_wait},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDirectory dir;
     const std::string report = (dir / "report").string();
-    const std::string signal_us =
-        c.when == When::while_waiting ? "kill -" + std::to_string(c.signal) + " $PPID\n" : "";
+    const std::string signal_us = c.when == When::while_waiting ? "kill -" + std::to_string(c.signal) + " $PPID\n" : "";
     const std::string ready = (dir / "ready").string();
-    const auto shell = dir.script(
-        "stand-in", "trap 'echo hangup > " + report + "; exit 0' HUP\n: > " + ready + "\n" + signal_us +
-                        "while :; do sleep 0.1; done");
+    const auto shell = dir.script("stand-in", "trap 'echo hangup > " + report + "; exit 0' HUP\n: > " + ready + "\n" +
+                                                  signal_us + "while :; do sleep 0.1; done");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -297,10 +301,9 @@ TEST(SystemShell, StopsAndGoesOnTogetherWithTheInterpreter) {
     // starts a command may be caught in vfork, and is never seen stopped).
     ASSERT_EQ(::mkfifo(release.c_str(), 0600), 0);
     const std::string wait_for_release = "read line < " + release + "\n";
-    const auto shell = dir.script(
-        "stand-in", "echo $$ > " + ready + ".new && mv " + ready + ".new " + ready + "\n" +
-                        (by_itself ? std::string("kill -STOP $$\n") : wait_for_release) +
-                        "echo went on > " + report);
+    const auto shell = dir.script("stand-in", "echo $$ > " + ready + ".new && mv " + ready + ".new " + ready + "\n" +
+                                                  (by_itself ? std::string("kill -STOP $$\n") : wait_for_release) +
+                                                  "echo went on > " + report);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -321,7 +324,7 @@ TEST(SystemShell, StopsAndGoesOnTogetherWithTheInterpreter) {
     EXPECT_TRUE(testkit::wait_until([&] { return state_of(stand_in) == 'T'; })) << "state " << state_of(stand_in);
     EXPECT_FALSE(std::filesystem::exists(report));
 
-    ::kill(-child, SIGCONT);  // as fg does
+    ::kill(-child, SIGCONT);                           // as fg does
     if (!by_itself) std::ofstream(release) << "go\n";  // opens once the stand-in reads it
     const auto ended = wait_for_change(child, 0);
     ASSERT_TRUE(ended && WIFEXITED(*ended)) << "not ended";

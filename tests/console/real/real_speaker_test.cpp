@@ -12,11 +12,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
@@ -188,8 +189,9 @@ SoundTimes real_times() { return SoundTimes{}; }
 // A speaker beside a keyboard that never has a key, on the test's clock.
 struct TestSpeaker {
   explicit TestSpeaker(SoundTimes times = short_times())
-      : speaker(watch, [this](std::string_view note) { record(std::string("note ") + std::string(note)); },
-                with_clock(std::move(times))) {}
+      : speaker(
+            watch, [this](std::string_view note) { record(std::string("note ") + std::string(note)); },
+            with_clock(std::move(times))) {}
 
   // The tune of `music`. The program's time stands still until `first`
   // holds (looked at in real time, within the limit of a hung test), or
@@ -260,7 +262,8 @@ struct TestSpeaker {
 
 std::chrono::milliseconds length_of(const std::string& music) {
   TuneState state;
-  return std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(tune_duration(parse_tune(music, state))));
+  return std::chrono::ceil<std::chrono::milliseconds>(
+      std::chrono::duration<double>(tune_duration(parse_tune(music, state))));
 }
 
 // The waits of a tune on the steady clock: each ends at the tune's end at
@@ -446,8 +449,7 @@ TEST_F(RealSpeaker, ADeviceThatStallsWhileItDrainsIsGivenUp) {
 // Standard error pointed at a file until the end of the scope.
 class StandardErrorToFile {
  public:
-  explicit StandardErrorToFile(const std::string& path)
-      : saved_(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
+  explicit StandardErrorToFile(const std::string& path) : saved_(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
     const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     EXPECT_GE(file, 0);
     ::dup2(file, STDERR_FILENO);
@@ -507,11 +509,9 @@ TEST_F(RealSpeaker, StopsAtOnceOnADeviceThatTakesNothing) {
       SoundTimes times = short_times();
       times.stall_limit = std::chrono::hours(1);  // the device must not be given up first
       TestSpeaker speaker(times);
-      EXPECT_EQ(speaker.play_stopped(four_quarters, stuck_in_the_device),
-                (Events{{0, wait_of(2000ms)}, {0, "end"}}));
+      EXPECT_EQ(speaker.play_stopped(four_quarters, stuck_in_the_device), (Events{{0, wait_of(2000ms)}, {0, "end"}}));
       const std::string after = "written after the tune\n";
-      EXPECT_EQ(::write(STDERR_FILENO, after.data(), after.size()),
-                static_cast<ssize_t>(after.size()));
+      EXPECT_EQ(::write(STDERR_FILENO, after.data(), after.size()), static_cast<ssize_t>(after.size()));
     }
     EXPECT_EQ(dir_.read("errors"), "written after the tune\n");
   }

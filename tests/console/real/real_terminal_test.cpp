@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "console/real/io/cell_style.h"
-#include "console/real/terminal/escape_sequences.h"
 #include "console/real/io/glyph_table.h"
-#include "console/real/terminal/key_decoding.h"
 #include "console/real/io/screen_dump.h"
+#include "console/real/terminal/escape_sequences.h"
+#include "console/real/terminal/key_decoding.h"
 #include "console/real/terminal/small_window_keys.h"
 
 namespace console {
@@ -33,6 +33,7 @@ TEST(KeyDecoding, TerminalInputBecomesConsoleKeys) {
     std::uint32_t value;
     std::optional<KeyEvent> expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"letter", false, 'a', KeyEvent::character('a')},
       {"CR", false, '\r', KeyEvent::character(13)},
@@ -62,6 +63,7 @@ TEST(KeyDecoding, TerminalInputBecomesConsoleKeys) {
       {"e acute", false, 0xE9, KeyEvent::character(130)},
       {"no glyph in code page 437", false, 0x4E00, std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(decode_key(c.is_key_code, c.value), c.expected) << c.what;
   }
@@ -100,6 +102,7 @@ TEST(EscapeSequences, TheCommonFormsOfTheKeysAreTheKeys) {
     std::string_view bytes;
     KeyEvent expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"\x1b[1~", home}, {"\x1b[H", home}, {"\x1bOH", home}, {"\x1b[7~", home}, {"\x1b[1;1H", home},
       {"\x1b[4~", end}, {"\x1b[F", end}, {"\x1bOF", end}, {"\x1b[8~", end},
@@ -119,6 +122,7 @@ TEST(EscapeSequences, TheCommonFormsOfTheKeysAreTheKeys) {
       {"\x1b[15~", f(5)}, {"\x1b[17~", f(6)}, {"\x1b[18~", f(7)}, {"\x1b[19~", f(8)},
       {"\x1b[20~", f(9)}, {"\x1b[21~", f(10)}, {"\x1b[23~", f(11)}, {"\x1b[24~", f(12)},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(keys_of({c.bytes}), std::vector<KeyEvent>{c.expected}) << c.bytes.substr(1);
   }
@@ -129,6 +133,7 @@ TEST(EscapeSequences, TheCommonFormsOfTheKeysAreTheKeys) {
 // Ctrl-Home does not move.
 TEST(EscapeSequences, ModifiedKeysAndUnknownSequencesAreAnotherExtendedKey) {
   const std::vector<KeyEvent> another{KeyEvent::of(Kind::other_extended)};
+  // clang-format off
   for (const std::string_view bytes : {
            "\x1b[1;5H", "\x1b[1;2D", "\x1b[1;3C", "\x1b[3;5~", "\x1b[21;2~", "\x1b[1;2P", "\x1bO5P",
            "\x1b[1;16F",                                                   // xterm's forms
@@ -137,6 +142,7 @@ TEST(EscapeSequences, ModifiedKeysAndUnknownSequencesAreAnotherExtendedKey) {
            "\x1b[2A", "\x1b[1;2;3H", "\x1bOx", "\x1b[M", "\x1bOZ", "\x1b[ q",
            "\x1b[123456789012345678901234567890~",                         // longer than kept
        }) {
+    // clang-format on
     EXPECT_EQ(keys_of({bytes}), another) << bytes.substr(1);
   }
 }
@@ -154,6 +160,7 @@ TEST(EscapeSequences, AnEscapeOnlyBeginsASequenceWithWhatComesAtOnce) {
     std::initializer_list<std::string_view> bursts;
     std::vector<KeyEvent> expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"Escape alone", {"\x1b"}, {esc}},
       {"Escape and a key at once", {"\x1b" "5"}, {esc, c('5')}},
@@ -167,6 +174,7 @@ TEST(EscapeSequences, AnEscapeOnlyBeginsASequenceWithWhatComesAtOnce) {
       {"cut short by an Escape", {"\x1b[1\x1b[H"}, {another, home}},
       {"Ctrl-C after an Escape", {"\x1b\x03"}, {esc, KeyEvent::of(Kind::ctrl_break)}},
   };
+  // clang-format on
   for (const Case& test : cases) {
     EXPECT_EQ(keys_of(test.bursts), test.expected) << test.what;
   }
@@ -198,6 +206,7 @@ TEST(SmallWindowKeys, F10AndCtrlCWaitForTheScreenOtherKeysAreDropped) {
     std::vector<KeyEvent> passed_while_small;
     std::vector<KeyEvent> released;
   };
+  // clang-format off
   const Case cases[] = {
       {"F10", {f10}, {}, {f10}},
       {"Ctrl-C", {ctrl_c}, {}, {ctrl_c}},
@@ -210,6 +219,7 @@ TEST(SmallWindowKeys, F10AndCtrlCWaitForTheScreenOtherKeysAreDropped) {
        {}},
       {"resizes and hangups pass", {resize, f10, hangup}, {resize, hangup}, {f10}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SmallWindowKeys keys;
@@ -244,6 +254,7 @@ TEST(EscapeThenZero, ZeroSoonAfterEscapeIsF10AndEscapeAloneStaysAKey) {
     std::vector<Step> steps;
     std::vector<KeyEvent> expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"typed one after the other", {{esc, 0ms}, {std::nullopt, 200ms}, {zero, 400ms}}, {f10}},
       {"both bytes in one read (Alt-0)", {{esc, 0ms}, {zero, 0ms}}, {f10}},
@@ -259,6 +270,7 @@ TEST(EscapeThenZero, ZeroSoonAfterEscapeIsF10AndEscapeAloneStaysAKey) {
       {"0 without Escape", {{zero, 0ms}, {zero, 10ms}}, {zero, zero}},
       {"0, Escape, 0", {{zero, 0ms}, {esc, 10ms}, {zero, 20ms}}, {zero, f10}},
   };
+  // clang-format on
   const auto start = EscapeThenZero::Clock::time_point{} + 1h;
   for (const Case& c : cases) {
     EscapeThenZero escape;
@@ -295,11 +307,13 @@ TEST(CellStyle, GlyphsWithoutUnicodeFallBackToAscii) {
     std::uint8_t glyph;
     char expected;
   };
+  // clang-format off
   const Case cases[] = {
       {'A', 'A'}, {' ', ' '}, {0, ' '},      {201, '+'}, {187, '+'}, {200, '+'},
       {188, '+'}, {205, '-'}, {196, '-'},    {186, '|'}, {179, '|'}, {197, '+'},
       {219, '#'}, {177, '#'}, {130, '?'},    {1, '?'},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(ascii_fallback(c.glyph), c.expected) << int(c.glyph);
   }

@@ -7,9 +7,10 @@
 // to be given up, until the sound process has reported), then the tune's
 // length passes at once.
 
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -53,13 +54,12 @@ TEST(SoundDescendants, NothingTheDeviceStartedOutlivesTheSound) {
     SCOPED_TRACE(c.what);
     ScratchDirectory dir;
     const std::string pids = (dir / "pids").string();
-    const auto command = dir.script(
-        "device", "setsid sleep 300 &\necho $! >> " + pids + "\n" +
-                      "perl -e 'setpgrp(0, 0); sleep 300' &\necho $! >> " + pids + "\n" +
-                      "echo $$ >> " + pids + ".new && mv " + pids + ".new " + pids + ".done\n" +
-                      (c.reads ? "cat > /dev/null\n" : "") + "exec sleep 600");
-    std::ofstream(dir / ".asoundrc") << "pcm.!default {\ntype file\nslave.pcm \"null\"\nfile \"|"
-                                     << command.string() << "\"\nformat \"raw\"\n}\n";
+    const auto command = dir.script("device", "setsid sleep 300 &\necho $! >> " + pids + "\n" +
+                                                  "perl -e 'setpgrp(0, 0); sleep 300' &\necho $! >> " + pids + "\n" +
+                                                  "echo $$ >> " + pids + ".new && mv " + pids + ".new " + pids +
+                                                  ".done\n" + (c.reads ? "cat > /dev/null\n" : "") + "exec sleep 600");
+    std::ofstream(dir / ".asoundrc") << "pcm.!default {\ntype file\nslave.pcm \"null\"\nfile \"|" << command.string()
+                                     << "\"\nformat \"raw\"\n}\n";
     ScopedVariable home("HOME", dir.path().string());
     ScopedVariable config_home("XDG_CONFIG_HOME", (dir / "config").string());
     ScopedVariable config_path("ALSA_CONFIG_PATH", std::nullopt);
@@ -72,13 +72,15 @@ TEST(SoundDescendants, NothingTheDeviceStartedOutlivesTheSound) {
       times.stall_limit = std::chrono::milliseconds(50);
       SteadyClock::time_point now = SteadyClock::now();
       times.now = [&] { return now; };
-      AlsaSpeaker speaker(watch, [&](std::string_view note) { notes.emplace_back(note); }, times);
+      AlsaSpeaker speaker(
+          watch, [&](std::string_view note) { notes.emplace_back(note); }, times);
       TuneState state;
       bool held = true;
       speaker.play(parse_tune("T240 O2 L4 CDEF", state), [&](std::chrono::milliseconds wait) {
         if (std::exchange(held, false)) {
           EXPECT_TRUE(wait_until([&] {
-            return std::filesystem::exists(pids + ".done") && (c.reads || wait_for_input(-1, std::chrono::milliseconds(0), watch).attention);
+            return std::filesystem::exists(pids + ".done") &&
+                   (c.reads || wait_for_input(-1, std::chrono::milliseconds(0), watch).attention);
           }));
         }
         now += wait;
