@@ -728,6 +728,16 @@ end_stand_in_lps() {
 SPRALIN_PROMPT1="(35, 39, 40, 44, 45, 48, 49, 52, 54, 70, 80 ETC.) : ?"
 SPRALIN_PROMPT2="(4, 5, 6, 7, 9, 10, 11, 20, ETC.) : ?"
 
+# spralin_entry_shows TEXT: the first question's entry (row 11 from column
+# 5, inside the frame) shows TEXT after its "?", and nothing more.
+spralin_entry_shows() {
+  local expected="$SPRALIN_PROMPT1$1"
+  [ "$(row_part 11 5 $((${#expected} + 2)))" = "$expected  " ]
+}
+wait_for_spralin_entry() {
+  wait_until "$E2E_TIMEOUT" "the entry does not show \"$SPRALIN_PROMPT1$1\"" spralin_entry_shows "$1"
+}
+
 # spralin_generation GAME SIZE: from SPRALIN's first question to its
 # combinations, once 20 rows of them are shown.
 spralin_generation() {

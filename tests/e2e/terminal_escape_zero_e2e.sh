@@ -6,16 +6,8 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program spralin
 
-# entry_shows TEXT: the first question's entry (row 11 from column 5,
-# inside the frame) shows TEXT after its "?", and nothing more.
-entry_shows() {
-  local expected="$SPRALIN_PROMPT1$1"
-  [ "$(row_part 11 5 $((${#expected} + 2)))" = "$expected  " ]
-}
-wait_for_entry() { wait_until "$E2E_TIMEOUT" "the entry does not show \"$SPRALIN_PROMPT1$1\"" entry_shows "$1"; }
-
 start_generation() {
-  wait_for_entry ""
+  wait_for_spralin_entry ""
   spralin_generation 49 6
 }
 
@@ -46,27 +38,27 @@ end_in_box
 
 step "Esc alone clears a number entry"
 use_session entry
-wait_for_entry ""
+wait_for_spralin_entry ""
 type_text 12
-wait_for_entry " 12"
+wait_for_spralin_entry " 12"
 send_keys Escape
-wait_for_entry ""
+wait_for_spralin_entry ""
 
 step "a 0 typed after the Escape's second is a digit"
 # The entry waits with a time-out while an Esc may begin F10, and without
 # one once its second is over.
 still_running "Esc in an entry"
 type_text 0
-wait_for_entry " 0"
+wait_for_spralin_entry " 0"
 
 step "Esc followed at once by another key: the entry cleared, the key typed"
 send_keys Escape 5
-wait_for_entry " 5"
+wait_for_spralin_entry " 5"
 
 step "Esc then 0 in an entry is F10: held until the entry is taken"
 send_keys Escape 0
 still_running "Esc then 0 in an entry"
-wait_for_entry " 5"
+wait_for_spralin_entry " 5"
 expect_not_shown "$WIDE_BOX_TEXT"
 send_keys BSpace
 type_text 49

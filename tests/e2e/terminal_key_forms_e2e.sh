@@ -31,30 +31,22 @@ press() {
   fi
 }
 
-# SPRALIN's first answer (row 11 from column 5, inside the frame) is TEXT,
-# and nothing more.
-entry_shows() {
-  local expected="$SPRALIN_PROMPT1$1"
-  [ "$(row_part 11 5 $((${#expected} + 2)))" = "$expected  " ]
-}
-wait_for_entry() { wait_until "$E2E_TIMEOUT" "the entry does not show \"$SPRALIN_PROMPT1$1\"" entry_shows "$1"; }
-
 # key_edits FORM KEY TEXT: with the entry " 123", FORM and then the tmux
 # key KEY make it TEXT; Backspace and End then give " 123" back.
 key_edits() {
   press "$1"
   send_keys "$2"
-  wait_for_entry "$3"
+  wait_for_spralin_entry "$3"
   send_keys BSpace End
-  wait_for_entry " 123"
+  wait_for_spralin_entry " 123"
 }
 
 for term in xterm-256color screen tmux-256color; do
   step "$term: Home, End, Delete, Left and Right in each of their forms"
   e2e_start -t "$term" -- "$BUILD_DIR/spralin"
-  wait_for_entry ""
+  wait_for_spralin_entry ""
   type_text 123
-  wait_for_entry " 123"
+  wait_for_spralin_entry " 123"
   for form in "${HOME_FORMS[@]}"; do key_edits "$form" 9 " 9123"; done
   for form in "${END_FORMS[@]}"; do
     send_keys Home
@@ -64,9 +56,9 @@ for term in xterm-256color screen tmux-256color; do
     send_keys Home
     press "$form"
     send_keys 9
-    wait_for_entry " 923"
+    wait_for_spralin_entry " 923"
     send_keys BSpace 1 End
-    wait_for_entry " 123"
+    wait_for_spralin_entry " 123"
   done
   for form in "${LEFT_FORMS[@]}"; do key_edits "$form" 5 " 1253"; done
   for form in "${RIGHT_FORMS[@]}"; do
@@ -79,7 +71,7 @@ for term in xterm-256color screen tmux-256color; do
 
   step "$term: F10 in each of its forms"
   send_keys BSpace BSpace BSpace
-  wait_for_entry ""
+  wait_for_spralin_entry ""
   spralin_generation 49 6
   for form in "${F10_FORMS[@]}"; do
     press "$form"
