@@ -116,7 +116,7 @@ printf '49\n' | timeout "$E2E_TIMEOUT" "$BUILD_DIR/spralin" >ended.txt 2>ended.e
 grep -q -x 'spralin: the input has ended' ended.err || fail "no note on standard error: $(cat ended.err)"
 grep -q -F '? 49' ended.txt || fail "the first answer is missing"
 
-step "the end of the input while the program waits for the next answer"
+step "a question is written while its answer is awaited, and the end of the input then ends the run"
 rm -f pause.fifo
 mkfifo pause.fifo
 "$BUILD_DIR/spralin" <pause.fifo >ended.txt 2>ended.err &
@@ -127,7 +127,7 @@ printf '49\n' >&3
 # waits for its answer.
 SECOND_QUESTION="    $SPRALIN_PROMPT2 "
 second_question_awaited() { [ "$(tail -c ${#SECOND_QUESTION} ended.txt)" = "$SECOND_QUESTION" ] && waits_without_time_out "$1"; }
-wait_for_rest "spralin does not come to wait for its second answer" second_question_awaited "$program"
+wait_for_rest "the second question is not written while spralin waits for its answer" second_question_awaited "$program"
 exec 3>&-
 wait "$program" && status=0 || status=$?
 [ "$status" = 0 ] || fail "a pipe closed after a pause gave status $status"
@@ -151,20 +151,6 @@ for program in "${PROGRAMS[@]}"; do
     [ "$(cat closed.err)" = "$program: write error: Bad file descriptor" ] || fail "$program $option: $(cat closed.err)"
   done
 done
-
-step "a question is written while its answer is awaited"
-rm -f answers.fifo
-mkfifo answers.fifo
-"$BUILD_DIR/spralin" <answers.fifo >asked.txt 2>asked.err &
-program=$!
-exec 3>answers.fifo
-printf '49\n' >&3
-QUESTION="    $SPRALIN_PROMPT2 "
-asked() { [ "$(tail -c ${#QUESTION} asked.txt)" = "$QUESTION" ]; }
-wait_until "$E2E_TIMEOUT" "the second question is not written" asked
-exec 3>&-
-wait "$program" && status=0 || status=$?
-[ "$status" = 0 ] || fail "status $status after the question"
 
 step "an answer too long for an entry is cut with a note"
 printf '%0300d\n6\n' 0 | timeout "$E2E_TIMEOUT" "$BUILD_DIR/spralin" >long.txt 2>long.err || true
