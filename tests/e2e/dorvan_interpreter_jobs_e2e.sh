@@ -22,6 +22,7 @@ EXPLANATION="WHAT IS THE TOTAL NUMBER OF PAST DRAWINGS YOU WANT TO USE ?"
 
 # The interpreter is the process of DORVAN's named bash.
 interpreter_pid() { pgrep -P "$JOB_PID" -x bash; }
+interpreter_started() { interpreter_pid >/dev/null; }
 # The interpreter has started a job named NAME.
 interpreter_runs() { pgrep -P "$INTERPRETER" -x "$1" >/dev/null; }
 # The interpreter reads lines: TEXT typed there is run, its output the
@@ -46,7 +47,7 @@ expect_stopped() {
 }
 # After fg: the interpreter's group has the terminal, and it runs.
 expect_back_in_the_interpreter() {
-  wait_until "$E2E_TIMEOUT" "the interpreter does not have the terminal" test "$(terminal_group)" = "$INTERPRETER"
+  wait_until "$E2E_TIMEOUT" "the interpreter does not have the terminal" terminal_is "$INTERPRETER"
   wait_for_state "$INTERPRETER" S
   wait_for_state "$JOB_PID" S
   expect_interpreter_runs "inner-$1"
@@ -59,7 +60,7 @@ step "DORVAN's interpreter is bash with job control, at its prompt"
 run_job env SHELL=/bin/bash "$BUILD_DIR/dorvan"
 wait_for "$DORVAN_DATA_QUESTION"
 press_until n shows "$PLEASE"
-wait_until "$E2E_TIMEOUT" "no interpreter" test -n "$(interpreter_pid)"
+wait_until "$E2E_TIMEOUT" "no interpreter" interpreter_started
 INTERPRETER=$(interpreter_pid)
 expect_interpreter_runs inner-1
 
@@ -69,7 +70,7 @@ wait_until "$E2E_TIMEOUT" "the interpreter's job did not start" interpreter_runs
 SLEEP=$(pgrep -P "$INTERPRETER" -x sleep)
 send_keys C-z
 wait_for_state "$SLEEP" T
-wait_until "$E2E_TIMEOUT" "the interpreter does not have the terminal" test "$(terminal_group)" = "$INTERPRETER"
+wait_until "$E2E_TIMEOUT" "the interpreter does not have the terminal" terminal_is "$INTERPRETER"
 shell_line 'kill %1; suspend'
 expect_stopped
 expect_shell_runs 1
@@ -103,7 +104,7 @@ expect_stopped
 wait_for_state "$SLEEP" T
 expect_shell_runs 4
 shell_line fg
-wait_until "$E2E_TIMEOUT" "the interpreter's job does not have the terminal" test "$(terminal_group)" = "$SLEEP"
+wait_until "$E2E_TIMEOUT" "the interpreter's job does not have the terminal" terminal_is "$SLEEP"
 wait_for_state "$SLEEP" S
 send_keys C-c
 expect_back_in_the_interpreter 4

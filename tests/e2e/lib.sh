@@ -206,13 +206,15 @@ fail() {
 }
 
 # wait_until TIMEOUT MESSAGE COMMAND...: until COMMAND succeeds, tried
-# every E2E_POLL seconds; after TIMEOUT seconds the check fails with MESSAGE.
+# every E2E_POLL seconds; after TIMEOUT seconds the check fails with MESSAGE
+# and, where COMMAND set E2E_SEEN, what it saw at its last try.
 wait_until() {
   local timeout=$1 message=$2
   shift 2
   local deadline=$((SECONDS + timeout))
+  E2E_SEEN=""
   until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "$message"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$message${E2E_SEEN:+ (seen: $E2E_SEEN)}"
     sleep "$E2E_POLL"
   done
 }
@@ -885,13 +887,15 @@ run_job() {
 }
 
 terminal_group() { ps -o tpgid= -p "$JOB_SHELL" | tr -d ' '; }
+# The terminal's foreground process group is GROUP.
+terminal_is() { [ "$(terminal_group)" = "$1" ]; }
 
 # The shell waits at its prompt: the terminal is its own, and the cursor
 # stands right after the prompt at the start of its row (whatever a
 # program's screen left further right on that row).
 at_prompt() {
   local row column
-  [ "$(terminal_group)" = "$JOB_SHELL" ] || return 1
+  terminal_is "$JOB_SHELL" || return 1
   read -r row column <<<"$(tm display-message -p -t "$E2E_TARGET" '#{cursor_y} #{cursor_x}')"
   [ "$column" = "${#JOB_PROMPT}" ] || return 1
   local text
@@ -901,16 +905,20 @@ at_prompt() {
 wait_for_prompt() { wait_until "$E2E_TIMEOUT" "the shell's prompt is not shown" at_prompt; }
 
 process_state() { ps -o stat= -p "$1" 2>/dev/null | cut -c1; }
-state_is() { [ "$(process_state "$1")" = "$2" ]; }
-wait_for_state() { wait_until "$E2E_TIMEOUT" "process $1 is not in state $2 ($(process_state "$1"))" state_is "$1" "$2"; }
+state_is() {
+  E2E_SEEN=$(process_state "$1")
+  [ "$E2E_SEEN" = "$2" ]
+}
+wait_for_state() { wait_until "$E2E_TIMEOUT" "process $1 is not in state $2" state_is "$1" "$2"; }
 
 pane_modes() { stty -a -F "$(pane_tty)"; }
 # A program's raw modes: no canonical input, no echo, no signals from keys.
 program_modes_set() {
   local modes
   modes=$(pane_modes)
+  E2E_SEEN=$modes
   grep -E -q '(^|[[:space:]])-icanon([[:space:]]|$)' <<<"$modes" &&
     grep -E -q '(^|[[:space:]])-echo([[:space:]]|$)' <<<"$modes" &&
     grep -E -q '(^|[[:space:]])-isig([[:space:]]|$)' <<<"$modes"
 }
-wait_for_program_modes() { wait_until "$E2E_TIMEOUT" "the terminal is not in the program's modes: $(pane_modes)" program_modes_set; }
+wait_for_program_modes() { wait_until "$E2E_TIMEOUT" "the terminal is not in the program's modes" program_modes_set; }
