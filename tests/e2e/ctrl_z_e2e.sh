@@ -24,7 +24,7 @@ stop_and_continue() {
 
 step "an interactive shell runs TAMBER"
 printf '1,2,3,4,5,6\r\n' >"$WORK/DATA"
-tm new-session -d -s e2e -x 80 -y 25 \
+tm_new_session -s e2e -x 80 -y 25 \
   "cd $(printf '%q' "$WORK") && env PS1='$PROMPT' LANG=C.UTF-8 LC_ALL=C.UTF-8 bash --norc --noprofile --noediting -i"
 tm set-option -t e2e status off >/dev/null
 wait_for_last_row "${PROMPT% }"

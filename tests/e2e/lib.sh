@@ -78,6 +78,21 @@ e2e_cleanup() {
 
 tm() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
+# tm_new_session ARGUMENTS...: tmux new-session -d with ARGUMENTS, on a
+# server that outlives the sessions of the steps (e2e_cleanup ends it): a
+# server that ended with the last session may still be going when the next
+# step starts one, which then finds no server ("server exited
+# unexpectedly"). The server starts with the first session, so that it has
+# the script's environment as it then is.
+E2E_SERVER_UP=""
+tm_new_session() {
+  if [ -z "$E2E_SERVER_UP" ]; then
+    tm start-server \; set-option -g exit-empty off
+    E2E_SERVER_UP=yes
+  fi
+  tm new-session -d "$@"
+}
+
 # Names the current step, for the failure report.
 step() {
   E2E_STEP="$*"
@@ -168,7 +183,7 @@ e2e_start() {
     echo "exec sleep 100000"
   } >"$driver"
   rm -f "$WORK/$(session_pid_name)"
-  tm new-session -d -s "$session" -x "$columns" -y "$rows" "sh $(printf '%q' "$driver")"
+  tm_new_session -s "$session" -x "$columns" -y "$rows" "sh $(printf '%q' "$driver")"
   tm set-option -t "$session" status off >/dev/null
 }
 E2E_RUNS=0
@@ -864,7 +879,7 @@ job_shell_start() {
     esac
   done
   mkdir -p "$WORK/home"
-  tm new-session -d -s e2e -x 80 -y 25 \
+  tm_new_session -s e2e -x 80 -y 25 \
     "cd $(printf '%q' "$WORK") && exec env PS1=$(printf '%q' "$JOB_PROMPT") HOME=$(printf '%q' "$WORK/home") \
 LANG=C.UTF-8 LC_ALL=C.UTF-8$env_words bash --norc --noprofile --noediting -i"
   tm set-option -t e2e status off >/dev/null

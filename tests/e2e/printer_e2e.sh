@@ -9,10 +9,6 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program spralin
 clock_stopped_at '2026-12-22 12:34:56'
-# The tmux server outlives the sessions of the steps: one that ends with
-# the last session may still be going when the next step starts a session,
-# which then finds no server.
-tm start-server \; set-option -g exit-empty off
 
 stand_in_lp copying
 

@@ -15,10 +15,6 @@ PROMPT1=$SPRALIN_PROMPT1
 # At most this many lp processes and threads of the program may stay.
 MOST_JOBS=5
 MOST_THREADS=8
-# The tmux server outlives the sessions of the steps: one that ends with
-# the last session may still be going when the next step starts a session,
-# which then finds no server.
-tm start-server \; set-option -g exit-empty off
 
 stand_in_lp stalled
 

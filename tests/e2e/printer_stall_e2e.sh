@@ -17,10 +17,6 @@ PROMPT2=$SPRALIN_PROMPT2
 UNDELIVERED='^spralin: printer: [0-9]+ bytes of the echo were not delivered to lp$'
 WAIT_NOTE=" WAITING FOR THE PRINTER (Ctrl-P: ECHO OFF)"
 
-# The tmux server outlives the sessions of the steps: one that ends with
-# the last session may still be going when the next step starts a session,
-# which then finds no server.
-tm start-server \; set-option -g exit-empty off
 
 # lp that never reads its input; its process ids are kept to end it after.
 stand_in_lp stalled

@@ -14,10 +14,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 need_program tamber
-# The tmux server outlives the sessions of the steps: one that ends with
-# the last session may still be going when the next step starts a session,
-# which then finds no server ("server exited unexpectedly").
-tm start-server \; set-option -g exit-empty off
 
 SOUND_OFF=" Sound is off: the sound device took nothing for a second"
 

@@ -16,10 +16,6 @@ need_program spralin
 # outlive the check.
 kill_at_exit "$BUILD_DIR/spralin"
 
-# The tmux server outlives the sessions of the steps: one that ends with
-# the last session may still be going when the next step starts a session,
-# which then finds no server.
-tm start-server \; set-option -g exit-empty off
 
 PROMPT1=$SPRALIN_PROMPT1
 SOUND_OFF=" Sound is off: the sound device took nothing for a second"
