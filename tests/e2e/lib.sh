@@ -147,7 +147,7 @@ libfaketime_path() {
 # sleeps) so that its last screen can be read. The marker follows whatever
 # CMD wrote last, a line cut off by a signal too; the status also goes to a
 # file (exited, wait_for_exit). The process id of CMD (the same process
-# after exec) is in $WORK/program.pid. With -m the terminal modes (stty -a)
+# after exec) is in $WORK/SESSION.pid. With -m the terminal modes (stty -a)
 # and "MODES-SHOWN" follow the marker, for expect_end. The session is "e2e"
 # unless -s names another, for a second program beside the first; the
 # checks then look at the session started last (use_session switches).
@@ -199,9 +199,7 @@ use_session() {
 }
 # The file in $WORK where the program of the current session notes its
 # process id.
-session_pid_name() {
-  if [ "$E2E_SESSION" = e2e ]; then echo program.pid; else echo "$E2E_SESSION.pid"; fi
-}
+session_pid_name() { echo "$E2E_SESSION.pid"; }
 
 # The pane as text, trailing blanks removed (tmux does that).
 pane() { tm capture-pane -p -t "$E2E_TARGET"; }
@@ -511,12 +509,6 @@ expect_no_wakeups() {
   pid=$(program_pid)
   wait_for_rest "$1" waits_without_time_out "$pid"
 }
-
-# expect_idle MAX_TICKS MESSAGE: the program comes to rest. A program at
-# rest waits without a time-out (expect_no_wakeups) and so uses no processor
-# at all; MAX_TICKS, the limit of a count of clock ticks in a window, is
-# not needed for that.
-expect_idle() { expect_no_wakeups "$2"; }
 
 # wait_for_keys_read: until the program has read since the keys sent last
 # (a key of its own, before the next is sent).
@@ -920,6 +912,12 @@ at_prompt() {
 wait_for_prompt() { wait_until "$E2E_TIMEOUT" "the shell's prompt is not shown" at_prompt; }
 
 process_state() { ps -o stat= -p "$1" 2>/dev/null | cut -c1; }
+# Process PID has ended: it is gone, or a zombie not yet reaped.
+process_gone() {
+  local state
+  state=$(process_state "$1")
+  [ -z "$state" ] || [ "$state" = Z ]
+}
 state_is() {
   E2E_SEEN=$(process_state "$1")
   [ "$E2E_SEEN" = "$2" ]

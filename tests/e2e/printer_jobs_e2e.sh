@@ -75,5 +75,5 @@ e2e_start -e "PATH=$WORK/bin:$PATH" -- bash -c "trap '' CHLD; exec \"\$0\"" "$BU
 wait_for "$PROMPT1"
 send_keys C-p
 wait_for_row 25 " Printer echo is off: lp: The printer or class does not exist."
-expect_idle 10 "the program is busy at the question after the failed lp"
+expect_no_wakeups "the program is busy at the question after the failed lp"
 expect_shown "$PROMPT1"

@@ -25,12 +25,6 @@ chmod +x "$WORK/device.sh"
 printf 'pcm.!default {\ntype file\nslave.pcm "null"\nfile "|%s"\nformat "raw"\n}\n' "$WORK/device.sh" \
   >"$WORK/home/.asoundrc"
 
-# Gone, or a zombie about to be waited for.
-gone() {
-  local state
-  state=$(process_state "$1")
-  [ -z "$state" ] || [ "$state" = Z ]
-}
 # The device's command and what it started, once it has started them.
 started() {
   wait_for_file "$WORK/device.pid" "the device's command did not start"
@@ -38,14 +32,14 @@ started() {
   mapfile -t -O 1 STARTED <"$WORK/started.pids"
   [ "${#STARTED[@]}" = 3 ] || fail "the device's command did not start its two processes"
   local pid
-  for pid in "${STARTED[@]}"; do gone "$pid" && fail "process $pid is gone before the program ended"; done
+  for pid in "${STARTED[@]}"; do process_gone "$pid" && fail "process $pid is gone before the program ended"; done
   # The one in a session and the one in a group of their own.
   [ "$(ps -o sid= -p "${STARTED[1]}" | tr -d ' ')" = "${STARTED[1]}" ] || fail "setsid did not make a session"
   [ "$(ps -o pgid= -p "${STARTED[2]}" | tr -d ' ')" = "${STARTED[2]}" ] || fail "setpgrp did not make a group"
 }
 expect_all_gone() {
   local pid
-  for pid in "${STARTED[@]}"; do wait_until "$E2E_TIMEOUT" "process $pid outlived the program ($1)" gone "$pid"; done
+  for pid in "${STARTED[@]}"; do wait_until "$E2E_TIMEOUT" "process $pid outlived the program ($1)" process_gone "$pid"; done
 }
 # A check that fails must not leave them running.
 kill_started() {

@@ -84,11 +84,6 @@ use_device "type file
 slave.pcm \"null\"
 file \"|$WORK/device.sh\"
 format \"raw\""
-device_gone() {
-  local state
-  state=$(sed -n 's/^State:[[:space:]]*\(.\).*/\1/p' "/proc/$DEVICE/status" 2>/dev/null || true)
-  [ -z "$state" ] || [ "$state" = Z ]
-}
 for ending in n C-c F10 TERM KILL; do
   step "the device's command is gone after the program ends by $ending"
   rm -f "$WORK/device.pid"
@@ -115,7 +110,7 @@ for ending in n C-c F10 TERM KILL; do
       kill -KILL "$PID"
       wait_for "EXIT=137" ;;
   esac
-  wait_until "$E2E_TIMEOUT" "the device's command $DEVICE outlived the program" device_gone
+  wait_until "$E2E_TIMEOUT" "the device's command $DEVICE outlived the program" process_gone "$DEVICE"
   PID=""
   end_session
 done

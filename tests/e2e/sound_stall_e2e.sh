@@ -48,11 +48,6 @@ start_stalled() {
   PID=$(program_pid)
 }
 
-# The program has the terminal, in raw mode (it sets it up before the
-# opening tune): Ctrl-C is a key now, no longer the terminal's signal.
-has_the_terminal() { stty -a -F "$(pane_tty)" | grep -E -q '(^|[[:space:]])-isig([[:space:]]|$)'; }
-wait_for_the_terminal() { wait_until "$E2E_TIMEOUT" "the program did not take the terminal" has_the_terminal; }
-
 # Ends the step's session; the program there ends on the hang-up.
 end_step() {
   tm kill-session -t e2e
@@ -63,7 +58,9 @@ end_step() {
 for kind in unopened full; do
   step "$kind: Ctrl-C during the tune shows *Break*"
   start_stalled "$kind"
-  wait_for_the_terminal
+  # The program has the terminal in its modes (it sets them up before the
+  # opening tune): Ctrl-C is a key now, no longer the terminal's signal.
+  wait_for_program_modes
   send_keys C-c
   expect_end 130
   grep -x -q -F "*Break*" <<<"$(pane_history)" || fail "no *Break* row"
@@ -72,7 +69,7 @@ for kind in unopened full; do
   for signal in TERM HUP; do
     step "$kind: SIG$signal during the tune ends the program"
     start_stalled "$kind"
-    wait_for_the_terminal
+    wait_for_program_modes
     kill -"$signal" "$PID"
     case $signal in TERM) expect_end 143 ;; HUP) expect_end 129 ;; esac
     end_step
