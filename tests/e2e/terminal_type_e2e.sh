@@ -61,12 +61,8 @@ tm kill-session -t e2e
 # A preloaded library that holds descriptors of its own (libfaketime) leaves
 # none for the terminal database itself: that is no unknown terminal type.
 step "the open files used up before the terminal database is read: the cause named, status 1"
-cat >"$WORK/few-files" <<SCRIPT
-#!/bin/sh
-ulimit -n 5
-exec env LD_PRELOAD=$(printf '%q' "$(libfaketime_path)") FAKETIME="2026-12-22 12:34:56" DONT_FAKE_MONOTONIC=1 "\$@"
-SCRIPT
-e2e_start -x 200 -t xterm-256color -- sh "$WORK/few-files" "$BUILD_DIR/dorvan"
+clock_stopped_at '2026-12-22 12:34:56'
+e2e_start -x 200 -t xterm-256color -- sh -c 'ulimit -n 5 && exec "$@"' sh "${CLOCK_STOPPED[@]}" "$BUILD_DIR/dorvan"
 expect_exit 1
 # (libfaketime may say first that it has no semaphore.)
 [ "$(pane | grep -v -e '^$' -e '^libfaketime' | head -n 1)" = "dorvan: the terminal cannot be set up: Too many open files" ] ||
