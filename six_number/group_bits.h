@@ -23,6 +23,7 @@
 #include "six_number/binomial.h"
 #include "six_number/combination.h"
 #include "six_number/group_ranks.h"
+#include "six_number/groups_of_six.h"
 
 namespace six_number {
 
@@ -51,24 +52,12 @@ class GroupBits {
   // Inserts every group of `size` of the ascending numbers (at most six,
   // from 1 to the game size).
   void insert_groups(std::span<const std::int16_t> ascending) {
-    constexpr auto group = static_cast<std::size_t>(size);
-    const std::size_t count = ascending.size();
-    if (count < group) return;
-    // The positions of a group, from the first `size` on in lexicographic
-    // order: the last one that can move on does, those after it follow.
-    std::array<std::size_t, group> at;
-    for (std::size_t k = 0; k < group; ++k) at[k] = k;
-    for (;;) {
+    for_each_group<static_cast<std::size_t>(size)>(ascending, [this](const auto& group) {
       std::uint64_t rank = 0;
-      for (std::size_t k = 0; k < group; ++k) rank += ranks_.row(ascending[at[k]])[k];
+      for (std::size_t k = 0; k < group.size(); ++k) rank += ranks_.row(group[k])[k];
       bits_[rank / 64] |= std::uint64_t{1} << (rank % 64);
       empty_ = false;
-      std::size_t k = group;
-      while (k > 0 && at[k - 1] == count - group + k - 1) --k;
-      if (k == 0) return;
-      ++at[k - 1];
-      for (; k < group; ++k) at[k] = at[k - 1] + 1;
-    }
+    });
   }
 
   // True when one of the groups (positions of six, see groups_of_six.h) of

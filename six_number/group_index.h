@@ -46,7 +46,8 @@ class GroupIndex {
   // the game size); nothing in an index made for no group.
   void insert_groups(std::span<const std::int16_t> ascending) {
     if (auto* bits = std::get_if<Bits>(&groups_)) bits->insert_groups(ascending);
-    if (auto* set = std::get_if<GroupSet<Key>>(&groups_)) set->insert_groups(ascending, size);
+    if (auto* set = std::get_if<GroupSet<Key>>(&groups_))
+      set->template insert_groups<static_cast<std::size_t>(size)>(ascending);
   }
 
   bool empty() const {

@@ -13,8 +13,8 @@
 #include <span>
 #include <vector>
 
-#include "base/bit_count.h"
 #include "six_number/combination.h"
+#include "six_number/groups_of_six.h"
 
 namespace six_number {
 
@@ -76,18 +76,10 @@ class GroupSet {
     return place(key);
   }
 
-  // Inserts every group of `size` (at most six) of the ascending numbers,
-  // each picked by a mask over them, the masks in increasing order.
-  void insert_groups(std::span<const std::int16_t> ascending, int size) {
-    const unsigned count = static_cast<unsigned>(ascending.size());
-    for (unsigned mask = 0; mask < (1u << count); ++mask) {
-      if (base::bit_count(mask) != static_cast<unsigned>(size)) continue;
-      std::int16_t group[6];
-      std::size_t n = 0;
-      for (unsigned i = 0; i < count; ++i)
-        if (mask & (1u << i)) group[n++] = ascending[i];
-      insert(key_of({group, n}));
-    }
+  // Inserts every group of `size` (at most six) of the ascending numbers.
+  template <std::size_t size>
+  void insert_groups(std::span<const std::int16_t> ascending) {
+    for_each_group<size>(ascending, [this](const auto& group) { insert(key_of(group)); });
   }
 
  private:

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 
 namespace six_number {
 
@@ -42,5 +44,27 @@ constexpr auto left_out_of(const std::array<std::array<int, 6 - size>, count>& g
 
 inline constexpr auto quads_of_six = left_out_of<4>(pairs_of_six);
 inline constexpr auto fives_of_six = left_out_of<5>(std::array<std::array<int, 1>, 6>{{{0}, {1}, {2}, {3}, {4}, {5}}});
+
+// Calls f(group) for every group of `size` of the ascending numbers (at
+// most six), each an ascending std::array, in lexicographic order of their
+// positions: from the first `size` on, the last position that can move on
+// does, and those after it follow.
+template <std::size_t size, typename F>
+void for_each_group(std::span<const std::int16_t> ascending, F&& f) {
+  const std::size_t count = ascending.size();
+  if (count < size) return;
+  std::array<std::size_t, size> at;
+  for (std::size_t k = 0; k < size; ++k) at[k] = k;
+  for (;;) {
+    std::array<std::int16_t, size> group;
+    for (std::size_t k = 0; k < size; ++k) group[k] = ascending[at[k]];
+    f(group);
+    std::size_t k = size;
+    while (k > 0 && at[k - 1] == count - size + k - 1) --k;
+    if (k == 0) return;
+    ++at[k - 1];
+    for (; k < size; ++k) at[k] = at[k - 1] + 1;
+  }
+}
 
 }  // namespace six_number
