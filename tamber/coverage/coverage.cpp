@@ -27,13 +27,8 @@ bool prepare_line(int game_size, Combination& line) {
 
 std::optional<std::vector<Combination>> prepare_lines(int game_size, std::span<const Combination> lines,
                                                       const std::function<bool()>& keep_going) {
-  std::vector<Combination> kept;
-  kept.reserve(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i % lines_per_question == 0 && !keep_going()) return std::nullopt;
-    Combination line = lines[i];
-    if (prepare_line(game_size, line)) kept.push_back(line);
-  }
+  std::vector<Combination> kept(lines.begin(), lines.end());
+  if (!prepare_lines_in_place(game_size, kept, keep_going)) return std::nullopt;
   return kept;
 }
 
@@ -52,10 +47,6 @@ bool prepare_lines_in_place(int game_size, std::vector<Combination>& lines, cons
   }
   lines.resize(kept);
   return true;
-}
-
-void prepare_lines_in_place(int game_size, std::vector<Combination>& lines) {
-  prepare_lines_in_place(game_size, lines, [] { return true; });
 }
 
 }  // namespace coverage

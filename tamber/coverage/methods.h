@@ -35,7 +35,6 @@ std::vector<Combination> prepare_lines(int game_size, std::span<const Combinatio
 // The same on the lines themselves, which keep their order (those not yet
 // prepared when it gives up stay as they were, after the prepared ones).
 bool prepare_lines_in_place(int game_size, std::vector<Combination>& lines, const std::function<bool()>& keep_going);
-void prepare_lines_in_place(int game_size, std::vector<Combination>& lines);
 
 // Walks all draws by their first five numbers, with one 64-bit mask per
 // group of three: the numbers that complete it to a group of four held by a
