@@ -48,6 +48,7 @@
 #include "tamber/coverage/background_coverage.h"
 #include "tamber/coverage/methods.h"
 #include "tamber/engine.h"
+#include "tamber/system_index/quad_bits.h"
 #include "testkit/random_systems.h"
 
 namespace {
@@ -57,45 +58,16 @@ using tamber::coverage::Count;
 
 const std::function<bool()> always = [] { return true; };
 
-// A set of the groups of four of a game, one bit each.
-class QuadSet {
- public:
-  explicit QuadSet(int n) : bits_(static_cast<std::size_t>(six_number::binomial(n, 4)) / 64 + 1) {}
-  static std::size_t rank(int a, int b, int c, int d) {  // 1 <= a < b < c < d
-    return static_cast<std::size_t>(six_number::binomial(a - 1, 1) + six_number::binomial(b - 1, 2) +
-                                    six_number::binomial(c - 1, 3) + six_number::binomial(d - 1, 4));
-  }
-  // Calls f(rank) for the fifteen groups of four of a sorted line.
-  template <typename F>
-  static void each(const Combination& l, F&& f) {
-    for (int i = 0; i < 3; ++i)
-      for (int j = i + 1; j < 4; ++j)
-        for (int k = j + 1; k < 5; ++k)
-          for (int m = k + 1; m < 6; ++m) f(rank(l[i], l[j], l[k], l[m]));
-  }
-  bool any(const Combination& l) const {
-    bool found = false;
-    each(l, [&](std::size_t r) { found = found || ((bits_[r / 64] >> (r % 64)) & 1); });
-    return found;
-  }
-  void add(const Combination& l) {
-    each(l, [&](std::size_t r) { bits_[r / 64] |= std::uint64_t{1} << (r % 64); });
-  }
-
- private:
-  std::vector<std::uint64_t> bits_;
-};
-
 // Random candidates kept when no group of four of theirs is in a kept line.
 std::vector<Combination> greedy_system(int n, std::size_t max_lines, long tries, unsigned seed) {
   std::mt19937 rng(seed);
   const auto numbers = testkit::numbers_up_to(n);
-  QuadSet quads(n);
+  tamber::QuadBits quads(n);
   std::vector<Combination> lines;
   for (long t = 0; t < tries && lines.size() < max_lines; ++t) {
     Combination c = testkit::random_line(rng, numbers);
     std::sort(c.begin(), c.end());
-    if (quads.any(c)) continue;
+    if (quads.shares_four(c)) continue;
     quads.add(c);
     lines.push_back(c);
   }
@@ -106,10 +78,10 @@ std::vector<Combination> complete_system(int n, unsigned seed) {
   std::vector<Combination> candidates = six_number::reference::all_sets_of_six(n);
   std::mt19937 rng(seed);
   std::shuffle(candidates.begin(), candidates.end(), rng);
-  QuadSet quads(n);
+  tamber::QuadBits quads(n);
   std::vector<Combination> lines;
   for (const Combination& c : candidates) {
-    if (quads.any(c)) continue;
+    if (quads.shares_four(c)) continue;
     quads.add(c);
     lines.push_back(c);
   }
