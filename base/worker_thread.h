@@ -1,8 +1,8 @@
 #pragma once
 // base/: what the programs need that is not a console service, in
 // namespace base. Worker threads and their starter (this header), the
-// parallel loop, the signals of a fault, handing freed memory back and the
-// 24-bit random source.
+// parallel loop, the signals of a fault, handing freed memory back, the
+// 24-bit random source and the count of the bits set in a word.
 //
 // The one way the programs start a thread of their own beside the main one.
 //

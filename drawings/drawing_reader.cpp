@@ -18,7 +18,6 @@ namespace drawings {
 
 using console::DecimalReader;
 using console::FatalError;
-using console::raise_fatal;
 
 namespace {
 
