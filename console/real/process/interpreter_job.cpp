@@ -24,8 +24,9 @@ void InterpreterJob::stop_together(int signal, bool interpreter_stopped) {
   const pid_t interpreter = apart ? -group : interpreter_;
   const pid_t shell = system_.shell_group();
   if (shell < 0 || system_.ending()) {
-    // Nobody would continue us: the interpreter goes on at once, and a stop
-    // for us is passed over.
+    // Nobody would continue us, or we are to end and the interpreter must
+    // run to take its hangup: it goes on at once, and a stop for us is
+    // passed over.
     if (interpreter_stopped) system_.send(interpreter, SIGCONT);
     return;
   }

@@ -125,15 +125,10 @@ std::optional<Shell::Failure> SystemShell::run_interactive() {
     if (state == ChildState::ended) break;
     const int stop = InterpreterSignals::take_stop();
     if (state == ChildState::stopped) {
-      // Once it is to end, it must run to take its hangup.
-      if (passed_on) {
-        signal_interpreter(child, SIGCONT);
-      } else {
-        job.interpreter_stopped();
-      }
+      job.interpreter_stopped();
       continue;
     }
-    if (stop != 0 && !passed_on) {
+    if (stop != 0) {
       job.stop_requested(stop);
       continue;
     }
