@@ -73,6 +73,16 @@ int kill_children(pid_t self) {
   return found;
 }
 
+// True when the calling process has a child, ended or not (waitid without
+// waiting, and without taking what it finds).
+bool has_children() {
+  siginfo_t info;
+  while (::waitid(P_ALL, 0, &info, WEXITED | WSTOPPED | WCONTINUED | WNOHANG | WNOWAIT | __WALL) < 0) {
+    if (errno != EINTR) return errno != ECHILD;
+  }
+  return true;
+}
+
 }  // namespace
 
 void adopt_orphaned_descendants() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
@@ -80,11 +90,17 @@ void adopt_orphaned_descendants() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
 void end_descendants() {
   const int saved_errno = errno;
   const pid_t self = ::getpid();
-  // A child killed and waited for leaves its own children to us: kill
-  // again, until none is left.
-  while (kill_children(self) > 0) {
-    while (::waitpid(-1, nullptr, __WALL) < 0 && errno == EINTR) {
+  // Without a child there is no descendant either: an orphan among them
+  // would have become our child. Otherwise the children killed are waited
+  // for, which leaves their own children to us: kill again, until none is
+  // left.
+  int killed = has_children() ? kill_children(self) : 0;
+  while (killed > 0) {
+    for (; killed > 0; --killed) {
+      while (::waitpid(-1, nullptr, __WALL) < 0 && errno == EINTR) {
+      }
     }
+    killed = kill_children(self);
   }
   errno = saved_errno;
 }
