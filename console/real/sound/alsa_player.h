@@ -20,8 +20,9 @@ std::vector<std::int16_t> square_wave_samples(const std::vector<Note>& notes, un
 // Plays the tunes that come on `channel` until it closes (the tune under
 // way is then finished), then ends the process. Ends it too, with its
 // report, when no device can be opened or the device fails; a device that
-// takes nothing for `stall_limit` is reported by an alarm, which then kills
-// the process group at once, whatever the device is doing. No sample is
+// takes nothing for `stall_limit` is reported by an alarm, which then ends
+// what the device started and the process at once, whatever the device is
+// doing. No sample is
 // written more than `lead` ahead of its time beyond what the device's own
 // buffer holds.
 [[noreturn]] void run_alsa_player(int channel, std::chrono::milliseconds stall_limit, std::chrono::milliseconds lead);

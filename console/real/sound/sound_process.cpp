@@ -35,7 +35,8 @@ bool readable(int fd, int wait_ms) {
 // terminal's signals and ended as a whole; ended when the program is gone
 // however it went; nothing of the terminal. Then the player.
 [[noreturn]] void become_sound_process(int channel, pid_t program, const SoundTimes& times) {
-  // Without a group of its own, the kills below would reach the program.
+  // Without a group of its own, the program's kill of the group
+  // (SoundProcess::end) would reach the program itself.
   if (::setpgid(0, 0) != 0) ::_exit(0);
   adopt_orphaned_descendants();
   ::prctl(PR_SET_PDEATHSIG, SIGTERM);
