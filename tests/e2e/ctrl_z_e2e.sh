@@ -17,7 +17,7 @@ stop_and_continue() {
   send_keys C-z
   wait_for "Stopped"
   wait_for_last_row "${PROMPT% }"
-  expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+  expect_sane_modes "$(pane_modes)"
   type_text "clear; fg"
   send_keys Enter
 }
@@ -53,4 +53,4 @@ wait_for_last_row "${PROMPT% }"
 type_text 'echo EXIT=$?'
 send_keys Enter
 wait_for "EXIT=130"
-expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+expect_sane_modes "$(pane_modes)"

@@ -119,7 +119,7 @@ grep -q -E '^Input past end of file in module DORVAN   at address [0-9A-F]{4}:[0
 # The report discards the keys typed during its brief pause.
 status=$(press_until_exit Space)
 [ "$status" != 0 ] || fail "the fatal report ended the program with status 0"
-expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+expect_sane_modes "$(pane_modes)"
 tm kill-session -t e2e
 
 # ---------------------------------------------------------------- small terminal

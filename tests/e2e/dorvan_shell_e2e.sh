@@ -84,7 +84,7 @@ wait_for "STAND-IN SHELL: waiting"
 kill -TERM "$(program_pid)"
 expect_exit 143
 [ -e "$WORK/got-hangup" ] || fail "the interpreter was not told"
-expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+expect_sane_modes "$(pane_modes)"
 tm kill-session -t e2e
 
 # An interactive shell with job control leads a process group of its own and
@@ -113,7 +113,7 @@ EOF
   kill -TERM "$(program_pid)"
   expect_exit 143
   wait_for_file "$WORK/got-hangup" "the job was not hung up"
-  expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+  expect_sane_modes "$(pane_modes)"
   tm kill-session -t e2e
 fi
 
@@ -180,4 +180,4 @@ pane_row 4 | grep -q -E '^Illegal function call in module DORVAN   at address [0
 # The report discards what was typed during its brief pause.
 status=$(press_until_exit Space)
 [ "$status" != 0 ] || fail "the fatal report ended the program with status 0"
-expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+expect_sane_modes "$(pane_modes)"

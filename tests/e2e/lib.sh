@@ -362,7 +362,7 @@ press_until_exit() {
 end_with_n() {
   send_keys n
   expect_exit 0
-  expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+  expect_sane_modes "$(pane_modes)"
 }
 
 program_pid() {
@@ -534,6 +534,8 @@ ended_or_rests() { exited || rests_after_keys "$1"; }
 
 # The terminal modes of the pane, read from outside.
 pane_tty() { tm display-message -p -t "$E2E_TARGET" '#{pane_tty}'; }
+# The modes of the pane's terminal (stty -a).
+pane_modes() { stty -a -F "$(pane_tty)"; }
 
 # The modes a shell expects back: echo and canonical input on.
 expect_sane_modes() {
@@ -570,7 +572,7 @@ expect_break_held() {
   tm resize-window -t "$E2E_SESSION" -x 80 -y 25
   expect_exit 130
   pane_history | grep -q -F "*Break*" || fail "no *Break* shown"
-  expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+  expect_sane_modes "$(pane_modes)"
 }
 
 # The text of row ROW from column COLUMN on, LENGTH characters (UTF-8 aware).
@@ -858,7 +860,6 @@ end_program() {
 #   wait_for_prompt       until the shell waits at its prompt with the terminal
 #   wait_for_state PID STATE   until ps shows process PID in STATE (T: stopped)
 #   terminal_group        the foreground process group of the pane's terminal
-#   pane_modes            stty -a of the pane's terminal
 #   wait_for_program_modes  until the terminal is in a program's raw modes
 JOB_PROMPT="SHELL> "
 
@@ -924,7 +925,6 @@ state_is() {
 }
 wait_for_state() { wait_until "$E2E_TIMEOUT" "process $1 is not in state $2" state_is "$1" "$2"; }
 
-pane_modes() { stty -a -F "$(pane_tty)"; }
 # A program's raw modes: no canonical input, no echo, no signals from keys.
 program_modes_set() {
   local modes

@@ -88,7 +88,7 @@ wait_for "$REPORT" "$COUNT_TIMEOUT"
 wait_for "Hit any key to return to system"
 press_until x exited
 expect_exit 1
-expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+expect_sane_modes "$(pane_modes)"
 expect_not_shown "std::"
 tm kill-session -t e2e
 

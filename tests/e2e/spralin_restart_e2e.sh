@@ -77,7 +77,7 @@ grep -A1 -x -F "$PROMPT1" <<<"$history" | tail -n 1 | grep -q -x -F '*Break*' ||
   fail "\"*Break*\" does not follow the prompt of the first question"
 grep -A1 -x -F '*Break*' <<<"$history" | tail -n 1 | grep -q -x "EXIT=$status" ||
   fail "the shell marker does not follow \"*Break*\""
-expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+expect_sane_modes "$(pane_modes)"
 tm kill-session -t e2e
 
 step "Ctrl-C held through the box ends at its wrong-key tune"

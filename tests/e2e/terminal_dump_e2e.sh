@@ -78,6 +78,6 @@ for locale in C.UTF-8 C; do
   written_out crashed
   same finished.txt crashed.txt
   same finished_attributes.txt crashed_attributes.txt
-  expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+  expect_sane_modes "$(pane_modes)"
   tm kill-session -t "$E2E_SESSION"
 done

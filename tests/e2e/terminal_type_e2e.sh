@@ -34,7 +34,7 @@ plain_in_terminal() {
   wait_until "$E2E_TIMEOUT" "no combinations" rows_like "$COMBINATION_ROW" 5
   kill -INT "$(program_pid)"
   expect_exit 130
-  expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+  expect_sane_modes "$(pane_modes)"
   tm kill-session -t e2e
 }
 
@@ -55,7 +55,7 @@ e2e_start -x 200 -t xterm-256color -- sh -c 'ulimit -n 6 && exec "$0"' "$BUILD_D
 expect_exit 1
 [ "$(pane | grep -v '^$' | head -n 1)" = "dorvan: the terminal cannot be set up: Too many open files" ] ||
   fail "not the cause: $(pane | grep -v '^$' | head -n 1)"
-expect_sane_modes "$(stty -a -F "$(pane_tty)")"
+expect_sane_modes "$(pane_modes)"
 tm kill-session -t e2e
 
 # A preloaded library that holds descriptors of its own (libfaketime) leaves
