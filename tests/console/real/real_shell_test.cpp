@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include "console/real/printer/lp_printer.h"
 #include "console/real/process/signals.h"
 #include "console/real/process/system_shell.h"
+#include "testkit/gate.h"
 #include "testkit/scoped_settings.h"
 #include "testkit/scratch_directory.h"
 #include "testkit/wait_until.h"
@@ -29,6 +29,7 @@
 namespace console {
 namespace {
 
+using testkit::Gate;
 using testkit::ScopedVariable;
 using testkit::ScratchDirectory;
 using testkit::StandardInputFrom;
@@ -270,17 +271,15 @@ char state_of(pid_t process) {
   return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : 0;
 }
 
-// Waits (at most 20 s, only so that a fault ends the test) for a change of
-// `child` that waitpid reports with `options`; the status, or nothing.
+// Waits (within the limit of a hung test) for a change of `child` that
+// waitpid reports with `options`; the status, or nothing.
 std::optional<int> wait_for_change(pid_t child, int options) {
-  for (int i = 0; i < 2000; ++i) {
-    int status = 0;
-    const pid_t result = ::waitpid(child, &status, options | WNOHANG);
-    if (result == child) return status;
-    if (result < 0) return std::nullopt;
-    ::usleep(10'000);
-  }
-  return std::nullopt;
+  int status = 0;
+  pid_t result = 0;
+  const bool changed =
+      testkit::wait_until([&] { return (result = ::waitpid(child, &status, options | WNOHANG)) != 0; });
+  if (!changed || result != child) return std::nullopt;
+  return status;
 }
 
 // Without a terminal, in a child process of its own group (the test is
@@ -295,14 +294,13 @@ TEST(SystemShell, StopsAndGoesOnTogetherWithTheInterpreter) {
     ScratchDirectory dir;
     const std::string report = (dir / "report").string();
     const std::string ready = (dir / "ready").string();
-    const std::string release = (dir / "release").string();
     // The stand-in waits in the shell itself, with no child of its own, so
     // that the stop finds it asleep in open() of the FIFO (a shell that
     // starts a command may be caught in vfork, and is never seen stopped).
-    ASSERT_EQ(::mkfifo(release.c_str(), 0600), 0);
-    const std::string wait_for_release = "read line < " + release + "\n";
+    const Gate release(dir / "release");
+    ASSERT_TRUE(std::filesystem::is_fifo(dir / "release"));
     const auto shell = dir.script("stand-in", "echo $$ > " + ready + ".new && mv " + ready + ".new " + ready + "\n" +
-                                                  (by_itself ? std::string("kill -STOP $$\n") : wait_for_release) +
+                                                  (by_itself ? std::string("kill -STOP $$\n") : release.wait_here()) +
                                                   "echo went on > " + report);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -314,7 +312,7 @@ TEST(SystemShell, StopsAndGoesOnTogetherWithTheInterpreter) {
       ::setenv("SHELL", shell.c_str(), 1);
       ::_exit(SystemShell().run_interactive() ? 1 : 0);
     }
-    for (int i = 0; i < 2000 && !std::filesystem::exists(ready); ++i) ::usleep(10'000);
+    ASSERT_TRUE(testkit::wait_until([&] { return std::filesystem::exists(ready); })) << "the stand-in did not start";
     const pid_t stand_in = std::stoi(dir.read("ready"));
     if (!by_itself) ::kill(child, SIGTSTP);
 
@@ -324,8 +322,10 @@ TEST(SystemShell, StopsAndGoesOnTogetherWithTheInterpreter) {
     EXPECT_TRUE(testkit::wait_until([&] { return state_of(stand_in) == 'T'; })) << "state " << state_of(stand_in);
     EXPECT_FALSE(std::filesystem::exists(report));
 
-    ::kill(-child, SIGCONT);                           // as fg does
-    if (!by_itself) std::ofstream(release) << "go\n";  // opens once the stand-in reads it
+    ::kill(-child, SIGCONT);  // as fg does
+    if (!by_itself) {
+      EXPECT_TRUE(release.open());
+    }
     const auto ended = wait_for_change(child, 0);
     ASSERT_TRUE(ended && WIFEXITED(*ended)) << "not ended";
     EXPECT_EQ(WEXITSTATUS(*ended), 0);
