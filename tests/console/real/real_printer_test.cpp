@@ -18,6 +18,7 @@
 #include "console/real/printer/lp_printer.h"
 #include "console/real/process/signals.h"
 #include "testkit/blocked_call.h"
+#include "testkit/child_status.h"
 #include "testkit/gate.h"
 #include "testkit/scoped_settings.h"
 #include "testkit/scratch_directory.h"
@@ -240,14 +241,9 @@ TEST_F(LpPrinterTest, ATerminationSignalEndsTheEndsWait) {
   });
   EXPECT_TRUE(waiting);
   ::kill(child, SIGTERM);
-  int status = -1;
-  const bool ended = wait_until([&] { return ::waitpid(child, &status, WNOHANG) == child; });
-  EXPECT_TRUE(ended) << "the end still waits for lp";
-  if (!ended) {
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-  }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  const auto status = testkit::child_status(child);
+  EXPECT_TRUE(status) << "the end still waits for lp";
+  EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << status.value_or(-1);
   EXPECT_TRUE(wait_until([&] { return living(lp_pids()) == 0; }));
 }
 

@@ -21,6 +21,7 @@
 #include "console/real/printer/lp_printer.h"
 #include "console/real/process/signals.h"
 #include "console/real/process/system_shell.h"
+#include "testkit/child_status.h"
 #include "testkit/gate.h"
 #include "testkit/scoped_settings.h"
 #include "testkit/scratch_directory.h"
@@ -250,14 +251,9 @@ TEST(SystemShell, ATerminationSignalReachesTheInterpreter) {
       const bool finished = !system_shell.run_interactive();
       ::_exit(finished && termination_signal() == c.signal ? 0 : 1);
     }
-    int status = 0;
-    const bool ended = testkit::wait_until([&] { return ::waitpid(child, &status, WNOHANG) == child; });
-    EXPECT_TRUE(ended) << "the interpreter was not signalled";
-    if (!ended) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    const auto status = testkit::child_status(child);
+    EXPECT_TRUE(status) << "the interpreter was not signalled";
+    EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << status.value_or(-1);
     EXPECT_EQ(dir.read("report"), "hangup\n");
   }
 }
@@ -269,17 +265,6 @@ char state_of(pid_t process) {
   std::getline(stat, line);
   const auto end = line.rfind(')');
   return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : 0;
-}
-
-// Waits (within the limit of a hung test) for a change of `child` that
-// waitpid reports with `options`; the status, or nothing.
-std::optional<int> wait_for_change(pid_t child, int options) {
-  int status = 0;
-  pid_t result = 0;
-  const bool changed =
-      testkit::wait_until([&] { return (result = ::waitpid(child, &status, options | WNOHANG)) != 0; });
-  if (!changed || result != child) return std::nullopt;
-  return status;
 }
 
 // Without a terminal, in a child process of its own group (the test is
@@ -316,7 +301,7 @@ TEST(SystemShell, StopsAndGoesOnTogetherWithTheInterpreter) {
     const pid_t stand_in = std::stoi(dir.read("ready"));
     if (!by_itself) ::kill(child, SIGTSTP);
 
-    const auto stopped = wait_for_change(child, WUNTRACED);
+    const auto stopped = testkit::child_status(child, WUNTRACED);
     ASSERT_TRUE(stopped && WIFSTOPPED(*stopped)) << "not stopped";
     EXPECT_EQ(WSTOPSIG(*stopped), SIGTSTP);
     EXPECT_TRUE(testkit::wait_until([&] { return state_of(stand_in) == 'T'; })) << "state " << state_of(stand_in);
@@ -326,7 +311,7 @@ TEST(SystemShell, StopsAndGoesOnTogetherWithTheInterpreter) {
     if (!by_itself) {
       EXPECT_TRUE(release.open());
     }
-    const auto ended = wait_for_change(child, 0);
+    const auto ended = testkit::child_status(child);
     ASSERT_TRUE(ended && WIFEXITED(*ended)) << "not ended";
     EXPECT_EQ(WEXITSTATUS(*ended), 0);
     EXPECT_EQ(dir.read("report"), "went on\n");
