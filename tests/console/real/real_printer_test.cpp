@@ -20,6 +20,7 @@
 #include "testkit/blocked_call.h"
 #include "testkit/child_status.h"
 #include "testkit/gate.h"
+#include "testkit/process_stat.h"
 #include "testkit/scoped_settings.h"
 #include "testkit/scratch_directory.h"
 #include "testkit/wait_until.h"
@@ -296,11 +297,8 @@ TEST_F(LpPrinterTest, JobsThatLpNeverFinishesAreBoundedAndEndedAtTheEnd) {
   // What the last lp started goes too (it got the signal with lp; a zombie
   // only until its new parent takes it).
   const auto gone = [](pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string fields;
-    std::getline(stat, fields);
-    const auto state = fields.rfind(')');
-    return fields.empty() || fields.substr(state + 2, 1) == "Z";
+    const char state = testkit::process_state(pid);
+    return state == 0 || state == 'Z';
   };
   std::ifstream children(grandchild_pids);
   for (pid_t pid; children >> pid;) {

@@ -23,6 +23,7 @@
 #include "console/real/process/system_shell.h"
 #include "testkit/child_status.h"
 #include "testkit/gate.h"
+#include "testkit/process_stat.h"
 #include "testkit/scoped_settings.h"
 #include "testkit/scratch_directory.h"
 #include "testkit/wait_until.h"
@@ -258,15 +259,6 @@ TEST(SystemShell, ATerminationSignalReachesTheInterpreter) {
   }
 }
 
-// The state letter of a process (R, S, T, Z, ...), or 0 once it is gone.
-char state_of(pid_t process) {
-  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const auto end = line.rfind(')');
-  return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : 0;
-}
-
 // Without a terminal, in a child process of its own group (the test is
 // the shell that continues it): an interpreter that stops itself stops us
 // too, and one that runs when a stop signal comes for us stops with us;
@@ -304,7 +296,8 @@ TEST(SystemShell, StopsAndGoesOnTogetherWithTheInterpreter) {
     const auto stopped = testkit::child_status(child, WUNTRACED);
     ASSERT_TRUE(stopped && WIFSTOPPED(*stopped)) << "not stopped";
     EXPECT_EQ(WSTOPSIG(*stopped), SIGTSTP);
-    EXPECT_TRUE(testkit::wait_until([&] { return state_of(stand_in) == 'T'; })) << "state " << state_of(stand_in);
+    EXPECT_TRUE(testkit::wait_until([&] { return testkit::process_state(stand_in) == 'T'; }))
+        << "state " << testkit::process_state(stand_in);
     EXPECT_FALSE(std::filesystem::exists(report));
 
     ::kill(-child, SIGCONT);  // as fg does

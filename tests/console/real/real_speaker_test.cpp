@@ -30,7 +30,6 @@
 #include <iterator>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -39,6 +38,7 @@
 #include "console/real/sound/alsa_player.h"
 #include "console/real/sound/alsa_speaker.h"
 #include "testkit/blocked_call.h"
+#include "testkit/process_stat.h"
 #include "testkit/scoped_settings.h"
 #include "testkit/scratch_directory.h"
 #include "testkit/wait_until.h"
@@ -473,13 +473,9 @@ long only_child() {
   DIR* proc = ::opendir("/proc");
   if (proc == nullptr) return found;
   while (const dirent* entry = ::readdir(proc)) {
-    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-    std::string fields;
-    if (!std::getline(stat, fields) || fields.rfind(')') == std::string::npos) continue;
-    std::istringstream after(fields.substr(fields.rfind(')') + 2));
-    char state = 0;
-    long parent = 0;
-    if (after >> state >> parent && parent == ::getpid()) found = std::stol(entry->d_name);
+    char* end = nullptr;
+    const long pid = std::strtol(entry->d_name, &end, 10);
+    if (*end == '\0' && pid > 0 && testkit::parent_of(static_cast<pid_t>(pid)) == ::getpid()) found = pid;
   }
   ::closedir(proc);
   return found;

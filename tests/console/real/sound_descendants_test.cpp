@@ -22,6 +22,7 @@
 
 #include "console/real/sound/alsa_speaker.h"
 #include "console/tune.h"
+#include "testkit/process_stat.h"
 #include "testkit/scoped_settings.h"
 #include "testkit/scratch_directory.h"
 #include "testkit/wait_until.h"
@@ -37,11 +38,8 @@ using testkit::wait_until;
 
 // Whether process `pid` is there and no zombie.
 bool living(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return false;
-  const auto end = line.rfind(')');
-  return end != std::string::npos && end + 2 < line.size() && line[end + 2] != 'Z';
+  const char state = testkit::process_state(pid);
+  return state != 0 && state != 'Z';
 }
 
 TEST(SoundDescendants, NothingTheDeviceStartedOutlivesTheSound) {
