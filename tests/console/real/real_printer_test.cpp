@@ -237,8 +237,7 @@ TEST_F(LpPrinterTest, ATerminationSignalEndsTheEndsWait) {
     ::_exit(ok ? 0 : 1);
   }
   const bool waiting = wait_until([&] {
-    const auto call = testkit::blocked_call(child, child);
-    return call && (call->number == SYS_clock_nanosleep || call->number == SYS_nanosleep);
+    return testkit::blocked_in(child, {SYS_clock_nanosleep, SYS_nanosleep}, child);
   });
   EXPECT_TRUE(waiting);
   ::kill(child, SIGTERM);
@@ -392,10 +391,7 @@ TEST_F(LpPrinterTest, AWaitForKeysWakesWhenThePrinterWantsAttention) {
   ASSERT_EQ(printer.open(), std::nullopt);
   const long waiting = testkit::thread_id();
   std::thread fail_then([&] {
-    EXPECT_TRUE(wait_until([&] {
-      const auto call = testkit::blocked_call(waiting);
-      return call && call->number == SYS_ppoll;
-    }));
+    EXPECT_TRUE(wait_until([&] { return testkit::blocked_in(waiting, {SYS_ppoll}); }));
     EXPECT_TRUE(gate.open());
   });
   const InputWait woken = wait_for_input(until_done, watch);

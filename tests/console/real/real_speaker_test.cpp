@@ -486,8 +486,7 @@ long only_child() {
 bool stuck_in_the_device() {
   const long process = only_child();
   if (process < 0) return false;
-  const auto call = testkit::blocked_call(process, process);
-  return call && (call->number == SYS_openat || call->number == SYS_write);
+  return testkit::blocked_in(process, {SYS_openat, SYS_write}, process);
 }
 
 // Told to stop (Ctrl-Break, a lost terminal) while the sound process is held
