@@ -32,7 +32,6 @@
 namespace console {
 namespace {
 
-using namespace std::chrono_literals;
 using Kind = KeyEvent::Kind;
 using testkit::IgnoreBrokenPipes;
 
