@@ -8,8 +8,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -38,6 +40,12 @@ inline std::optional<BlockedCall> blocked_call(long thread, long process = ::get
     argument = std::stoul(hex, nullptr, 16);
   }
   return call;
+}
+
+// Whether the thread is blocked in one of the system calls.
+inline bool blocked_in(long thread, std::initializer_list<long> calls, long process = ::getpid()) {
+  const auto call = blocked_call(thread, process);
+  return call && std::find(calls.begin(), calls.end(), call->number) != calls.end();
 }
 
 // A futex wait, as a condition variable's: with or without a time-out (its

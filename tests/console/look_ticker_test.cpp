@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
-#include <string>
-#include <thread>
+#include <functional>
 #include <vector>
 
 #include "base/worker_thread.h"

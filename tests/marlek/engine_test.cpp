@@ -17,6 +17,7 @@
 #include "marlek/parameters.h"
 #include "reference/marlek.h"
 #include "testkit/marlek_drawings.h"
+#include "testkit/state_before.h"
 
 namespace {
 
@@ -38,15 +39,9 @@ Parameters game(std::int16_t game_size, std::int16_t mandatory, std::int16_t dra
 
 // ---------------------------------------------------------------- sum window and draw
 
-// The state whose next fraction is the largest, (2^24 - 1) / 2^24.
-std::uint32_t state_before_largest_fraction() {
-  std::uint32_t inverse = 1;  // of the multiplier modulo 2^24, by Newton's iteration
-  for (int i = 0; i < 5; ++i) inverse *= 2 - 16598013u * inverse;
-  return ((0xFFFFFFu - 12820163u) * inverse) & 0xFFFFFFu;
-}
-
 TEST(MarlekDraw, StaysInsideTheGameForEveryGameSize) {
-  const std::uint32_t before = state_before_largest_fraction();
+  // The state whose next fraction is the largest, (2^24 - 1) / 2^24.
+  const std::uint32_t before = testkit::state_before(0xFFFFFFu);
   for (int n = 1; n <= 32767; ++n) {
     base::RandomSource random;
     random.set_state(before);

@@ -11,6 +11,7 @@
 #include "spralin/sampling.h"
 #include "testkit/plain_output.h"
 #include "testkit/program_scenario.h"
+#include "testkit/state_before.h"
 
 namespace {
 
@@ -143,12 +144,10 @@ TEST(SpralinSampling, ADrawEqualToTheRatioTakesNothing) {
       {1u << 22, 4, 1, {2}},  // r = 1/4, then 0.014: the second number
   };
   // clang-format on
-  std::uint32_t inverse = 1;  // of the multiplier modulo 2^24, by Newton's iteration
-  for (int i = 0; i < 5; ++i) inverse *= 2 - 16598013u * inverse;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.size) + " of " + std::to_string(c.game) + " from " + std::to_string(c.state));
     base::RandomSource random;
-    random.set_state((c.state - 12820163u) * inverse);  // the predecessor
+    random.set_state(state_before(c.state));
     std::vector<int> taken;
     spralin::draw_combination(
         random, c.game, c.size, [&](int n) { taken.push_back(n); }, [] {});

@@ -32,7 +32,6 @@
 namespace console {
 namespace {
 
-using namespace std::chrono_literals;
 using Kind = KeyEvent::Kind;
 using testkit::IgnoreBrokenPipes;
 
@@ -97,10 +96,7 @@ TEST(PlainKeyboard, APipeClosedAfterAPauseIsTheEndOfTheInput) {
   // Closed once the keyboard waits for more.
   const long reader = testkit::thread_id();
   std::thread writer([&] {
-    EXPECT_TRUE(testkit::wait_until([&] {
-      const auto call = testkit::blocked_call(reader);
-      return call && (call->number == SYS_ppoll || call->number == SYS_poll || call->number == SYS_read);
-    }));
+    EXPECT_TRUE(testkit::wait_until([&] { return testkit::blocked_in(reader, {SYS_ppoll, SYS_poll, SYS_read}); }));
     input.close_write();
   });
   std::optional<KeyEvent> other;

@@ -18,7 +18,9 @@
 #include "console/real/printer/lp_printer.h"
 #include "console/real/process/signals.h"
 #include "testkit/blocked_call.h"
+#include "testkit/child_status.h"
 #include "testkit/gate.h"
+#include "testkit/process_stat.h"
 #include "testkit/scoped_settings.h"
 #include "testkit/scratch_directory.h"
 #include "testkit/wait_until.h"
@@ -235,19 +237,13 @@ TEST_F(LpPrinterTest, ATerminationSignalEndsTheEndsWait) {
     ::_exit(ok ? 0 : 1);
   }
   const bool waiting = wait_until([&] {
-    const auto call = testkit::blocked_call(child, child);
-    return call && (call->number == SYS_clock_nanosleep || call->number == SYS_nanosleep);
+    return testkit::blocked_in(child, {SYS_clock_nanosleep, SYS_nanosleep}, child);
   });
   EXPECT_TRUE(waiting);
   ::kill(child, SIGTERM);
-  int status = -1;
-  const bool ended = wait_until([&] { return ::waitpid(child, &status, WNOHANG) == child; });
-  EXPECT_TRUE(ended) << "the end still waits for lp";
-  if (!ended) {
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-  }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  const auto status = testkit::child_status(child);
+  EXPECT_TRUE(status) << "the end still waits for lp";
+  EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << status.value_or(-1);
   EXPECT_TRUE(wait_until([&] { return living(lp_pids()) == 0; }));
 }
 
@@ -300,11 +296,8 @@ TEST_F(LpPrinterTest, JobsThatLpNeverFinishesAreBoundedAndEndedAtTheEnd) {
   // What the last lp started goes too (it got the signal with lp; a zombie
   // only until its new parent takes it).
   const auto gone = [](pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string fields;
-    std::getline(stat, fields);
-    const auto state = fields.rfind(')');
-    return fields.empty() || fields.substr(state + 2, 1) == "Z";
+    const char state = testkit::process_state(pid);
+    return state == 0 || state == 'Z';
   };
   std::ifstream children(grandchild_pids);
   for (pid_t pid; children >> pid;) {
@@ -398,10 +391,7 @@ TEST_F(LpPrinterTest, AWaitForKeysWakesWhenThePrinterWantsAttention) {
   ASSERT_EQ(printer.open(), std::nullopt);
   const long waiting = testkit::thread_id();
   std::thread fail_then([&] {
-    EXPECT_TRUE(wait_until([&] {
-      const auto call = testkit::blocked_call(waiting);
-      return call && call->number == SYS_ppoll;
-    }));
+    EXPECT_TRUE(wait_until([&] { return testkit::blocked_in(waiting, {SYS_ppoll}); }));
     EXPECT_TRUE(gate.open());
   });
   const InputWait woken = wait_for_input(until_done, watch);

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +21,9 @@
 #include "console/real/printer/lp_printer.h"
 #include "console/real/process/signals.h"
 #include "console/real/process/system_shell.h"
+#include "testkit/child_status.h"
+#include "testkit/gate.h"
+#include "testkit/process_stat.h"
 #include "testkit/scoped_settings.h"
 #include "testkit/scratch_directory.h"
 #include "testkit/wait_until.h"
@@ -29,6 +31,7 @@
 namespace console {
 namespace {
 
+using testkit::Gate;
 using testkit::ScopedVariable;
 using testkit::ScratchDirectory;
 using testkit::StandardInputFrom;
@@ -249,38 +252,11 @@ TEST(SystemShell, ATerminationSignalReachesTheInterpreter) {
       const bool finished = !system_shell.run_interactive();
       ::_exit(finished && termination_signal() == c.signal ? 0 : 1);
     }
-    int status = 0;
-    const bool ended = testkit::wait_until([&] { return ::waitpid(child, &status, WNOHANG) == child; });
-    EXPECT_TRUE(ended) << "the interpreter was not signalled";
-    if (!ended) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    const auto status = testkit::child_status(child);
+    EXPECT_TRUE(status) << "the interpreter was not signalled";
+    EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << status.value_or(-1);
     EXPECT_EQ(dir.read("report"), "hangup\n");
   }
-}
-
-// The state letter of a process (R, S, T, Z, ...), or 0 once it is gone.
-char state_of(pid_t process) {
-  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const auto end = line.rfind(')');
-  return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : 0;
-}
-
-// Waits (at most 20 s, only so that a fault ends the test) for a change of
-// `child` that waitpid reports with `options`; the status, or nothing.
-std::optional<int> wait_for_change(pid_t child, int options) {
-  for (int i = 0; i < 2000; ++i) {
-    int status = 0;
-    const pid_t result = ::waitpid(child, &status, options | WNOHANG);
-    if (result == child) return status;
-    if (result < 0) return std::nullopt;
-    ::usleep(10'000);
-  }
-  return std::nullopt;
 }
 
 // Without a terminal, in a child process of its own group (the test is
@@ -295,14 +271,13 @@ TEST(SystemShell, StopsAndGoesOnTogetherWithTheInterpreter) {
     ScratchDirectory dir;
     const std::string report = (dir / "report").string();
     const std::string ready = (dir / "ready").string();
-    const std::string release = (dir / "release").string();
     // The stand-in waits in the shell itself, with no child of its own, so
     // that the stop finds it asleep in open() of the FIFO (a shell that
     // starts a command may be caught in vfork, and is never seen stopped).
-    ASSERT_EQ(::mkfifo(release.c_str(), 0600), 0);
-    const std::string wait_for_release = "read line < " + release + "\n";
+    const Gate release(dir / "release");
+    ASSERT_TRUE(std::filesystem::is_fifo(dir / "release"));
     const auto shell = dir.script("stand-in", "echo $$ > " + ready + ".new && mv " + ready + ".new " + ready + "\n" +
-                                                  (by_itself ? std::string("kill -STOP $$\n") : wait_for_release) +
+                                                  (by_itself ? std::string("kill -STOP $$\n") : release.wait_here()) +
                                                   "echo went on > " + report);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -314,19 +289,22 @@ TEST(SystemShell, StopsAndGoesOnTogetherWithTheInterpreter) {
       ::setenv("SHELL", shell.c_str(), 1);
       ::_exit(SystemShell().run_interactive() ? 1 : 0);
     }
-    for (int i = 0; i < 2000 && !std::filesystem::exists(ready); ++i) ::usleep(10'000);
+    ASSERT_TRUE(testkit::wait_until([&] { return std::filesystem::exists(ready); })) << "the stand-in did not start";
     const pid_t stand_in = std::stoi(dir.read("ready"));
     if (!by_itself) ::kill(child, SIGTSTP);
 
-    const auto stopped = wait_for_change(child, WUNTRACED);
+    const auto stopped = testkit::child_status(child, WUNTRACED);
     ASSERT_TRUE(stopped && WIFSTOPPED(*stopped)) << "not stopped";
     EXPECT_EQ(WSTOPSIG(*stopped), SIGTSTP);
-    EXPECT_TRUE(testkit::wait_until([&] { return state_of(stand_in) == 'T'; })) << "state " << state_of(stand_in);
+    EXPECT_TRUE(testkit::wait_until([&] { return testkit::process_state(stand_in) == 'T'; }))
+        << "state " << testkit::process_state(stand_in);
     EXPECT_FALSE(std::filesystem::exists(report));
 
-    ::kill(-child, SIGCONT);                           // as fg does
-    if (!by_itself) std::ofstream(release) << "go\n";  // opens once the stand-in reads it
-    const auto ended = wait_for_change(child, 0);
+    ::kill(-child, SIGCONT);  // as fg does
+    if (!by_itself) {
+      EXPECT_TRUE(release.open());
+    }
+    const auto ended = testkit::child_status(child);
     ASSERT_TRUE(ended && WIFEXITED(*ended)) << "not ended";
     EXPECT_EQ(WEXITSTATUS(*ended), 0);
     EXPECT_EQ(dir.read("report"), "went on\n");

@@ -12,39 +12,31 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "console/real/sound/alsa_speaker.h"
-#include "console/tune.h"
-#include "testkit/scoped_settings.h"
-#include "testkit/scratch_directory.h"
+#include "testkit/process_stat.h"
 #include "testkit/wait_until.h"
+#include "tests/console/real/speaker_fixture.h"
 
 namespace console {
 namespace {
 
-using testkit::ScopedVariable;
-using testkit::ScratchDirectory;
-using SteadyClock = std::chrono::steady_clock;
-
+using namespace speaker_test;  // the scratch HOME of the device, the speaker on the test's clock
 using testkit::wait_until;
 
 // Whether process `pid` is there and no zombie.
 bool living(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return false;
-  const auto end = line.rfind(')');
-  return end != std::string::npos && end + 2 < line.size() && line[end + 2] != 'Z';
+  const char state = testkit::process_state(pid);
+  return state != 0 && state != 'Z';
 }
 
-TEST(SoundDescendants, NothingTheDeviceStartedOutlivesTheSound) {
+class SoundDescendants : public RealSpeaker {};
+
+TEST_F(SoundDescendants, NothingTheDeviceStartedOutlivesTheSound) {
   if (::access("/usr/bin/perl", X_OK) != 0) GTEST_SKIP() << "no perl for setpgrp";
   struct Case {
     const char* what;
@@ -52,39 +44,21 @@ TEST(SoundDescendants, NothingTheDeviceStartedOutlivesTheSound) {
   };
   for (const Case c : {Case{"the speaker ends", true}, Case{"the device is given up", false}}) {
     SCOPED_TRACE(c.what);
-    ScratchDirectory dir;
-    const std::string pids = (dir / "pids").string();
-    const auto command = dir.script("device", "setsid sleep 300 &\necho $! >> " + pids + "\n" +
-                                                  "perl -e 'setpgrp(0, 0); sleep 300' &\necho $! >> " + pids + "\n" +
-                                                  "echo $$ >> " + pids + ".new && mv " + pids + ".new " + pids +
-                                                  ".done\n" + (c.reads ? "cat > /dev/null\n" : "") + "exec sleep 600");
-    std::ofstream(dir / ".asoundrc") << "pcm.!default {\ntype file\nslave.pcm \"null\"\nfile \"|" << command.string()
-                                     << "\"\nformat \"raw\"\n}\n";
-    ScopedVariable home("HOME", dir.path().string());
-    ScopedVariable config_home("XDG_CONFIG_HOME", (dir / "config").string());
-    ScopedVariable config_path("ALSA_CONFIG_PATH", std::nullopt);
+    const std::string pids = (dir_ / (c.reads ? "pids-of-a-reader" : "pids-of-no-reader")).string();
+    const auto command = dir_.script(c.reads ? "reading-device" : "stalled-device",
+                                     "setsid sleep 300 &\necho $! >> " + pids + "\n" +
+                                         "perl -e 'setpgrp(0, 0); sleep 300' &\necho $! >> " + pids + "\n" +
+                                         "echo $$ >> " + pids + ".new && mv " + pids + ".new " + pids + ".done\n" +
+                                         (c.reads ? "cat > /dev/null\n" : "") + "exec sleep 600");
+    use_device(file_device("|" + command.string()));
 
     std::vector<pid_t> started;
     {
-      InputWatch watch;
-      std::vector<std::string> notes;
       SoundTimes times;
-      times.stall_limit = std::chrono::milliseconds(50);
-      SteadyClock::time_point now = SteadyClock::now();
-      times.now = [&] { return now; };
-      AlsaSpeaker speaker(
-          watch, [&](std::string_view note) { notes.emplace_back(note); }, times);
-      TuneState state;
-      bool held = true;
-      speaker.play(parse_tune("T240 O2 L4 CDEF", state), [&](std::chrono::milliseconds wait) {
-        if (std::exchange(held, false)) {
-          EXPECT_TRUE(wait_until([&] {
-            return std::filesystem::exists(pids + ".done") &&
-                   (c.reads || wait_for_input(-1, std::chrono::milliseconds(0), watch).attention);
-          }));
-        }
-        now += wait;
-        return true;
+      times.stall_limit = 50ms;
+      TestSpeaker speaker(times);
+      const Events events = speaker.play_held("T240 O2 L4 CDEF", [&] {
+        return std::filesystem::exists(pids + ".done") && (c.reads || speaker.reported());
       });
       ASSERT_TRUE(std::filesystem::exists(pids + ".done")) << "the command did not start";
       std::ifstream in(pids);
@@ -92,6 +66,10 @@ TEST(SoundDescendants, NothingTheDeviceStartedOutlivesTheSound) {
       ASSERT_EQ(started.size(), 2u);
       if (!c.reads) {
         // The sound process has given the device up and ended by itself.
+        std::vector<std::string> notes;
+        for (const Event& e : events) {
+          if (e.what.rfind("note ", 0) == 0) notes.push_back(e.what.substr(5));
+        }
         ASSERT_EQ(notes.size(), 1u);
         EXPECT_EQ(notes[0], " Sound is off: the sound device took nothing for a second");
         for (const pid_t pid : started) EXPECT_TRUE(wait_until([&] { return !living(pid); })) << pid;
